@@ -1,0 +1,90 @@
+#pragma once
+// ADO-style record set: named fields, a current record, a filtered and sorted view,
+// Find, clones that share the rows, and in-place changes.
+//
+// Filter and Sort take the expressions the navigator builds, for example
+//   "FType=2 And FMonths=1"
+//   "(FParentID=12 AND FDETAIL=0 AND FShowType=1) Or (FParentID=12 AND FDETAIL=0 AND FShowType=2)"
+//   "FFullPath Like 'Z/5合并报表\系统管理\%'"      " FPathID Asc, FNumber Asc"
+// An empty expression clears. A malformed expression or an unknown field raises an
+// Error (number err::kBadArgument or err::kItemNotFound) and leaves the set unchanged.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/object.h"
+#include "runtime/variant.h"
+
+namespace runtime {
+
+namespace detail {
+struct RecordTable;  // rows shared by a set and its clones
+struct RecordView;   // per-cursor filter, sort and position
+}  // namespace detail
+
+class Recordset : public Object {
+public:
+    // An empty set with the given columns.
+    static std::shared_ptr<Recordset> Create(std::vector<std::string> columns);
+    // A set over the given rows; each row has one value per column.
+    static std::shared_ptr<Recordset> FromRows(std::vector<std::string> columns,
+                                               std::vector<std::vector<Variant>> rows);
+    ~Recordset() override;
+
+    // Fields
+    int FieldCount() const;
+    const std::string& FieldName(int index) const;
+    int FieldIndex(std::string_view name) const;  // -1 when unknown (case-insensitive)
+    bool HasField(std::string_view name) const { return FieldIndex(name) >= 0; }
+    // Value of the current record; raises kItemNotFound for an unknown field and
+    // kNoCurrentRecord at EOF or BOF.
+    Variant Field(std::string_view name) const;
+    Variant Field(int index) const;
+    // Changes a value of the current record (visible to clones at once).
+    void SetField(std::string_view name, Variant value);
+
+    // Navigation over the current view
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();      // raises kNoCurrentRecord when already at EOF
+    void MovePrevious();  // raises kNoCurrentRecord when already at BOF
+    int64_t RecordCount() const;  // records in the current view
+    int64_t AbsolutePosition() const;  // 1-based; 0 at EOF/BOF
+
+    // View
+    const std::string& Filter() const;
+    void SetFilter(std::string_view expression);  // moves to the first record
+    const std::string& Sort() const;
+    void SetSort(std::string_view expression);    // keeps the set at the first record
+
+    // Searches the view from the current record (inclusive) forward for the first record
+    // that meets a single comparison such as "FTypeID='10'"; positions there, or at EOF.
+    bool Find(std::string_view criterion);
+
+    // A second cursor over the same rows with its own position, filter and sort.
+    std::shared_ptr<Recordset> Clone() const;
+
+    // Changes
+    void AddNew();  // appends an empty record and makes it current
+    void AddNew(const std::vector<std::string>& fields, const std::vector<Variant>& values);
+    void Update();  // ends an AddNew (values set with SetField are already stored)
+    void Update(std::string_view field, Variant value);
+    void Delete();  // deletes the current record from the rows (and every clone's view)
+
+private:
+    Recordset();
+    std::shared_ptr<detail::RecordTable> table_;
+    std::unique_ptr<detail::RecordView> view_;
+};
+
+using RecordsetRef = std::shared_ptr<Recordset>;
+
+// Writes a text as a quoted filter literal: quotes doubled; with `forLike`, the wildcard
+// characters %, * and [ are escaped so that the text matches only itself.
+std::string FilterLiteral(std::string_view text, bool forLike = false);
+
+}  // namespace runtime
