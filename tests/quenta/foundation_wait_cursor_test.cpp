@@ -20,6 +20,11 @@ public:
     }
     MousePointer GetMousePointer() const override { return pointer; }
     void DoEvents() override {}
+    // Screen geometry; not used by the wait cursor. Declared without `override` so the fake
+    // fits the port whether or not it already carries these members.
+    virtual double Width() const { return 0; }
+    virtual double Height() const { return 0; }
+    virtual double TwipsPerPixel() const { return 15; }
 
     MousePointer pointer = MousePointer::Default;
     std::vector<MousePointer> changes;
