@@ -1,0 +1,369 @@
+#include "runtime/recordset.h"
+
+#include <algorithm>
+
+#include "recordset_table.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+
+namespace runtime {
+
+using detail::Cell;
+using detail::RecordTable;
+using detail::RecordView;
+using detail::RowIds;
+
+namespace {
+
+[[noreturn]] void NoCurrentRecord(const std::string& what) {
+    throw Error(err::kNoCurrentRecord, what);
+}
+
+[[noreturn]] void UnknownField(std::string_view name) {
+    throw Error(err::kItemNotFound, "Field '" + std::string(name) + "' is not in this record set");
+}
+
+bool IsLive(const RecordTable& t, const RecordView& v, int64_t p) {
+    return p >= 0 && p < static_cast<int64_t>(v.rows->size()) && !t.deleted[(*v.rows)[static_cast<size_t>(p)]];
+}
+
+void Own(RecordView& v) {
+    if (v.rows.use_count() > 1) v.rows = std::make_shared<RowIds>(*v.rows);
+    v.positionOf.clear();
+}
+
+size_t LiveCount(const RecordTable& t, RecordView& v) {
+    if (v.countedAt != t.deletions) {
+        size_t n = 0;
+        for (uint32_t r : *v.rows) n += t.deleted[r] ? 0 : 1;
+        v.liveCount = n;
+        v.countedAt = t.deletions;
+    }
+    return v.liveCount;
+}
+
+int64_t FirstLiveFrom(const RecordTable& t, const RecordView& v, int64_t p) {
+    const int64_t n = static_cast<int64_t>(v.rows->size());
+    while (p < n && !IsLive(t, v, p)) ++p;
+    return p;
+}
+
+int64_t LastLiveBefore(const RecordTable& t, const RecordView& v, int64_t p) {
+    --p;
+    while (p >= 0 && !IsLive(t, v, p)) --p;
+    return p;
+}
+
+// Rows added through another cursor join this view at its end when they meet its filter.
+void SyncAdded(RecordTable& t, RecordView& v) {
+    if (v.seenRows >= t.rows) return;
+    const bool counted = v.countedAt == t.deletions;
+    for (size_t r = v.seenRows; r < t.rows; ++r) {
+        const auto id = static_cast<uint32_t>(r);
+        if (t.deleted[r] || (v.filter && !detail::Matches(*v.filter, t.cols, id))) continue;
+        Own(v);
+        v.rows->push_back(id);
+        if (counted) ++v.liveCount;
+    }
+    v.seenRows = t.rows;
+}
+
+void Reset(RecordTable& t, RecordView& v, std::shared_ptr<RowIds> rows) {
+    v.rows = std::move(rows);
+    v.positionOf.clear();
+    v.seenRows = t.rows;
+    v.liveCount = v.rows->size();
+    v.countedAt = t.deletions;
+    v.pos = 0;
+}
+
+std::string_view TrimView(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Rows of the view as they stand, back in row order: what a new sort starts from.
+RowIds BaseRows(const RecordTable& t, const RecordView& v) {
+    RowIds ids;
+    ids.reserve(v.rows->size());
+    for (uint32_t r : *v.rows)
+        if (!t.deleted[r]) ids.push_back(r);
+    if (v.sort) std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Position of the first record at or after `start` that meets `e`, or the view's size.
+int64_t FindFrom(RecordTable& t, RecordView& v, const detail::FilterExpr& e, int64_t start) {
+    const RowIds& rows = *v.rows;
+    const auto n = static_cast<int64_t>(rows.size());
+    size_t estimate = 0;
+    // An index pays when its candidates are fewer than the records a scan expects to pass.
+    if (start < n && t.Estimate(e, e.root, estimate) && (estimate <= 64 || estimate * estimate <= t.rows)) {
+        RowIds candidates;
+        t.Collect(e, e.root, candidates);
+        if (!v.sort) {  // rows are in row order: search each candidate
+            auto from = rows.begin() + start;
+            for (auto it = std::lower_bound(candidates.begin(), candidates.end(), rows[static_cast<size_t>(start)]);
+                 it != candidates.end(); ++it) {
+                from = std::lower_bound(from, rows.end(), *it);
+                if (from == rows.end()) break;
+                if (*from == *it && !t.deleted[*it] && detail::Matches(e, t.cols, *it)) return from - rows.begin();
+            }
+            return n;
+        }
+        if (v.positionOf.size() != t.rows) {
+            v.positionOf.assign(t.rows, -1);
+            for (size_t i = 0; i < rows.size(); ++i) v.positionOf[rows[i]] = static_cast<int32_t>(i);
+        }
+        int64_t best = n;
+        for (uint32_t c : candidates) {
+            const int64_t p = v.positionOf[c];
+            if (p >= start && p < best && !t.deleted[c] && detail::Matches(e, t.cols, c)) best = p;
+        }
+        return best;
+    }
+    for (int64_t p = std::max<int64_t>(start, 0); p < n; ++p) {
+        const uint32_t r = rows[static_cast<size_t>(p)];
+        if (!t.deleted[r] && detail::Matches(e, t.cols, r)) return p;
+    }
+    return n;
+}
+
+}  // namespace
+
+Recordset::Recordset() : view_(std::make_unique<detail::RecordView>()) {}
+Recordset::~Recordset() = default;
+
+std::shared_ptr<Recordset> Recordset::Create(std::vector<std::string> columns) {
+    return FromRows(std::move(columns), {});
+}
+
+std::shared_ptr<Recordset> Recordset::FromRows(std::vector<std::string> columns,
+                                               std::vector<std::vector<Variant>> rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].size() != columns.size())
+            throw Error(err::kBadArgument, "Record set: row " + std::to_string(i + 1) + " has " +
+                                               std::to_string(rows[i].size()) + " values for " +
+                                               std::to_string(columns.size()) + " fields");
+    auto table = std::make_shared<RecordTable>(std::move(columns));
+    for (auto& col : table->cols) col.reserve(rows.size());
+    for (auto& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) table->cols[c].push_back(detail::ToCell(row[c], table->others));
+        row.clear();
+    }
+    table->rows = table->live = rows.size();
+    table->deleted.assign(rows.size(), 0);
+    std::shared_ptr<Recordset> rs(new Recordset());
+    rs->table_ = std::move(table);
+    Reset(*rs->table_, *rs->view_, rs->table_->AllRows());
+    return rs;
+}
+
+int Recordset::FieldCount() const { return static_cast<int>(table_->columns.size()); }
+
+const std::string& Recordset::FieldName(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw Error(err::kItemNotFound, "Field index " + std::to_string(index) + " is out of range");
+    return table_->columns[static_cast<size_t>(index)];
+}
+
+int Recordset::FieldIndex(std::string_view name) const { return table_->ColumnIndex(name); }
+
+namespace {
+uint32_t CurrentRow(const RecordTable& t, const RecordView& v) {
+    if (v.pos < 0) NoCurrentRecord("No current record: the record set is at BOF");
+    if (v.pos >= static_cast<int64_t>(v.rows->size())) NoCurrentRecord("No current record: the record set is at EOF");
+    const uint32_t row = (*v.rows)[static_cast<size_t>(v.pos)];
+    if (t.deleted[row]) NoCurrentRecord("No current record: the current record has been deleted");
+    return row;
+}
+}  // namespace
+
+Variant Recordset::Field(std::string_view name) const {
+    const int c = FieldIndex(name);
+    if (c < 0) UnknownField(name);
+    return Field(c);
+}
+
+Variant Recordset::Field(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw Error(err::kItemNotFound, "Field index " + std::to_string(index) + " is out of range");
+    const uint32_t row = CurrentRow(*table_, *view_);
+    return detail::ToVariant(table_->cols[static_cast<size_t>(index)][row], table_->others);
+}
+
+void Recordset::SetField(std::string_view name, Variant value) {
+    const int c = FieldIndex(name);
+    if (c < 0) UnknownField(name);
+    const uint32_t row = CurrentRow(*table_, *view_);
+    table_->Set(row, c, detail::ToCell(value, table_->others));
+}
+
+bool Recordset::Eof() const {
+    return view_->pos >= static_cast<int64_t>(view_->rows->size()) || LiveCount(*table_, *view_) == 0;
+}
+
+bool Recordset::Bof() const { return view_->pos < 0 || LiveCount(*table_, *view_) == 0; }
+
+void Recordset::MoveFirst() {
+    SyncAdded(*table_, *view_);
+    view_->pos = FirstLiveFrom(*table_, *view_, 0);
+}
+
+void Recordset::MoveLast() {
+    SyncAdded(*table_, *view_);
+    const auto n = static_cast<int64_t>(view_->rows->size());
+    const int64_t p = LastLiveBefore(*table_, *view_, n);
+    view_->pos = p < 0 ? n : p;
+}
+
+void Recordset::MoveNext() {
+    // Only a cursor past the end refuses: one left on a deleted last record may still step off it.
+    if (view_->pos >= static_cast<int64_t>(view_->rows->size()))
+        NoCurrentRecord("MoveNext: the record set is already at EOF");
+    SyncAdded(*table_, *view_);
+    view_->pos = FirstLiveFrom(*table_, *view_, view_->pos + 1);
+}
+
+void Recordset::MovePrevious() {
+    if (view_->pos < 0) NoCurrentRecord("MovePrevious: the record set is already at BOF");
+    SyncAdded(*table_, *view_);
+    view_->pos = LastLiveBefore(*table_, *view_, view_->pos);
+}
+
+int64_t Recordset::RecordCount() const {
+    SyncAdded(*table_, *view_);
+    return static_cast<int64_t>(LiveCount(*table_, *view_));
+}
+
+int64_t Recordset::AbsolutePosition() const {
+    SyncAdded(*table_, *view_);
+    if (!IsLive(*table_, *view_, view_->pos)) return 0;
+    int64_t n = 1;
+    for (int64_t p = 0; p < view_->pos; ++p) n += IsLive(*table_, *view_, p) ? 1 : 0;
+    return n;
+}
+
+const std::string& Recordset::Filter() const { return view_->filterText; }
+const std::string& Recordset::Sort() const { return view_->sortText; }
+
+void Recordset::SetFilter(std::string_view expression) {
+    RecordTable& t = *table_;
+    const std::string_view body = TrimView(expression);
+    std::shared_ptr<const detail::FilterExpr> filter;
+    if (!body.empty()) filter = t.CompileFilter(body, "Filter");  // raises before anything changes
+    std::shared_ptr<RowIds> rows;
+    if (!filter && !view_->sort) {
+        rows = t.AllRows();
+    } else {
+        rows = std::make_shared<RowIds>(t.Select(filter.get()));
+        if (view_->sort) t.SortRows(*view_->sort, *rows);
+    }
+    view_->filter = std::move(filter);
+    view_->filterText = body.empty() ? std::string() : std::string(expression);
+    Reset(t, *view_, std::move(rows));
+    MoveFirst();
+}
+
+void Recordset::SetSort(std::string_view expression) {
+    RecordTable& t = *table_;
+    const std::string_view body = TrimView(expression);
+    std::shared_ptr<const detail::SortSpec> sort;
+    if (!body.empty()) sort = t.CompileSort(body);
+    SyncAdded(t, *view_);
+    std::shared_ptr<RowIds> rows;
+    if (!sort && !view_->filter) {
+        rows = t.AllRows();
+    } else {
+        rows = std::make_shared<RowIds>(BaseRows(t, *view_));
+        if (sort) t.SortRows(*sort, *rows);
+    }
+    view_->sort = std::move(sort);
+    view_->sortText = body.empty() ? std::string() : std::string(expression);
+    Reset(t, *view_, std::move(rows));
+    MoveFirst();
+}
+
+bool Recordset::Find(std::string_view criterion) {
+    RecordTable& t = *table_;
+    const std::string_view body = TrimView(criterion);
+    if (body.empty()) throw Error(err::kBadArgument, "Find: empty criterion");
+    const auto e = t.CompileFilter(body, "Find");
+    SyncAdded(t, *view_);
+    view_->pos = FindFrom(t, *view_, *e, std::max<int64_t>(view_->pos, 0));
+    return view_->pos < static_cast<int64_t>(view_->rows->size());
+}
+
+std::shared_ptr<Recordset> Recordset::Clone() const {
+    std::shared_ptr<Recordset> rs(new Recordset());
+    rs->table_ = table_;
+    Reset(*table_, *rs->view_, table_->AllRows());
+    rs->MoveFirst();
+    return rs;
+}
+
+void Recordset::AddNew() {
+    RecordTable& t = *table_;
+    SyncAdded(t, *view_);
+    LiveCount(t, *view_);
+    const uint32_t row = t.Append();
+    Own(*view_);
+    view_->rows->push_back(row);
+    view_->seenRows = t.rows;
+    ++view_->liveCount;
+    view_->pos = static_cast<int64_t>(view_->rows->size()) - 1;
+}
+
+void Recordset::AddNew(const std::vector<std::string>& fields, const std::vector<Variant>& values) {
+    if (fields.size() != values.size())
+        throw Error(err::kBadArgument, "AddNew: " + std::to_string(fields.size()) + " fields but " +
+                                           std::to_string(values.size()) + " values");
+    std::vector<int> columns;
+    columns.reserve(fields.size());
+    for (const auto& f : fields) {
+        const int c = FieldIndex(f);
+        if (c < 0) UnknownField(f);
+        columns.push_back(c);
+    }
+    AddNew();
+    const uint32_t row = (*view_->rows)[static_cast<size_t>(view_->pos)];
+    for (size_t i = 0; i < columns.size(); ++i) table_->Set(row, columns[i], detail::ToCell(values[i], table_->others));
+}
+
+void Recordset::Update() {}
+
+void Recordset::Update(std::string_view field, Variant value) { SetField(field, std::move(value)); }
+
+void Recordset::Delete() {
+    RecordTable& t = *table_;
+    const uint32_t row = CurrentRow(t, *view_);
+    const bool counted = view_->countedAt == t.deletions;
+    t.Remove(row);
+    if (counted) {
+        --view_->liveCount;
+        view_->countedAt = t.deletions;
+    }
+}
+
+std::string FilterLiteral(std::string_view text, bool forLike) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('\'');
+    for (char c : text) {
+        if (c == '\'') {
+            out += "''";
+        } else if (forLike && (c == '%' || c == '*' || c == '[')) {
+            out.push_back('[');
+            out.push_back(c);
+            out.push_back(']');
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('\'');
+    return out;
+}
+
+}  // namespace runtime

@@ -1,0 +1,63 @@
+#pragma once
+// Indexes of one field of a record table. Both give a superset of the matching rows
+// (sorted by row id); the caller checks each candidate against the whole filter, so
+// deleted rows and rows that only share a key may stay in them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "recordset_expr.h"
+
+namespace runtime::detail {
+
+// Value to rows, for "Field = constant". A value is filed under each key a constant could
+// equal it by: a text under its lower-case form and, when it reads as one, its number.
+class EqualityIndex {
+public:
+    void Build(const std::vector<Cell>& column);
+    void Add(uint32_t row, const Cell& c);
+    void Remove(uint32_t row, const Cell& c);
+
+    static bool Serves(const Literal& lit) {
+        return lit.kind == Literal::Kind::Number || lit.kind == Literal::Kind::Text;
+    }
+    size_t Estimate(const Literal& lit) const;
+    // Appends the candidate rows, ascending and without repeats.
+    void Collect(const Literal& lit, std::vector<uint32_t>& out) const;
+
+private:
+    using Rows = std::vector<uint32_t>;
+    template <class F>
+    void ForEachKey(const Cell& c, F&& f);
+    template <class F>
+    void ForEachPosting(const Literal& lit, F&& f) const;
+
+    std::unordered_map<double, Rows> nums_, dates_;
+    std::unordered_map<std::string, Rows> texts_;
+    Rows bools_[2];
+};
+
+// Rows of a text field ordered by their text without case, for "Field Like 'prefix%'".
+// Recent changes wait unsorted in a short side list until it is worth merging them.
+class PrefixIndex {
+public:
+    void Build(const std::vector<Cell>& column);
+    void Add(uint32_t row, const Cell& c);
+    void Remove(uint32_t row, const Cell& c, const std::vector<Cell>& column);
+
+    // False while the field holds values that are neither text nor empty.
+    bool Usable() const { return nonText_ == 0; }
+    size_t Estimate(std::string_view lowerPrefix, const std::vector<Cell>& column);
+    void Collect(std::string_view lowerPrefix, const std::vector<Cell>& column, std::vector<uint32_t>& out);
+
+private:
+    void MergePending(const std::vector<Cell>& column);
+    std::pair<size_t, size_t> Range(std::string_view lowerPrefix, const std::vector<Cell>& column) const;
+
+    std::vector<uint32_t> sorted_, pending_;
+    size_t nonText_ = 0;
+};
+
+}  // namespace runtime::detail

@@ -1,0 +1,249 @@
+#include "recordset_table.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "runtime/error.h"
+#include "runtime/text.h"
+
+namespace runtime::detail {
+
+RecordTable::RecordTable(std::vector<std::string> names)
+    : columns(std::move(names)), cols(columns.size()), equality_(columns.size()), prefix_(columns.size()) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].empty()) throw Error(err::kBadArgument, "Record set: empty field name at position " + std::to_string(i + 1));
+        for (size_t j = 0; j < i; ++j)
+            if (text::EqualsNoCase(columns[i], columns[j]))
+                throw Error(err::kBadArgument, "Record set: duplicate field name '" + columns[i] + "'");
+    }
+}
+
+int RecordTable::ColumnIndex(std::string_view name) const {
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (text::EqualsNoCase(columns[c], name)) return static_cast<int>(c);
+    return -1;
+}
+
+uint32_t RecordTable::Append() {
+    for (auto& col : cols) col.emplace_back();
+    deleted.push_back(0);
+    ++live;
+    return static_cast<uint32_t>(rows++);
+}
+
+void RecordTable::Set(uint32_t row, int column, Cell value) {
+    const size_t c = static_cast<size_t>(column);
+    Cell& slot = cols[c][row];
+    if (equality_[c]) equality_[c]->Remove(row, slot);
+    if (prefix_[c]) prefix_[c]->Remove(row, slot, cols[c]);
+    slot = std::move(value);
+    if (equality_[c]) equality_[c]->Add(row, slot);
+    if (prefix_[c]) prefix_[c]->Add(row, slot);
+}
+
+void RecordTable::Remove(uint32_t row) {
+    if (deleted[row]) return;
+    deleted[row] = 1;
+    --live;
+    ++deletions;
+}
+
+std::shared_ptr<const FilterExpr> RecordTable::CompileFilter(std::string_view text, const char* what) {
+    // The navigator sets the same few expressions over and over; keep a bounded set of them.
+    const std::string key(text);
+    auto it = filters_.find(key);
+    if (it != filters_.end()) return it->second;
+    auto e = std::make_shared<const FilterExpr>(ParseFilter(text, columns, what));
+    if (filters_.size() >= 256) filters_.clear();
+    filters_.emplace(key, e);
+    return e;
+}
+
+std::shared_ptr<const SortSpec> RecordTable::CompileSort(std::string_view text) {
+    const std::string key(text);
+    auto it = sorts_.find(key);
+    if (it != sorts_.end()) return it->second;
+    auto s = std::make_shared<const SortSpec>(ParseSort(text, columns));
+    if (sorts_.size() >= 64) sorts_.clear();
+    sorts_.emplace(key, s);
+    return s;
+}
+
+std::shared_ptr<RowIds> RecordTable::AllRows() {
+    if (!all_ || allRows_ != rows || allDeletions_ != deletions) {
+        auto ids = std::make_shared<RowIds>();
+        ids->reserve(live);
+        for (size_t r = 0; r < rows; ++r)
+            if (!deleted[r]) ids->push_back(static_cast<uint32_t>(r));
+        all_ = std::move(ids);
+        allRows_ = rows;
+        allDeletions_ = deletions;
+    }
+    return all_;
+}
+
+EqualityIndex& RecordTable::Equality(int column) {
+    auto& idx = equality_[static_cast<size_t>(column)];
+    if (!idx) {
+        idx = std::make_unique<EqualityIndex>();
+        idx->Build(cols[static_cast<size_t>(column)]);
+    }
+    return *idx;
+}
+
+PrefixIndex* RecordTable::Prefix(int column) {
+    auto& idx = prefix_[static_cast<size_t>(column)];
+    if (!idx) {
+        idx = std::make_unique<PrefixIndex>();
+        idx->Build(cols[static_cast<size_t>(column)]);
+    }
+    return idx->Usable() ? idx.get() : nullptr;
+}
+
+bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
+    const Node& n = e.nodes[static_cast<size_t>(node)];
+    switch (n.kind) {
+        case Node::Kind::Compare:
+            if (n.op == Op::Eq && EqualityIndex::Serves(n.lit)) {
+                estimate = Equality(n.column).Estimate(n.lit);
+                return true;
+            }
+            if (n.op == Op::Like && !n.like.Prefix().empty()) {
+                if (PrefixIndex* p = Prefix(n.column)) {
+                    estimate = p->Estimate(n.like.Prefix(), cols[static_cast<size_t>(n.column)]);
+                    return true;
+                }
+            }
+            return false;
+        case Node::Kind::And: {
+            // the most selective term that an index answers
+            bool any = false;
+            for (int k : n.kids) {
+                size_t s = 0;
+                if (Estimate(e, k, s) && (!any || s < estimate)) {
+                    estimate = s;
+                    any = true;
+                }
+            }
+            return any;
+        }
+        case Node::Kind::Or: {
+            size_t total = 0;
+            for (int k : n.kids) {
+                size_t s = 0;
+                if (!Estimate(e, k, s)) return false;
+                total += s;
+            }
+            estimate = total;
+            return true;
+        }
+        case Node::Kind::Not: return false;
+    }
+    return false;
+}
+
+void RecordTable::Collect(const FilterExpr& e, int node, RowIds& out) {
+    const Node& n = e.nodes[static_cast<size_t>(node)];
+    switch (n.kind) {
+        case Node::Kind::Compare:
+            if (n.op == Op::Eq) Equality(n.column).Collect(n.lit, out);
+            else Prefix(n.column)->Collect(n.like.Prefix(), cols[static_cast<size_t>(n.column)], out);
+            return;
+        case Node::Kind::And: {
+            int best = -1;
+            size_t bestSize = 0;
+            for (int k : n.kids) {
+                size_t s = 0;
+                if (Estimate(e, k, s) && (best < 0 || s < bestSize)) best = k, bestSize = s;
+            }
+            Collect(e, best, out);
+            return;
+        }
+        case Node::Kind::Or: {
+            const size_t start = out.size();
+            for (int k : n.kids) Collect(e, k, out);
+            if (n.kids.size() > 1) {
+                auto first = out.begin() + static_cast<std::ptrdiff_t>(start);
+                std::sort(first, out.end());
+                out.erase(std::unique(first, out.end()), out.end());
+            }
+            return;
+        }
+        case Node::Kind::Not: return;
+    }
+}
+
+RowIds RecordTable::Select(const FilterExpr* filter) {
+    RowIds result;
+    if (!filter) {
+        result = *AllRows();
+        return result;
+    }
+    size_t estimate = 0;
+    if (Estimate(*filter, filter->root, estimate)) {
+        RowIds candidates;
+        candidates.reserve(estimate);
+        Collect(*filter, filter->root, candidates);
+        result.reserve(candidates.size());
+        for (uint32_t r : candidates)
+            if (!deleted[r] && Matches(*filter, cols, r)) result.push_back(r);
+        return result;
+    }
+    for (size_t r = 0; r < rows; ++r)
+        if (!deleted[r] && Matches(*filter, cols, static_cast<uint32_t>(r))) result.push_back(static_cast<uint32_t>(r));
+    return result;
+}
+
+namespace {
+
+// A sort key read once per row: blanks first, then numbers, dates, texts, anything else.
+struct KeyValue {
+    uint8_t rank = 0;
+    double num = 0;
+    const std::string* text = nullptr;
+};
+
+KeyValue KeyOf(const Cell& c) {
+    switch (c.kind) {
+        case Cell::Kind::Empty:
+        case Cell::Kind::Null: return {0, 0, nullptr};
+        case Cell::Kind::Bool:
+        case Cell::Kind::Int16:
+        case Cell::Kind::Int32:
+        case Cell::Kind::Double: return {1, c.num, nullptr};
+        case Cell::Kind::Date: return {2, c.num, nullptr};
+        case Cell::Kind::Text: return {3, 0, &c.text};
+        case Cell::Kind::Other: return {4, c.num, nullptr};
+    }
+    return {};
+}
+
+int CompareKeys(const KeyValue& a, const KeyValue& b) {
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+    if (a.text) return text::CompareNoCase(*a.text, *b.text);
+    return a.num < b.num ? -1 : (b.num < a.num ? 1 : 0);
+}
+
+}  // namespace
+
+void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
+    const size_t n = ids.size(), k = sort.keys.size();
+    if (n < 2 || k == 0) return;
+    std::vector<KeyValue> keys(n * k);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < k; ++j) keys[i * k + j] = KeyOf(cols[static_cast<size_t>(sort.keys[j].column)][ids[i]]);
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            const int r = CompareKeys(keys[a * k + j], keys[b * k + j]);
+            if (r != 0) return sort.keys[j].desc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    RowIds sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = ids[order[i]];
+    ids.swap(sorted);
+}
+
+}  // namespace runtime::detail

@@ -1,0 +1,77 @@
+#pragma once
+// The rows a record set shares with its clones, and each cursor's view of them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "recordset_expr.h"
+#include "recordset_index.h"
+
+namespace runtime::detail {
+
+using RowIds = std::vector<uint32_t>;
+
+// Rows are stored by column and never move: a deleted row stays as a tombstone, so row ids
+// held by views and indexes stay valid. Indexes are built on first use and kept up to date.
+struct RecordTable {
+    std::vector<std::string> columns;
+    Columns cols;
+    std::vector<uint8_t> deleted;
+    std::vector<Variant> others;  // objects and arrays held by cells
+    size_t rows = 0;
+    size_t live = 0;
+    uint64_t deletions = 0;  // grows with every Delete; views use it to recount
+
+    explicit RecordTable(std::vector<std::string> names);
+
+    int ColumnIndex(std::string_view name) const;
+    uint32_t Append();  // an empty row
+    void Set(uint32_t row, int column, Cell value);
+    void Remove(uint32_t row);
+
+    std::shared_ptr<const FilterExpr> CompileFilter(std::string_view text, const char* what);
+    std::shared_ptr<const SortSpec> CompileSort(std::string_view text);
+
+    // Every live row in row order, shared by the views that show the whole table.
+    std::shared_ptr<RowIds> AllRows();
+
+    // Estimated candidate count of a node when an index can answer it.
+    bool Estimate(const FilterExpr& e, int node, size_t& estimate);
+    void Collect(const FilterExpr& e, int node, RowIds& out);
+    // Rows meeting the filter (all live rows when null), in row order.
+    RowIds Select(const FilterExpr* filter);
+    void SortRows(const SortSpec& sort, RowIds& rows) const;
+
+private:
+    EqualityIndex& Equality(int column);
+    PrefixIndex* Prefix(int column);
+
+    std::vector<std::unique_ptr<EqualityIndex>> equality_;
+    std::vector<std::unique_ptr<PrefixIndex>> prefix_;
+    std::shared_ptr<RowIds> all_;
+    size_t allRows_ = 0;
+    uint64_t allDeletions_ = 0;
+    std::unordered_map<std::string, std::shared_ptr<const FilterExpr>> filters_;
+    std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
+};
+
+// One cursor: its filter, sort, the rows they selected and a position among them.
+// `rows` may be shared (with the table or a clone) and is copied before a change.
+// Rows deleted elsewhere stay in `rows` and are skipped; rows added elsewhere join at
+// the end when they meet the filter.
+struct RecordView {
+    std::string filterText, sortText;
+    std::shared_ptr<const FilterExpr> filter;
+    std::shared_ptr<const SortSpec> sort;
+    std::shared_ptr<RowIds> rows;
+    int64_t pos = 0;        // -1 = BOF, rows->size() = EOF
+    size_t seenRows = 0;    // table rows this view has considered
+    size_t liveCount = 0;   // rows of the view not deleted, valid for `countedAt`
+    uint64_t countedAt = 0;
+    std::vector<int32_t> positionOf;  // row id -> position, built for Find on sorted views
+};
+
+}  // namespace runtime::detail

@@ -1,0 +1,566 @@
+// Record set: filter and sort grammar, comparison rules, navigation, Find, clones,
+// changes, indexes kept in step with changes, and errors that leave the set as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/error.h"
+#include "runtime/recordset.h"
+
+using namespace runtime;
+
+namespace {
+
+const std::vector<std::string> kColumns = {"FPathID", "FParentID", "FName",   "FDetail", "FShowType",
+                                           "FTypeID", "FFullPath", "FDate",   "FAmount", "FNote"};
+
+Variant L(int v) { return Variant(static_cast<int32_t>(v)); }
+Variant S(int v) { return Variant(static_cast<int16_t>(v)); }
+Variant D(int y, int m, int d, int h = 0, int mi = 0) { return Variant(Date(y, m, d, h, mi)); }
+
+// Nine records; FTypeID mixes numbers, numeric text, plain text and blanks on purpose.
+RecordsetRef Fixture() {
+    const std::string root = "Z/5合并报表";
+    const std::string sys = root + "\\系统管理";
+    std::vector<std::vector<Variant>> rows = {
+        {L(1), L(0), "Root", false, S(1), L(10), root, D(2024, 1, 31), 1.5, Variant::Null()},
+        {L(2), L(1), "系统管理", false, S(1), "10", sys, D(2024, 3, 31), 2.0, "sys"},
+        {L(3), L(2), "合并方案", false, S(2), L(11), sys + "\\合并方案", D(2024, 3, 31, 10, 30), -3.0, Variant()},
+        {L(4), L(2), "O'Brien", true, S(1), L(12), sys + "\\O'Brien", D(2023, 12, 31), 0.0, "x"},
+        {L(5), L(2), "50%", false, S(3), "abc", sys + "\\50%", D(2024, 6, 30), 100.0, "y"},
+        {L(6), L(3), "a*b", false, S(1), 10.0, sys + "\\合并方案\\a*b", Variant(), 7.25, Variant::Null()},
+        {L(7), L(3), "[x]", true, S(2), Variant(), sys + "\\合并方案\\[x]", D(2024, 3, 31), 2.0, "sys"},
+        {L(8), L(1), "back\\slash", false, S(2), L(13), root + "\\back\\slash", D(2024, 2, 29), 10.0, "SYS"},
+        {L(9), L(1), "root", true, S(1), Variant::Null(), "z/5合并报表\\系统管理x", D(2024, 1, 1), 1.5, "note"},
+    };
+    return Recordset::FromRows(kColumns, std::move(rows));
+}
+
+// FPathID of every record of the view, from the first.
+std::vector<int> Ids(Recordset& rs) {
+    std::vector<int> ids;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ids.push_back(rs.Field("FPathID").ToLong());
+    return ids;
+}
+
+int32_t ErrorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+struct FilterCase {
+    const char* filter;
+    std::vector<int> ids;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.filter; }
+
+class FilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTest, SelectsExpectedRecords) {
+    auto rs = Fixture();
+    rs->SetFilter(GetParam().filter);
+    EXPECT_EQ(Ids(*rs), GetParam().ids);
+    EXPECT_EQ(rs->RecordCount(), static_cast<int64_t>(GetParam().ids.size()));
+    EXPECT_EQ(rs->Filter(), GetParam().filter);
+}
+
+// Also run after every record was changed once, so that the indexes answer after updates.
+TEST_P(FilterTest, SelectsTheSameAfterIndexesSawChanges) {
+    auto rs = Fixture();
+    rs->SetFilter(GetParam().filter);  // builds whatever index the filter uses
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        for (const auto& f : kColumns) rs->SetField(f, rs->Field(f));
+    }
+    rs->SetFilter("");
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        for (const auto& f : kColumns) rs->SetField(f, rs->Field(f));
+    }
+    rs->SetFilter(GetParam().filter);
+    EXPECT_EQ(Ids(*rs), GetParam().ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, FilterTest,
+    ::testing::Values(
+        FilterCase{"FPathID=5", {5}}, FilterCase{"  FPathID  =  5  ", {5}}, FilterCase{"fpathid=5", {5}},
+        FilterCase{"[FPathID]=5", {5}}, FilterCase{"FPathID=99", {}},
+        FilterCase{"FPathID > 3 AND FPathID <= 6", {4, 5, 6}}, FilterCase{"FPathID>=8", {8, 9}},
+        FilterCase{"FPathID<2", {1}}, FilterCase{"FPathID<>5 And FParentID=3", {6, 7}},
+        FilterCase{"FPathID != 1 and FParentID = 0", {}},
+        FilterCase{"FParentID=2 And FDetail=0", {3, 5}},
+        FilterCase{"FParentID=2 AND FDETAIL=0 and FShowType=2", {3}},
+        FilterCase{"(FParentID=1 AND FDETAIL=0 AND FShowType=1) Or (FParentID=1 AND FDETAIL=0 AND FShowType=2)",
+                   {2, 8}},
+        FilterCase{"(FParentID=2 AND FDETAIL=0 AND FShowType=1) Or (FParentID=2 AND FDETAIL=0 AND FShowType=2)", {3}},
+        FilterCase{"(FParentID=2 AND FShowType=1) OR (FParentID=2 AND FShowType=2)", {3, 4}},
+        FilterCase{"FPathID=1 Or FPathID=2 And FDetail=1", {1}},  // And binds tighter than Or
+        FilterCase{"(FPathID=1 Or FPathID=2) And FDetail=0", {1, 2}},
+        FilterCase{"FShowType>=2 And FDetail=0 Or FPathID=1", {1, 3, 5, 8}},
+        FilterCase{"((FPathID=3))", {3}},
+        FilterCase{"FPathID=5 And FDetail = 0", {5}},
+        FilterCase{"FPathID=4 And FDetail = 0", {}},
+        FilterCase{"FPathID=-3 Or FAmount=-3", {3}}, FilterCase{"FAmount<0", {3}},
+        FilterCase{"FAmount=1.5", {1, 9}}, FilterCase{"FAmount >= 2", {2, 5, 6, 7, 8}},
+        FilterCase{"FAmount='2'", {2, 7}}, FilterCase{"FAmount=2e0", {2, 7}},
+        FilterCase{"FAmount=.5E1 Or FAmount=7.25", {6}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Semantics, FilterTest,
+    ::testing::Values(
+        // booleans against 0, 1, -1, True, False and quoted forms
+        FilterCase{"FDETAIL=0", {1, 2, 3, 5, 6, 8}}, FilterCase{"FDetail=False", {1, 2, 3, 5, 6, 8}},
+        FilterCase{"FDetail=1", {4, 7, 9}}, FilterCase{"FDetail=-1", {4, 7, 9}}, FilterCase{"FDetail=true", {4, 7, 9}},
+        FilterCase{"FDetail='True'", {4, 7, 9}}, FilterCase{"FDetail<>0", {4, 7, 9}},
+        // a quoted number against numbers, numeric text and plain text
+        FilterCase{"FTypeID='10'", {1, 2, 6}}, FilterCase{"FTypeID=10", {1, 2, 6}},
+        FilterCase{"FTypeID='abc'", {5}}, FilterCase{"FTypeID='ABC'", {5}}, FilterCase{"FTypeID>11", {4, 8}},
+        FilterCase{"FTypeID<>10", {3, 4, 5, 8}}, FilterCase{"FShowType='2'", {3, 7, 8}},
+        // text is compared without case; quotes are doubled inside literals
+        FilterCase{"FName='root'", {1, 9}}, FilterCase{"FName='O''Brien'", {4}}, FilterCase{"FName='o''brien'", {4}},
+        FilterCase{"FName>'r'", {1, 2, 3, 9}}, FilterCase{"FFullPath = 'Z/5合并报表\\back\\slash'", {8}},
+        FilterCase{"FNote='sys'", {2, 7, 8}}, FilterCase{"FName='50%'", {5}},
+        // empty and null never meet a comparison, not even a negated one
+        FilterCase{"FNote<>'sys'", {4, 5, 9}}, FilterCase{"Not (FNote='sys')", {4, 5, 9}},
+        FilterCase{"FNote Is Null", {1, 3, 6}}, FilterCase{"FNote is not null", {2, 4, 5, 7, 8, 9}},
+        FilterCase{"FNote = Null", {1, 3, 6}}, FilterCase{"Not FDetail=1", {1, 2, 3, 5, 6, 8}},
+        FilterCase{"NOT (FPathID=1 OR FPathID=2)", {3, 4, 5, 6, 7, 8, 9}},
+        // dates: #...# and quoted dates against a date field
+        FilterCase{"FDate=#2024-03-31#", {2, 7}}, FilterCase{"FDate='2024-03-31'", {2, 7}},
+        FilterCase{"FDate=#3/31/2024#", {2, 7}}, FilterCase{"FDate>=#2024-03-31#", {2, 3, 5, 7}},
+        FilterCase{"FDate<'2024-01-31'", {4, 9}}, FilterCase{"FDate='2024-03-31 10:30:00'", {3}},
+        FilterCase{"FDate>#2024-02-28# And FDate<#2024-03-01#", {8}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Like, FilterTest,
+    ::testing::Values(
+        FilterCase{"FName Like 'r%'", {1, 9}}, FilterCase{"FName like 'R*'", {1, 9}},
+        FilterCase{"FName Like '%合并%'", {3}}, FilterCase{"FName Like '*slash'", {8}},
+        FilterCase{"FName Like 'b%s%h'", {8}}, FilterCase{"FName Like 'b%x%h'", {}},
+        FilterCase{"FName Like 'root'", {1, 9}}, FilterCase{"FName Like 'roo'", {}},
+        FilterCase{"FName Like '%'", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        FilterCase{"FName Like '%[%]'", {5}}, FilterCase{"FName Like '%[*]%'", {6}},
+        FilterCase{"FName Like '[[]x]'", {7}}, FilterCase{"FName Like '[[]%'", {7}},
+        FilterCase{"FName Not Like 'r%'", {2, 3, 4, 5, 6, 7, 8}},
+        FilterCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%'", {3, 4, 5, 6, 7}},
+        FilterCase{"FFullPath Like 'z/5合并报表\\系统管理%'", {2, 3, 4, 5, 6, 7, 9}},
+        FilterCase{"FFullPath Like 'Z/5合并报表\\系统管理\\合并方案\\%' And FDetail=0", {6}},
+        FilterCase{"FFullPath Like 'Z/5%方案'", {3}}, FilterCase{"FFullPath Like 'Z/5合并报表\\%\\a[*]b'", {6}},
+        FilterCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%' Or FPathID=1", {1, 3, 4, 5, 6, 7}},
+        FilterCase{"FAmount Like '1%'", {1, 5, 8, 9}}));
+
+struct SortCase {
+    const char* filter;
+    const char* sort;
+    std::vector<int> ids;
+};
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.filter << " / " << c.sort; }
+
+class SortTest : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SortTest, OrdersTheView) {
+    auto rs = Fixture();
+    rs->SetFilter(GetParam().filter);
+    rs->SetSort(GetParam().sort);
+    EXPECT_EQ(Ids(*rs), GetParam().ids);
+    EXPECT_EQ(rs->Sort(), GetParam().sort);
+    // a filter set after the sort is shown in that order too
+    rs->SetFilter("");
+    rs->SetFilter(GetParam().filter);
+    EXPECT_EQ(Ids(*rs), GetParam().ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SortTest,
+    ::testing::Values(
+        SortCase{"", "FParentID Asc, FPathID Desc", {1, 9, 8, 2, 5, 4, 3, 7, 6}},
+        SortCase{"", " FParentID,FPathID DESC ", {1, 9, 8, 2, 5, 4, 3, 7, 6}},
+        // texts without case; ties keep the record order (Root before root)
+        SortCase{"", "FName", {5, 7, 6, 8, 4, 1, 9, 3, 2}},
+        // blanks first ascending, so last descending; ties stay in record order
+        SortCase{"", "FNote Desc", {5, 4, 2, 7, 8, 9, 1, 3, 6}},
+        SortCase{"", "FNote Asc, FPathID Desc", {6, 3, 1, 9, 8, 7, 2, 4, 5}},
+        // mixed kinds: blanks, then numbers, then texts
+        SortCase{"", "FTypeID Asc", {7, 9, 1, 6, 3, 4, 8, 2, 5}},
+        SortCase{"", "FDate Desc, FPathID", {5, 3, 2, 7, 8, 1, 9, 4, 6}},
+        SortCase{"", "FDetail, FAmount DESC", {5, 8, 6, 2, 1, 3, 7, 9, 4}},
+        SortCase{"FParentID=2", "FPathID Desc", {5, 4, 3}},
+        SortCase{"FParentID=2", "", {3, 4, 5}},
+        SortCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%'", "[FShowType] Asc, FName Asc", {6, 4, 7, 3, 5}}));
+
+struct ErrorCase {
+    const char* expression;
+    int32_t number;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.expression; }
+
+class BadFilterTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BadFilterTest, RaisesAndLeavesTheSetAsItWas) {
+    auto rs = Fixture();
+    rs->SetSort("FPathID Desc");
+    rs->SetFilter("FParentID=2");
+    rs->MoveNext();  // on record 4
+    try {
+        rs->SetFilter(GetParam().expression);
+        FAIL() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), GetParam().number);
+        EXPECT_NE(e.Description().find(GetParam().expression), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(rs->Filter(), "FParentID=2");
+    EXPECT_EQ(rs->Sort(), "FPathID Desc");
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 4);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(ErrorNumber([&] { rs->Find(GetParam().expression); }), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, BadFilterTest,
+    ::testing::Values(ErrorCase{"FPathID=", err::kBadArgument}, ErrorCase{"FPathID=5 And", err::kBadArgument},
+                      ErrorCase{"(FPathID=5", err::kBadArgument}, ErrorCase{"FPathID=5)", err::kBadArgument},
+                      ErrorCase{"FName='abc", err::kBadArgument}, ErrorCase{"FName='it''s", err::kBadArgument},
+                      ErrorCase{"FPathID 5", err::kBadArgument}, ErrorCase{"FPathID==5", err::kBadArgument},
+                      ErrorCase{"FName Like 5", err::kBadArgument}, ErrorCase{"FName Like '[ab'", err::kBadArgument},
+                      ErrorCase{"FDate=#2024-13-45#", err::kBadArgument}, ErrorCase{"FDate=#2024-01-01", err::kBadArgument},
+                      ErrorCase{"FPathID=5abc", err::kBadArgument}, ErrorCase{"And FPathID=5", err::kBadArgument},
+                      ErrorCase{"FPathID=5 FParentID=2", err::kBadArgument}, ErrorCase{"FPathID=@", err::kBadArgument},
+                      ErrorCase{"FPathID Is 5", err::kBadArgument}, ErrorCase{"FPathID < Null", err::kBadArgument},
+                      ErrorCase{"()", err::kBadArgument}, ErrorCase{"[FPathID=5", err::kBadArgument},
+                      ErrorCase{"Nope=1", err::kItemNotFound},
+                      ErrorCase{"FPathID=1 Or (FDetail=0 And Nope Like 'a%')", err::kItemNotFound}));
+
+class BadSortTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BadSortTest, RaisesAndLeavesTheSetAsItWas) {
+    auto rs = Fixture();
+    rs->SetFilter("FParentID=2");
+    rs->SetSort("FPathID Desc");
+    rs->MoveNext();
+    EXPECT_EQ(ErrorNumber([&] { rs->SetSort(GetParam().expression); }), GetParam().number);
+    EXPECT_EQ(rs->Sort(), "FPathID Desc");
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 4);
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{5, 4, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, BadSortTest,
+                         ::testing::Values(ErrorCase{"Nope Asc", err::kItemNotFound},
+                                           ErrorCase{"FPathID Up", err::kBadArgument},
+                                           ErrorCase{"FPathID Asc,", err::kBadArgument},
+                                           ErrorCase{",FPathID", err::kBadArgument},
+                                           ErrorCase{"FPathID Asc Desc", err::kBadArgument},
+                                           ErrorCase{"'FPathID'", err::kBadArgument}));
+
+// ---- navigation and fields ----
+
+TEST(RecordsetNavigation, WalksBothWaysAndReportsPositions) {
+    auto rs = Fixture();
+    rs->SetFilter("FParentID=2");
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 5);
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 4);
+    rs->MovePrevious();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    EXPECT_EQ(ErrorNumber([&] { rs->MovePrevious(); }), err::kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { rs->Field("FName"); }), err::kNoCurrentRecord);
+    rs->MoveNext();  // from BOF onto the first record
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 3);
+    rs->MoveLast();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(ErrorNumber([&] { rs->MoveNext(); }), err::kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { rs->Field(0); }), err::kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { rs->SetField("FName", "x"); }), err::kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { rs->Delete(); }), err::kNoCurrentRecord);
+}
+
+TEST(RecordsetNavigation, EmptyViewIsAtBothEnds) {
+    auto rs = Fixture();
+    rs->SetFilter("FPathID=99");
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    auto empty = Recordset::Create({"A", "B"});
+    EXPECT_TRUE(empty->Eof() && empty->Bof());
+    EXPECT_EQ(empty->FieldCount(), 2);
+}
+
+TEST(RecordsetFields, ByNameWithoutCaseAndByIndexKeepingTypes) {
+    auto rs = Fixture();
+    EXPECT_EQ(rs->FieldIndex("ffullpath"), 6);
+    EXPECT_EQ(rs->FieldIndex("Missing"), -1);
+    EXPECT_EQ(rs->FieldName(2), "FName");
+    EXPECT_EQ(ErrorNumber([&] { rs->FieldName(10); }), err::kItemNotFound);
+    EXPECT_EQ(rs->Field("fname").ToString(), "Root");
+    EXPECT_EQ(rs->Field(0).GetType(), Variant::Type::Long);
+    EXPECT_EQ(rs->Field("FShowType").GetType(), Variant::Type::Integer);
+    EXPECT_EQ(rs->Field("FDetail"), Variant(false));
+    EXPECT_EQ(rs->Field("FDate"), D(2024, 1, 31));
+    EXPECT_TRUE(rs->Field("FNote").IsNull());
+    EXPECT_EQ(rs->Field("FAmount").ToDouble(), 1.5);
+    EXPECT_EQ(ErrorNumber([&] { rs->Field("Nope"); }), err::kItemNotFound);
+    EXPECT_EQ(ErrorNumber([&] { rs->Field(-1); }), err::kItemNotFound);
+    EXPECT_EQ(ErrorNumber([&] { rs->SetField("Nope", 1); }), err::kItemNotFound);
+}
+
+TEST(RecordsetFields, RejectsBadShapes) {
+    EXPECT_EQ(ErrorNumber([] { Recordset::FromRows({"A", "B"}, {{L(1)}}); }), err::kBadArgument);
+    EXPECT_EQ(ErrorNumber([] { Recordset::Create({"A", "a"}); }), err::kBadArgument);
+}
+
+// ---- Find ----
+
+TEST(RecordsetFind, SearchesForwardFromTheCurrentRecord) {
+    auto rs = Fixture();
+    std::vector<int> hits;
+    rs->MoveFirst();
+    while (rs->Find("FTypeID='10'")) {
+        hits.push_back(rs->Field("FPathID").ToLong());
+        rs->MoveNext();
+    }
+    EXPECT_EQ(hits, (std::vector<int>{1, 2, 6}));
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(ErrorNumber([&] { rs->Field("FPathID"); }), err::kNoCurrentRecord);
+}
+
+struct FindCase {
+    const char* sort;
+    int startAt;  // FPathID of the record the search starts on
+    const char* criterion;
+    int found;  // 0 = EOF
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.sort << " / " << c.startAt << " / " << c.criterion; }
+
+class FindTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindTest, PositionsOnTheMatchOrAtEof) {
+    auto rs = Fixture();
+    rs->SetSort(GetParam().sort);
+    rs->MoveFirst();
+    while (rs->Field("FPathID").ToLong() != GetParam().startAt) rs->MoveNext();
+    const bool found = rs->Find(GetParam().criterion);
+    EXPECT_EQ(found, GetParam().found != 0);
+    if (GetParam().found) EXPECT_EQ(rs->Field("FPathID").ToLong(), GetParam().found);
+    else EXPECT_TRUE(rs->Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Criteria, FindTest,
+    ::testing::Values(FindCase{"", 1, "FPathID=7", 7}, FindCase{"", 7, "FPathID=7", 7}, FindCase{"", 8, "FPathID=7", 0},
+                      FindCase{"", 3, "FTypeID=10", 6}, FindCase{"", 1, "FAmount > 5", 5},
+                      FindCase{"", 6, "FAmount > 50", 0}, FindCase{"", 1, "FName Like '[[]%'", 7},
+                      FindCase{"FPathID Desc", 9, "FTypeID='10'", 6}, FindCase{"FPathID Desc", 5, "FTypeID='10'", 2},
+                      FindCase{"FPathID Desc", 9, "FPathID=3", 3}, FindCase{"FPathID Desc", 2, "FPathID=3", 0},
+                      FindCase{"FName", 5, "FParentID=1 And FDetail=1", 9}));
+
+// ---- clones ----
+
+TEST(RecordsetClone, SharesRowsButNotCursorFilterOrSort) {
+    auto rs = Fixture();
+    rs->SetFilter("FParentID=2");
+    rs->SetSort("FPathID Desc");
+    auto copy = rs->Clone();
+    EXPECT_EQ(copy->Filter(), "");
+    EXPECT_EQ(copy->Sort(), "");
+    EXPECT_EQ(copy->RecordCount(), 9);
+    EXPECT_EQ(copy->Field("FPathID").ToLong(), 1);
+    copy->SetFilter("FPathID=5");
+    copy->SetField("FName", "renamed");
+    EXPECT_EQ(rs->Field("FName").ToString(), "renamed");  // rs is on record 5 too
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(rs->Filter(), "FParentID=2");
+    rs->SetFilter("FName='RENAMED'");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{5});
+}
+
+TEST(RecordsetClone, DeletionsLeaveEveryView) {
+    auto rs = Fixture();
+    auto copy = rs->Clone();
+    copy->SetFilter("FParentID=2");
+    copy->MoveNext();  // on record 4
+    rs->SetFilter("FPathID=4");
+    rs->Delete();
+    EXPECT_EQ(copy->RecordCount(), 2);
+    EXPECT_EQ(ErrorNumber([&] { copy->Field("FName"); }), err::kNoCurrentRecord);  // its record is gone
+    copy->MoveNext();
+    EXPECT_EQ(copy->Field("FPathID").ToLong(), 5);
+    EXPECT_EQ(Ids(*copy), (std::vector<int>{3, 5}));
+    EXPECT_EQ(copy->Clone()->RecordCount(), 8);
+}
+
+TEST(RecordsetClone, RecordsAddedElsewhereJoinViewsTheyMeet) {
+    auto rs = Fixture();
+    auto children = rs->Clone();
+    children->SetFilter("FParentID=2");
+    auto others = rs->Clone();
+    others->SetFilter("FParentID=3");
+    rs->AddNew({"FPathID", "FParentID"}, {L(20), L(2)});
+    EXPECT_EQ(Ids(*children), (std::vector<int>{3, 4, 5, 20}));
+    EXPECT_EQ(Ids(*others), (std::vector<int>{6, 7}));
+}
+
+// ---- changes ----
+
+TEST(RecordsetChanges, AddNewMakesTheRecordCurrentAndFiltersSeeIt) {
+    auto rs = Fixture();
+    rs->SetFilter("FParentID=3");
+    rs->AddNew();
+    EXPECT_TRUE(rs->Field("FName").IsEmpty());
+    rs->SetField("FPathID", L(30));
+    rs->Update("FParentID", L(3));
+    rs->SetField("FName", "新");
+    rs->Update();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 30);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->AddNew({"FPathID", "fparentid", "FName"}, {L(31), L(9), "z"});  // shown until the filter is set again
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{6, 7, 30, 31}));
+    rs->SetFilter("FParentID=3");
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{6, 7, 30}));
+    rs->SetFilter("FName='新'");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{30});
+}
+
+TEST(RecordsetChanges, BadAddNewAddsNothing) {
+    auto rs = Fixture();
+    EXPECT_EQ(ErrorNumber([&] { rs->AddNew({"FPathID", "Nope"}, {L(1), L(2)}); }), err::kItemNotFound);
+    EXPECT_EQ(ErrorNumber([&] { rs->AddNew({"FPathID"}, {L(1), L(2)}); }), err::kBadArgument);
+    EXPECT_EQ(rs->RecordCount(), 9);
+}
+
+TEST(RecordsetChanges, DeleteLeavesTheCursorOnTheGapUntilItMoves) {
+    auto rs = Fixture();
+    rs->SetFilter("FParentID=2");
+    rs->MoveNext();  // record 4
+    rs->Delete();
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_EQ(ErrorNumber([&] { rs->Field("FName"); }), err::kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumber([&] { rs->Delete(); }), err::kNoCurrentRecord);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 5);
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 3);
+}
+
+TEST(RecordsetChanges, DeletingAWholeViewInALoop) {
+    auto rs = Fixture();
+    rs->SetFilter("FFullPath Like 'Z/5合并报表\\系统管理\\%'");
+    rs->MoveFirst();
+    while (!rs->Eof()) {
+        rs->Delete();
+        rs->MoveNext();
+    }
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_TRUE(rs->Bof());
+    rs->SetFilter("");
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{1, 2, 8, 9}));
+    rs->SetFilter("FParentID=2 Or FParentID=3");
+    EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+// ---- indexes follow changes ----
+
+TEST(RecordsetIndexes, EqualityFollowsSetFieldAddNewAndDelete) {
+    auto rs = Fixture();
+    rs->SetFilter("FPathID=5");  // builds the FPathID index
+    rs->SetField("FPathID", L(50));
+    rs->SetFilter("FPathID=5");
+    EXPECT_EQ(rs->RecordCount(), 0);
+    rs->SetFilter("FPathID=50");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{50});
+    rs->SetFilter("FTypeID='10'");
+    rs->SetFilter("FPathID=2");
+    rs->SetField("FTypeID", L(99));  // the text "10" becomes the number 99
+    rs->SetFilter("FTypeID='10'");
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{1, 6}));
+    rs->SetFilter("FTypeID=99");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{2});
+    rs->AddNew({"FPathID", "FTypeID"}, {L(40), "10"});
+    rs->SetFilter("FTypeID=10");
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{1, 6, 40}));
+    rs->MoveFirst();
+    rs->Delete();
+    rs->SetFilter("FTypeID=10");
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{6, 40}));
+}
+
+TEST(RecordsetIndexes, PathPrefixFollowsChangesPastItsMergePoint) {
+    auto rs = Fixture();
+    const std::string base = "Z/5合并报表\\系统管理\\合并方案\\";
+    rs->SetFilter("FFullPath Like '" + base + "%'");  // builds the prefix index
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{6, 7}));
+    for (int i = 0; i < 200; ++i)  // enough to merge the side list into the sorted one
+        rs->AddNew({"FPathID", "FFullPath"}, {L(100 + i), (i % 2 ? base : std::string("Other\\")) + std::to_string(i)});
+    rs->SetFilter("FPathID=6");
+    rs->SetField("FFullPath", "Moved\\a*b");
+    rs->SetFilter("FFullPath Like '" + base + "%'");
+    EXPECT_EQ(rs->RecordCount(), 101);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 7);
+    rs->SetFilter("FFullPath Like '" + base + "1%'");  // 1, 11, 13, ..., 199
+    EXPECT_EQ(rs->RecordCount(), 1 + 5 + 50);
+    rs->SetFilter("FFullPath Like 'moved\\%'");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{6});
+    rs->MoveFirst();
+    rs->Delete();
+    rs->SetFilter("FFullPath Like 'Moved%'");
+    EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST(RecordsetIndexes, PrefixSearchStillSeesNonTextValues) {
+    auto rs = Fixture();
+    rs->SetFilter("FFullPath Like '5%'");
+    EXPECT_EQ(rs->RecordCount(), 0);
+    rs->SetFilter("FPathID=1");
+    rs->SetField("FFullPath", 55.5);
+    rs->SetFilter("FFullPath Like '5%'");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{1});
+}
+
+// ---- filter literals ----
+
+TEST(RecordsetLiteral, QuotesAndEscapes) {
+    EXPECT_EQ(FilterLiteral("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(FilterLiteral("50%*[x]"), "'50%*[x]'");
+    EXPECT_EQ(FilterLiteral("50%*[x]", true), "'50[%][*][[]x]'");
+    EXPECT_EQ(FilterLiteral("a\\b", true), "'a\\b'");
+}
+
+TEST(RecordsetLiteral, EveryNameMatchesOnlyItself) {
+    const std::vector<std::string> names = {"O'Brien", "O''Brien", "OBrien", "50%",  "50",   "500", "5*",
+                                            "5x",      "[a]",      "a",      "[",    "a\\b", "a\\\\b", "%",
+                                            "*",       "'",        "''",     "x_y",  "xay",  "[%]"};
+    std::vector<std::vector<Variant>> rows;
+    for (size_t i = 0; i < names.size(); ++i)
+        rows.push_back({L(static_cast<int>(i)), names[i], "root\\" + names[i]});
+    auto rs = Recordset::FromRows({"FPathID", "FName", "FFullPath"}, rows);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::vector<int> self = {static_cast<int>(i)};
+        rs->SetFilter("FName = " + FilterLiteral(names[i]));
+        EXPECT_EQ(Ids(*rs), self) << names[i];
+        rs->SetFilter("FName Like " + FilterLiteral(names[i], true));
+        EXPECT_EQ(Ids(*rs), self) << names[i];
+        std::string prefix = FilterLiteral("root\\" + names[i], true);
+        rs->SetFilter("FFullPath Like " + prefix.insert(prefix.size() - 1, "%") + " And FName=" + FilterLiteral(names[i]));
+        EXPECT_EQ(Ids(*rs), self) << names[i];
+    }
+}
+
+}  // namespace
