@@ -1,0 +1,3 @@
+#pragma once
+// All widget ports in one include.
+#include "quenta/contracts/widgets/toolkit.h"
