@@ -1,0 +1,280 @@
+// The contract suite on the headless toolkit, and what only the headless toolkit promises:
+// scripted modal display, posted events, and the user-action helpers.
+#include <gtest/gtest.h>
+
+#include "widgets/contract_suite.h"
+#include "widgets/memory/form.h"
+#include "widgets/memory/toolkit.h"
+#include "widgets/memory/user.h"
+
+namespace {
+
+namespace w = quenta::contracts::widgets;
+namespace user = widgets::memory::user;
+using widgets::memory::MemoryToolkit;
+
+struct MemoryDriver {
+    std::shared_ptr<MemoryToolkit> toolkit = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<w::IToolkit> Toolkit() { return toolkit; }
+    void WhenModal(std::string_view form, std::function<void(w::IForm&)> f) { toolkit->WhenModal(form, std::move(f)); }
+    void ClickNode(w::ITreeView& t, w::TreeNode n) { user::ClickNode(t, n); }
+    void UserExpand(w::ITreeView& t, w::TreeNode n) { user::ExpandNode(t, n); }
+    void UserChoose(w::IImageCombo& c, int i) { user::Choose(c, i); }
+    void TypeChar(w::ITextBox& b, char c) { user::Type(b, std::string(1, c)); }
+    std::vector<std::string> ShownTexts(w::IListView& l) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < l.Count(); ++i) out.push_back(l.ItemAt(i).Text());
+        return out;
+    }
+    std::size_t ShownNodes(w::ITreeView& t) { return t.Count(); }
+    bool DrawingOn(w::IForm& f) { return !f.DrawingSuspended(); }
+    void Pump() { toolkit->DoEvents(); }
+};
+
+}  // namespace
+
+namespace widgets_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, WidgetContract, ::testing::Types<MemoryDriver>);
+}
+
+namespace {
+
+class MemoryToolkitTest : public ::testing::Test {
+protected:
+    std::shared_ptr<MemoryToolkit> tk = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<w::IForm> form = tk->CreateForm("frmPeriod");
+};
+
+TEST_F(MemoryToolkitTest, PostedEventsRunAtTheRequestedPump) {
+    std::vector<int> ran;
+    tk->Post([&] { ran.push_back(2); }, 2);
+    tk->Post([&] {
+        ran.push_back(1);
+        tk->Post([&] { ran.push_back(3); });  // posted while pumping: waits for the next pump
+    });
+    tk->DoEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    tk->DoEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(MemoryToolkitTest, ModalFormWithoutQueuedActionRaisesInsteadOfHanging) {
+    EXPECT_THROW(form->ShowModal(), runtime::Error);
+}
+
+TEST_F(MemoryToolkitTest, ModalActionsRunInOrderAndTimersTickWhileIdle) {
+    auto& timer = form->AddTimer("timTest");
+    timer.SetInterval(1);
+    timer.SetEnabled(false);
+    int ticks = 0;
+    timer.Events().Tick = [&] {
+        if (++ticks == 2) form->Hide();
+    };
+    tk->WhenModal("frmPeriod", [&](w::IForm&) { timer.SetEnabled(true); });
+    form->ShowModal();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(tk->PendingModalActions("frmPeriod"), 0u);
+}
+
+TEST_F(MemoryToolkitTest, SentKeyRunsAtTheNextPumpThroughAccessKeys) {
+    auto& ok = form->AddButton("cmdOK");
+    ok.SetCaption("确定(&O)");
+    int clicks = 0;
+    ok.Events().Click = [&] { ++clicks; };
+    form->Show();
+    form->SendKey('O', w::shift::kAlt);
+    EXPECT_EQ(clicks, 0);
+    tk->DoEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
+struct KeyCase {
+    const char* name;
+    int key, shift;
+    const char* expectClicked;  // which button the key chose, "" for none
+    bool reachesControl;
+};
+
+class FormKeys : public MemoryToolkitTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(FormKeys, DefaultCancelAndAccessKeys) {
+    const KeyCase& c = GetParam();
+    auto& box = form->AddTextBox("txtYear");
+    auto& admin = form->AddButton("cmdAdmin");
+    auto& ok = form->AddButton("cmdOK");
+    auto& cancel = form->AddButton("cmdCancel");
+    admin.SetCaption("系统管理(&M)");
+    admin.SetCancel(true);
+    admin.SetVisible(false);  // hidden, yet Esc still chooses it
+    ok.SetCaption("确定(&O)");
+    ok.SetDefault(true);
+    cancel.SetCaption("取消(&C)");
+    std::string clicked;
+    admin.Events().Click = [&] { clicked += "cmdAdmin"; };
+    ok.Events().Click = [&] { clicked += "cmdOK"; };
+    cancel.Events().Click = [&] { clicked += "cmdCancel"; };
+    form->Show();
+    box.SetFocus();
+    EXPECT_EQ(user::PressKey(*form, c.key, c.shift), c.reachesControl);
+    EXPECT_EQ(clicked, c.expectClicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FormKeys,
+    ::testing::Values(KeyCase{"EnterChoosesDefault", w::vk::kReturn, 0, "cmdOK", false},
+                      KeyCase{"EscChoosesHiddenCancel", w::vk::kEscape, 0, "cmdAdmin", false},
+                      KeyCase{"AltC", 'C', w::shift::kAlt, "cmdCancel", false},
+                      KeyCase{"AltMOnHiddenButtonPasses", 'M', w::shift::kAlt, "", true},
+                      KeyCase{"CtrlOPasses", 'O', w::shift::kCtrl, "", true},
+                      KeyCase{"PlainLetterPasses", 'A', 0, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemoryToolkitTest, EnterDoesNotValidateButAccessKeyDoes) {
+    // The dialog's OK moves the focus itself for this reason: Enter leaves the field unvalidated.
+    auto& box = form->AddTextBox("txtYear");
+    auto& ok = form->AddButton("cmdOK");
+    ok.SetCaption("确定(&O)");
+    ok.SetDefault(true);
+    int validated = 0;
+    box.Events().Validate = [&](bool&) { ++validated; };
+    form->Show();
+    box.SetFocus();
+    user::PressKey(*form, w::vk::kReturn);
+    EXPECT_EQ(validated, 0);
+    user::PressKey(*form, 'O', w::shift::kAlt);
+    EXPECT_EQ(validated, 1);
+    EXPECT_TRUE(ok.HasFocus());
+}
+
+TEST_F(MemoryToolkitTest, ValidateCancelKeepsTheFocus) {
+    auto& year = form->AddTextBox("txtYear");
+    auto& period = form->AddTextBox("txtPeriod");
+    year.Events().Validate = [&](bool& cancel) { cancel = year.Text().empty(); };
+    form->Show();
+    year.SetFocus();
+    EXPECT_FALSE(user::Leave(year));
+    EXPECT_TRUE(year.HasFocus());
+    user::Type(year, "2004");
+    EXPECT_TRUE(user::Leave(year));
+    EXPECT_TRUE(period.HasFocus());
+}
+
+TEST_F(MemoryToolkitTest, TypingHonoursSelectionBackspaceAndMaxLength) {
+    auto& box = form->AddTextBox("txtRemark", nullptr, true);
+    box.SetMaxLength(4);
+    form->Show();
+    user::Type(box, "备注ab");
+    EXPECT_EQ(box.Text(), "备注ab");
+    user::Type(box, "c");  // full
+    EXPECT_EQ(box.Text(), "备注ab");
+    box.SetSelection(1, 2);
+    EXPECT_EQ(box.SelText(), "注a");
+    user::Type(box, "x");
+    EXPECT_EQ(box.Text(), "备xb");
+    user::Type(box, "\b\b");
+    EXPECT_EQ(box.Text(), "b");
+}
+
+TEST_F(MemoryToolkitTest, QueryUnloadCanVetoClosingAndSeesTheMode) {
+    std::vector<int> modes;
+    int veto = 1;
+    form->Events().QueryUnload = [&](int& cancel, int mode) {
+        modes.push_back(mode);
+        cancel = veto;
+    };
+    form->Show();
+    EXPECT_FALSE(user::CloseWindow(*form));
+    EXPECT_TRUE(form->Visible());
+    veto = 0;
+    EXPECT_TRUE(form->Unload());
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_EQ(modes, (std::vector<int>{w::kUnloadControlMenu, w::kUnloadCode}));
+}
+
+TEST_F(MemoryToolkitTest, EmbeddedFormFillsItsParentAndFollowsItsSize) {
+    auto container = tk->CreateForeignWindow(9000, 6000);
+    int resizes = 0;
+    form->Events().Resize = [&] { ++resizes; };
+    form->Handle();
+    form->SetParentWindow(container);
+    EXPECT_EQ(form->Geometry(), (w::Rect{0, 0, 9000, 6000}));
+    EXPECT_EQ(form->GetBorderStyle(), w::BorderStyle::None);
+    tk->ResizeForeignWindow(container, 12000, 8000);
+    EXPECT_EQ(form->Width(), 12000);
+    EXPECT_EQ(resizes, 2);
+    EXPECT_THROW(form->SetParentWindow(424242), runtime::Error);
+    EXPECT_EQ(tk->FormByHandle(form->Handle()), form.get());
+}
+
+TEST_F(MemoryToolkitTest, ActivationMovesBetweenForms) {
+    auto other = tk->CreateForm("frmCRSub");
+    std::vector<std::string> seen;
+    form->Events().Activate = [&] { seen.push_back("period+"); };
+    form->Events().Deactivate = [&] { seen.push_back("period-"); };
+    other->Events().Activate = [&] { seen.push_back("sub+"); };
+    other->Show();
+    form->Show();
+    user::Activate(*other);
+    EXPECT_EQ(seen, (std::vector<std::string>{"sub+", "period+", "period-", "sub+"}));
+}
+
+TEST_F(MemoryToolkitTest, ControlsAreNamedOncePerFormAndRemovedWithTheirContents) {
+    auto& frame = form->AddFrame("fra");
+    form->AddLabel("lb(1)", &frame);
+    auto& host = form->AddHost("Control");
+    EXPECT_THROW(form->AddHost("control"), runtime::Error);
+    EXPECT_EQ(form->Control("LB(1)")->Container(), &frame);
+    EXPECT_NE(host.Handle(), 0);
+    form->RemoveControl("fra");
+    EXPECT_EQ(form->Control("lb(1)"), nullptr);
+    form->RemoveControl("Control");
+    form->AddHost("Control");  // the name is free again
+}
+
+TEST_F(MemoryToolkitTest, AutoSizedLabelTakesItsTextsExtent) {
+    auto& label = form->AddLabel("lb");
+    label.SetAutoSize(true);
+    label.SetCaption("当前报表方案：");
+    double wide = label.Width();
+    label.SetCaption("ab");
+    EXPECT_GT(wide, label.Width());
+    EXPECT_GT(label.Width(), 0);
+}
+
+TEST_F(MemoryToolkitTest, DragStartCanBeRefusedAndDropCarriesPayloadAndPoint) {
+    auto& tree = form->AddTreeView("TV");
+    tree.Move(0, 0, 3000, 6000);
+    auto root = tree.Add("", "K.1", "root");
+    auto a = tree.Add("K.1", "K.2", "a");
+    auto b = tree.Add("K.1", "K.3", "b");
+    root.Expand();
+    bool allow = false;
+    tree.Events().StartDrag = [&](w::DragStart& d) {
+        d.allowed = allow;
+        d.data = "x|" + d.node.Key();
+    };
+    std::string dropped;
+    tree.Events().DragDrop = [&](const std::string& data, const w::DropInfo& at) {
+        dropped = data + "@" + tree.HitTest(at.x, at.y).Key();
+    };
+    EXPECT_FALSE(user::DragNode(tree, a, b));
+    allow = true;
+    EXPECT_TRUE(user::DragNode(tree, a, b));
+    EXPECT_EQ(dropped, "x|K.2@K.3");
+}
+
+TEST_F(MemoryToolkitTest, LabelEditCanBeRefusedAndColumnClickGivesThePosition) {
+    auto& list = form->AddListView("LV");
+    list.AddColumn("FName", "名称", 2500);
+    list.AddColumn("FNumber", "编码", 1500);
+    auto item = list.Add("K.1", "one");
+    list.Events().BeforeLabelEdit = [](int& cancel) { cancel = 1; };
+    int column = -1;
+    list.Events().ColumnClick = [&](int c) { column = c; };
+    EXPECT_FALSE(user::EditItemLabel(list, item, "renamed"));
+    EXPECT_EQ(item.Text(), "one");
+    user::ClickColumn(list, 1);
+    EXPECT_EQ(column, 1);
+}
+
+}  // namespace
