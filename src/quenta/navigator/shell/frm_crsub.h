@@ -9,6 +9,7 @@
 // tree they were building was replaced meanwhile.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,11 +148,13 @@ private:
     void CreateControls();
     void WireEvents();
     void LoadSequence();
-    void AddTreeNode(const runtime::Recordset& rs);
-    void AddChildrenOf(int32_t pathId, bool applyRules, const runtime::RecordsetRef& list);
     void SetCaptionsFromRecord(const runtime::Recordset& rs);
     int32_t SelectedNodeId() const;  // 0 without a selected node
     void SetBandMainObjectTools(bool visible);
+    void BuildFull();
+    void BuildSchemePart();
+    void CollapseGuardedFolder();
+    int32_t CurrentCycleId() const;  // 0 when the period cannot be read
 
     std::shared_ptr<w::IToolkit> toolkit_;
     std::shared_ptr<w::IForm> form_;
@@ -166,6 +169,8 @@ private:
     w::ITimer* timTest_ = nullptr;
     NavigatorInternals inner_;
     uint64_t treeGeneration_ = 0;
+    bool building_ = false;
+    std::optional<bool> pendingBuild_;  // a build asked for while one ran: scheme part only?
 };
 
 }  // namespace quenta::navigator

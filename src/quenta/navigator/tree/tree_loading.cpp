@@ -1,0 +1,337 @@
+// The tree: fetching the tree list, the two builds, lazy expansion and sub-tree reloads.
+#include <optional>
+
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/contracts/tree_services.h"
+#include "quenta/host/startup.h"
+#include "quenta/navigator/shell/frm_crsub.h"
+#include "quenta/navigator/tree/tree_filters.h"
+#include "runtime/component_registry.h"
+#include "runtime/param_dictionary.h"
+
+namespace quenta::navigator {
+
+using runtime::IgnoreStep;
+
+namespace {
+
+// What a node is made of, read from one record.
+struct NodeSpec {
+    int32_t id = 0, parentId = 0;
+    std::string text, icon;
+};
+
+// Column positions of the fields a node needs, found once per pass.
+struct NodeColumns {
+    int id, parent, name, icon, tag;
+    explicit NodeColumns(const runtime::Recordset& rs)
+        : id(rs.FieldIndex("FPathID")), parent(rs.FieldIndex("FParentID")), name(rs.FieldIndex("FName")),
+          icon(rs.FieldIndex("FIconName")), tag(rs.FieldIndex("FTag")) {}
+};
+
+NodeSpec ReadNode(const runtime::Recordset& rs, const NodeColumns& c) {
+    NodeSpec n;
+    n.id = rs.Field(c.id).ToLong();
+    n.parentId = rs.Field(c.parent).ToLong();
+    n.icon = rs.Field(c.icon).ToString();
+    n.text = DisplayName(rs);
+    return n;
+}
+
+void AddNode(w::ITreeView& tv, const NodeSpec& n) {
+    // A node whose key exists, whose parent is missing or whose image is unknown is skipped.
+    IgnoreStep([&] {
+        tv.Add(n.parentId == 0 ? std::string() : NodeKey(n.parentId), NodeKey(n.id), n.text, ImageKey(n.icon),
+               SelectedImageKey(n.icon));
+    });
+}
+
+bool CycleAllows(int32_t cycleId, int32_t pathId) { return cycleId == kCycleBoundCycle || !IsCycleBound(pathId); }
+
+// Whether the record a reference tag names is in the list (searched on a second cursor).
+bool TargetExists(runtime::Recordset& second, std::string_view tag) {
+    const auto id = ReferencePathId(tag);
+    if (!id) return false;
+    second.MoveFirst();
+    return second.Find(PathIdFilter(*id));
+}
+
+std::vector<NodeSpec> Snapshot(runtime::Recordset& list, const std::string& filter, std::string_view sort) {
+    // Events pass between the nodes a build adds, and handlers move the shared cursor:
+    // the records are read first.
+    std::vector<NodeSpec> nodes;
+    IgnoreStep([&] {
+        list.SetFilter(filter);
+        list.SetSort(sort);
+        const NodeColumns cols(list);
+        for (list.MoveFirst(); !list.Eof(); list.MoveNext()) IgnoreStep([&] { nodes.push_back(ReadNode(list, cols)); });
+    });
+    return nodes;
+}
+
+}  // namespace
+
+int32_t FrmCRSub::CurrentCycleId() const {
+    int32_t cycle = 0;
+    IgnoreStep([&] { cycle = CurCycle()->CycleID(); });
+    return cycle;
+}
+
+runtime::RecordsetRef FrmCRSub::TreeRecords() {
+    if (inner_.TreeList) return inner_.TreeList;
+    try {
+        const SelectorTag tag = ParseSelectorTag(ChosenSelectorTag());
+        auto params = runtime::ParamDictionary::Create();
+        params->Item("ShowType", tag.kind);
+        params->Item("FRptFrameworkID", tag.schemeTypeId);
+        params->Item("FClassID", tag.schemeId);
+        params->Item("FVerNumber", tag.version);
+        params->Item("Day", CurCycle()->ReportDate());
+        auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
+        if (auto list = service->GetTreeList(host::ContextProps(), params)) {
+            list->SetSort(" FPathID Asc, FNumber Asc");
+            inner_.TreeList = std::move(list);
+        }
+        return inner_.TreeList;
+    } catch (...) {
+        ReportError(runtime::CurrentExceptionAsError());
+        return nullptr;
+    }
+}
+
+// Builds run one at a time: a build asked for while one runs (from the events it lets pass)
+// waits until that one ends, so two builds never interleave their nodes.
+void FrmCRSub::BuildTree(bool schemePartOnly) {
+    if (building_) {
+        pendingBuild_ = pendingBuild_.has_value() ? (*pendingBuild_ && schemePartOnly) : schemePartOnly;
+        return;
+    }
+    std::optional<bool> next = schemePartOnly;
+    while (next) {
+        building_ = true;
+        pendingBuild_.reset();
+        IgnoreStep([&] { *next ? BuildSchemePart() : BuildFull(); });
+        building_ = false;
+        next = pendingBuild_;
+    }
+}
+
+void FrmCRSub::BuildFull() {
+    w::DrawingSuspension suspend(*form_);
+    inner_.TreeList = nullptr;
+    ++treeGeneration_;
+    IgnoreStep([&] { tv_->Clear(); });
+    inner_.ClassRight = HasClassRight();
+    if (auto list = TreeRecords()) {
+        const uint64_t generation = treeGeneration_;
+        const int32_t cycle = CurrentCycleId();
+        auto addAll = [&](const std::vector<NodeSpec>& nodes, bool cycleRule) {
+            for (const auto& n : nodes) {
+                if (generation != treeGeneration_) return false;
+                if (!cycleRule || CycleAllows(cycle, n.id)) AddNode(*tv_, n);
+                DoEvents();
+            }
+            return generation == treeGeneration_;
+        };
+        bool going = addAll(Snapshot(*list, RecordFilter(ids::kRoot), "FNumber Asc"), false);
+        going = going && addAll(Snapshot(*list, FirstLevelFilter(ids::kRoot), " FIndex Asc"), true);
+        if (going)
+            IgnoreStep([&] {
+                if (w::TreeNode root = tv_->Node(NodeKey(ids::kRoot))) {
+                    root.Expand();
+                    root.Select();
+                }
+            });
+    }
+    IgnoreStep([&] { InitLVHeader(0); });
+    if (!inner_.ClassRight) CollapseGuardedFolder();
+}
+
+void FrmCRSub::BuildSchemePart() {
+    w::DrawingSuspension suspend(*form_);
+    inner_.TreeList = nullptr;
+    w::TreeNode part = tv_->Node(NodeKey(ids::kSchemePart));
+    if (!part) {
+        BuildFull();
+        return;
+    }
+    ++treeGeneration_;
+    IgnoreStep([&] {
+        while (w::TreeNode child = part.FirstChild()) child.Remove();
+    });
+    inner_.ClassRight = HasClassRight();
+    if (auto list = TreeRecords()) {
+        const uint64_t generation = treeGeneration_;
+        auto addAll = [&](const std::vector<NodeSpec>& nodes) {
+            for (const auto& n : nodes) {
+                if (generation != treeGeneration_) return;
+                AddNode(*tv_, n);  // node 10 itself is offered again and refused
+                DoEvents();
+            }
+        };
+        addAll(Snapshot(*list, RecordFilter(ids::kSchemePart), "FNumber Asc"));
+        addAll(Snapshot(*list, FirstLevelFilter(ids::kSchemePart), " FPathID ASC"));
+    }
+    IgnoreStep([&] { InitLVHeader(0); });
+    CurPathKey = 0;
+    IgnoreStep([&] { TV_NodeClick(tv_->SelectedNode()); });
+    if (!inner_.ClassRight) CollapseGuardedFolder();
+}
+
+void FrmCRSub::CollapseGuardedFolder() {
+    IgnoreStep([&] {
+        if (w::TreeNode n = tv_->Node(NodeKey(ids::kSchemeGuardedFolder))) n.Collapse();
+    });
+}
+
+void FrmCRSub::TV_Expand(w::TreeNode node) {
+    w::DrawingSuspension suspend(*form_);
+    runtime::RecordsetRef list = inner_.TreeList;
+    if (!list || !node.Exists() || !node.HasChildren()) return;
+    const int32_t id = GetKeyID(node);
+    if (!inner_.ClassRight) {
+        if (id == ids::kSchemeGuardedFolder) {
+            IgnoreStep([&] { node.Collapse(); });
+            ShowMessage("没有权限，不能执行该操作");
+            return;
+        }
+        if (id == ids::kSchemeGuardedNode) {
+            ShowMessage("没有权限，不能执行该操作");
+            return;
+        }
+    }
+    const uint64_t generation = treeGeneration_;
+    const int32_t cycle = CurrentCycleId();
+    std::vector<w::TreeNode> children;
+    children.reserve(node.ChildCount());
+    for (w::TreeNode c = node.FirstChild(); c; c = c.Next()) children.push_back(c);
+    runtime::RecordsetRef second;  // the reference checks' own cursor, taken when first needed
+    for (const w::TreeNode& child : children) {
+        // A handler that ran during the events below may have rebuilt the tree or removed nodes.
+        if (generation != treeGeneration_ || inner_.TreeList != list) return;
+        IgnoreStep([&] {
+            if (!child.Exists() || child.HasChildren()) return;
+            const int32_t c = GetKeyID(child);
+            list->SetFilter(ChildrenFilter(c));
+            if (list->Eof()) return;
+            if (c > ids::kSystemObjectLimit) list->SetSort("FIndex Asc, FPathID Asc, FName Asc");
+            const NodeColumns cols(*list);
+            for (; !list->Eof(); list->MoveNext()) {
+                IgnoreStep([&] {
+                    const std::string tag = list->Field(cols.tag).ToString();
+                    NodeSpec n = ReadNode(*list, cols);
+                    if (IsReferenceTag(tag)) {
+                        if (!second) second = list->Clone();
+                        if (!TargetExists(*second, tag)) return;
+                    } else if (!CycleAllows(cycle, n.id)) {
+                        return;
+                    }
+                    n.parentId = c;
+                    AddNode(*tv_, n);
+                });
+            }
+        });
+        DoEvents();
+    }
+}
+
+void FrmCRSub::RemoveChildNodes(int32_t pathId) {
+    w::TreeNode node = tv_->Node(NodeKey(pathId));
+    if (!node) return;
+    while (w::TreeNode child = node.FirstChild()) child.Remove();
+}
+
+void FrmCRSub::ReloadChildNodes(int32_t pathId) {
+    IgnoreStep([&] { RemoveChildNodes(pathId); });
+    IgnoreStep([&] {
+        if (w::TreeNode n = tv_->Node(NodeKey(pathId))) n.Collapse();
+    });
+    if (runtime::RecordsetRef list = inner_.TreeList) {
+        IgnoreStep([&] {
+            list->SetFilter(ChildrenFilter(pathId));
+            list->SetSort("FIndex Asc, FPathID ASC");
+            const NodeColumns cols(*list);
+            for (; !list->Eof(); list->MoveNext()) IgnoreStep([&] { AddNode(*tv_, ReadNode(*list, cols)); });
+        });
+    }
+    IgnoreStep([&] {
+        if (w::TreeNode n = tv_->Node(NodeKey(pathId))) {
+            n.Expand();
+            if (n.Exists()) n.Select();
+        }
+    });
+}
+
+namespace {
+const std::vector<std::string>& ReloadedFields() {
+    static const std::vector<std::string> fields = {
+        "FPathID", "FParentID", "FName",     "FNumber",   "FType",     "FDate",     "FReadOnly",  "FVisible", "FDetail",
+        "FRemark", "FIconName", "FTypeName", "FTag",      "FLookView", "FFullPath", "FShowType", "FIndex"};
+    return fields;
+}
+}  // namespace
+
+void FrmCRSub::ReloadSubtree(int32_t pathId) {
+    try {
+        runtime::RecordsetRef list = TreeRecords();
+        if (!list) return;
+        list->SetFilter(PathIdFilter(pathId));
+        if (list->Eof()) return;
+        const std::string below = BelowPathFilter(list->Field("FFullPath").ToString());
+        list->SetFilter(below);
+        for (list->MoveFirst(); !list->Eof(); list->MoveNext()) list->Delete();
+
+        EnsureSelectorChoice();
+        const SelectorTag tag = ParseSelectorTag(ChosenSelectorTag());
+        auto params = runtime::ParamDictionary::Create();
+        params->Item("ShowType", tag.kind);
+        params->Item("FRptFrameworkID", tag.schemeTypeId);
+        params->Item("FClassID", tag.schemeId);
+        params->Item("FVerNumber", tag.version);
+        params->Item("Filter", below);
+        auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
+        runtime::RecordsetRef fresh = service->GetTreeList(host::ContextProps(), params);
+        if (!fresh) return;
+        const auto& fields = ReloadedFields();
+        std::vector<int> from;
+        for (const auto& f : fields) from.push_back(fresh->FieldIndex(f));
+        std::vector<runtime::Variant> values(fields.size());
+        for (fresh->MoveFirst(); !fresh->Eof(); fresh->MoveNext()) {
+            for (size_t i = 0; i < fields.size(); ++i) values[i] = fresh->Field(from[i]);
+            list->AddNew(fields, values);
+            list->Update();
+        }
+    } catch (...) {
+        ReportError(runtime::CurrentExceptionAsError());
+    }
+}
+
+void FrmCRSub::RefreshNode(const runtime::VariantArray& NodeList) {
+    for (const runtime::Variant& entry : NodeList) {
+        IgnoreStep([&] {
+            int32_t id = 0;
+            if (entry.IsText()) {
+                runtime::RecordsetRef list = inner_.TreeList;
+                if (!list) return;
+                IgnoreStep([&] {
+                    list->SetFilter(FullPathFilter(entry.ToString()));
+                    if (!list->Eof()) {
+                        id = list->Field("FPathID").ToLong();
+                        ReloadSubtree(id);
+                        ReloadChildNodes(id);
+                        FillList(CurPathKey);
+                    }
+                });
+                IgnoreStep([&] { list->SetFilter(""); });
+                return;
+            }
+            id = entry.ToLong();
+            IgnoreStep([&] { ReloadSubtree(id); });
+            IgnoreStep([&] { ReloadChildNodes(id); });
+            IgnoreStep([&] { FillList(CurPathKey); });
+        });
+    }
+    ClearListSelection(false);
+}
+
+}  // namespace quenta::navigator
