@@ -1,0 +1,53 @@
+#pragma once
+// The console's framework services on Qt Widgets: modal boxes, the error report, band popups
+// at the mouse and combo selection through the widget port.
+//
+// Nobody can answer a box in a headless run, so two ways close them: a hook that gets every box
+// or popup right after it is shown (tests press a button or trigger an action there), and, with
+// QT_QPA_PLATFORM=offscreen, the environment variable QUENTA_AUTO_ANSWER ("yes" or "no"), which
+// answers every box that way and closes popups without a choice.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/message_boxes.h"
+#include "quenta/contracts/framework.h"
+#include "quenta/contracts/widgets/toolbar.h"
+
+class QWidget;
+
+namespace platform::framework {
+
+class QtFrameworkServices : public quenta::contracts::IFrameworkServices {
+public:
+    using ModalHook = std::function<void(QWidget& shown)>;
+    using ToolbarResolver =
+        std::function<std::shared_ptr<quenta::contracts::widgets::IToolbar>(
+            const std::shared_ptr<quenta::contracts::widgets::IBand>&)>;
+
+    explicit QtFrameworkServices(TextFn text = {});
+
+    void ReportError(const runtime::Error& error, const runtime::VariantArray& args) override;
+    void ShowMessage(const std::string& text) override;
+    bool AskQuestion(const std::string& text, int32_t style) override;
+    // Runs the bar's BandOpen first (a cancel keeps the menu closed); a chosen tool reaches the
+    // bar's ToolClick after the menu has closed.
+    void PopupBand(const std::shared_ptr<quenta::contracts::widgets::IBand>& band) override;
+    void SelectComboItem(quenta::contracts::widgets::IComboBox& combo, const runtime::Variant& value, bool flag1,
+                         bool flag2) override;
+
+    void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
+    // Defaults to ToolbarOfBand (bars registered with TrackToolbar).
+    void SetToolbarResolver(ToolbarResolver resolver) { resolver_ = std::move(resolver); }
+
+    // "yes"/"no" from QUENTA_AUTO_ANSWER when running offscreen; nothing otherwise.
+    static std::optional<bool> AutoAnswer();
+
+private:
+    void ArmHook(QWidget& shown);
+    TextFn text_;
+    ModalHook hook_;
+    ToolbarResolver resolver_;
+};
+
+}  // namespace platform::framework

@@ -1,0 +1,16 @@
+#pragma once
+// Masking of secret entries in "key=value;" texts (login property strings, connection
+// strings, error descriptions that quote them) before they are shown or written anywhere.
+#include <string>
+#include <string_view>
+
+namespace platform::framework {
+
+inline constexpr std::string_view kMaskedValue = "******";
+
+// The text with the value of every entry whose key names a password ("Password", "Pwd",
+// "Passwd", "OldPassword", any ASCII case) replaced by kMaskedValue. Entries are separated
+// by ";"; everything else is kept as written.
+std::string MaskSecrets(std::string_view text);
+
+}  // namespace platform::framework
