@@ -1,0 +1,92 @@
+#pragma once
+// Private side of Database: the Qt SQL connection, prepared queries with bound values,
+// nested transactions and error conversion. Only the services' sources include it.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "runtime/error.h"
+#include "services/database.h"
+
+namespace services {
+
+// Failures of the database itself (connection, statement).
+constexpr int32_t kDatabaseError = static_cast<int32_t>(0x80004005u);
+
+struct Database::Impl {
+    QString connection;
+    DatabaseConfig config;
+    std::string name;
+    int version = 0;
+    int txDepth = 0;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
+    bool pg() const { return config.kind == DatabaseConfig::Kind::Postgres; }
+};
+
+namespace sql {
+
+inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+[[noreturn]] void Fail(const QSqlError& e, std::string_view what);
+
+// A prepared statement with positional "?" values.
+class Query {
+public:
+    Query(Database::Impl& d, const char* text);
+    Query& Bind(const QVariant& v) { q_.addBindValue(v); return *this; }
+    Query& Bind(int32_t v) { return Bind(QVariant(v)); }
+    Query& Bind(double v) { return Bind(QVariant(v)); }
+    Query& Bind(bool v) { return Bind(QVariant(v ? 1 : 0)); }
+    Query& Bind(const std::string& v) { return Bind(QVariant(Q(v))); }
+    Query& Bind(const char* v) { return Bind(QVariant(QString::fromUtf8(v))); }
+    // Replaces the value at a position, for a statement run many times.
+    Query& At(int pos, const QVariant& v) { q_.bindValue(pos, v); return *this; }
+    Query& BindNull() { return Bind(QVariant(QMetaType::fromType<QString>())); }
+    void Exec();
+    bool Next() { return q_.next(); }
+    int32_t Int(int i) const { return q_.value(i).toInt(); }
+    double Double(int i) const { return q_.value(i).toDouble(); }
+    bool Bool(int i) const { return q_.value(i).toInt() != 0; }
+    bool IsNull(int i) const { return q_.isNull(i); }
+    std::string Text(int i) const { return S(q_.value(i).toString()); }
+    QSqlQuery& raw() { return q_; }
+
+private:
+    QSqlQuery q_;
+    std::string text_;
+};
+
+// Runs one statement without values.
+void Exec(Database::Impl& d, const QString& text);
+
+// A transaction that nests: only the outermost one talks to the database; leaving any of them
+// by an exception rolls the whole one back.
+class Transaction {
+public:
+    explicit Transaction(Database::Impl& d);
+    ~Transaction();
+    void Commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database::Impl& d_;
+    bool outer_;
+    bool done_ = false;
+};
+
+// The next free id of a table column, at least `minimum`. Inside a transaction; on PostgreSQL
+// the table is locked first so that two consoles do not take the same id.
+int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t minimum);
+
+}  // namespace sql
+}  // namespace services

@@ -1,0 +1,83 @@
+#include "migrations.h"
+
+namespace services {
+
+const std::vector<Migration>& Migrations() {
+    static const std::vector<Migration> all = {
+        // 1: tables
+        {
+            "CREATE TABLE meta (fkey TEXT PRIMARY KEY, fvalue TEXT NOT NULL)",
+            "CREATE TABLE users (fuserid INTEGER PRIMARY KEY, flogin TEXT NOT NULL, fname TEXT NOT NULL,"
+            " fisadmin INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE user_rights (fuserid INTEGER NOT NULL, fsubsystem INTEGER NOT NULL,"
+            " frightid INTEGER NOT NULL, fkinds INTEGER NOT NULL, PRIMARY KEY (fuserid, fsubsystem, frightid))",
+            "CREATE TABLE class_rights (fuserid INTEGER NOT NULL, fclassid INTEGER NOT NULL,"
+            " PRIMARY KEY (fuserid, fclassid))",
+            "CREATE TABLE cycles (fcycleid INTEGER PRIMARY KEY, fcyclename TEXT NOT NULL, ftype INTEGER NOT NULL,"
+            " fyear INTEGER NOT NULL, fmonths INTEGER NOT NULL, fweeks INTEGER NOT NULL, fdays INTEGER NOT NULL,"
+            " fkind INTEGER NOT NULL)",
+            "CREATE TABLE obj_types (ftypeid INTEGER PRIMARY KEY, ftypename TEXT NOT NULL)",
+            "CREATE TABLE scheme_types (fid INTEGER PRIMARY KEY, fname TEXT NOT NULL, fnumber TEXT NOT NULL,"
+            " fpathid INTEGER NOT NULL)",
+            "CREATE TABLE schemes (fid INTEGER PRIMARY KEY, fname TEXT NOT NULL, fnumber TEXT NOT NULL,"
+            " ftypeid INTEGER NOT NULL REFERENCES scheme_types (fid), fparentid INTEGER NOT NULL,"
+            " fvernumber INTEGER NOT NULL, fbegindate TEXT NOT NULL, fenddate TEXT, fpathid INTEGER NOT NULL)",
+            "CREATE TABLE companies (fid INTEGER PRIMARY KEY, fname TEXT NOT NULL, fnumber TEXT NOT NULL)",
+            "CREATE TABLE scheme_companies (fclassid INTEGER NOT NULL REFERENCES schemes (fid),"
+            " fcompanyid INTEGER NOT NULL REFERENCES companies (fid), fkind INTEGER NOT NULL,"
+            " fisholding INTEGER NOT NULL, fpathid INTEGER NOT NULL, PRIMARY KEY (fclassid, fcompanyid))",
+            "CREATE TABLE rate_systems (fid INTEGER PRIMARY KEY, fname TEXT NOT NULL, fnumber TEXT NOT NULL,"
+            " fbasecurrencyname TEXT NOT NULL, fbasecurrencynumber TEXT NOT NULL, foperator TEXT NOT NULL,"
+            " fpathid INTEGER NOT NULL)",
+            "CREATE TABLE currency_schemes (fid INTEGER PRIMARY KEY, fname TEXT NOT NULL, fnumber TEXT NOT NULL,"
+            " fratesystemid INTEGER NOT NULL, fremark TEXT NOT NULL, fpathid INTEGER NOT NULL)",
+            "CREATE TABLE tree_nodes (fscope INTEGER NOT NULL, fpathid INTEGER NOT NULL,"
+            " fparentid INTEGER NOT NULL, fname TEXT NOT NULL, fnumber TEXT NOT NULL, ftype INTEGER NOT NULL,"
+            " fdate TEXT NOT NULL, freadonly INTEGER NOT NULL, fvisible INTEGER NOT NULL,"
+            " fdetail INTEGER NOT NULL, fremark TEXT NOT NULL, ficonname TEXT NOT NULL, ftag TEXT NOT NULL,"
+            " flookview INTEGER NOT NULL, ffullpath TEXT NOT NULL, fpathkey TEXT{C} NOT NULL,"
+            " fdeleted INTEGER NOT NULL, fshowtype INTEGER NOT NULL, findex INTEGER NOT NULL,"
+            " PRIMARY KEY (fscope, fpathid))",
+            "CREATE TABLE function_log (fid INTEGER PRIMARY KEY, ftime TEXT NOT NULL, fcode TEXT NOT NULL,"
+            " fkind INTEGER NOT NULL, fdetail TEXT NOT NULL)",
+        },
+        // 2: indexes for the tree: path prefixes as ranges, children, lookups by id
+        {
+            "CREATE INDEX ix_tree_scope_key ON tree_nodes (fscope, fpathkey)",
+            "CREATE INDEX ix_tree_parent ON tree_nodes (fparentid)",
+            "CREATE INDEX ix_tree_pathid ON tree_nodes (fpathid)",
+            "CREATE INDEX ix_schemes_type ON schemes (ftypeid, fparentid)",
+        },
+    };
+    return all;
+}
+
+int Migrate(Database::Impl& d) {
+    sql::Exec(d, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+    int version = 0;
+    {
+        sql::Query q(d, "SELECT MAX(version) FROM schema_version");
+        q.Exec();
+        if (q.Next() && !q.IsNull(0)) version = q.Int(0);
+    }
+    const auto& all = Migrations();
+    if (version > static_cast<int>(all.size()))
+        throw runtime::Error(kDatabaseError,
+                             "数据库版本 " + std::to_string(version) + " 比程序支持的版本更新，请升级程序。",
+                             "Quenta.Services");
+    for (int v = version + 1; v <= static_cast<int>(all.size()); ++v) {
+        sql::Transaction tx(d);
+        for (const char* statement : all[v - 1]) {
+            QString text = QString::fromUtf8(statement);
+            text.replace(QStringLiteral("{C}"), d.pg() ? QStringLiteral(" COLLATE \"C\"") : QString());
+            sql::Exec(d, text);
+        }
+        sql::Query q(d, "INSERT INTO schema_version (version) VALUES (?)");
+        q.Bind(v).Exec();
+        tx.Commit();
+        version = v;
+    }
+    return version;
+}
+
+}  // namespace services

@@ -1,0 +1,245 @@
+#include "tree_store.h"
+
+#include "runtime/date.h"
+#include "runtime/text.h"
+
+namespace services {
+
+namespace {
+
+constexpr int32_t kFirstObjectId = 10001;
+
+size_t CharCount(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string ParentPath(const std::string& path) {
+    const size_t cut = path.rfind('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string Join(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "\\" + name;
+}
+
+// Whether another record that shares a tree with `scope` has this path already.
+void CheckFreePath(Database::Impl& d, int32_t scope, const std::string& path) {
+    const std::string key = PathKey(path);
+    bool taken;
+    if (scope > 0) {
+        sql::Query q(d, "SELECT 1 FROM tree_nodes WHERE fscope IN (0, -1, ?) AND fpathkey = ?");
+        q.Bind(scope).Bind(key).Exec();
+        taken = q.Next();
+    } else {
+        sql::Query q(d, "SELECT 1 FROM tree_nodes WHERE fpathkey = ?");
+        q.Bind(key).Exec();
+        taken = q.Next();
+    }
+    if (taken)
+        throw runtime::Error(runtime::err::kInvalidCall, "同一位置已有名为“" + path.substr(path.rfind('\\') + 1) +
+                                                             "”的对象（名称不区分大小写）。",
+                             "Quenta.Services");
+}
+
+// Rewrites the paths below oldPath; records of a scheme's own scope move only with an
+// object of that scope, everything moves with a shared object.
+void RewriteBelow(Database::Impl& d, int32_t scope, const std::string& oldPath, const std::string& newPath) {
+    const std::string oldKey = PathKey(oldPath) + "\\";
+    const int32_t cut = static_cast<int32_t>(CharCount(oldPath)) + 1;
+    sql::Query q(d,
+                 "UPDATE tree_nodes SET ffullpath = ? || substr(ffullpath, ?), fpathkey = ? || substr(fpathkey, ?)"
+                 " WHERE fpathkey >= ? AND fpathkey < ? AND (fscope = ? OR ? <= 0)");
+    q.Bind(newPath).Bind(cut).Bind(PathKey(newPath)).Bind(cut).Bind(oldKey).Bind(PrefixEnd(oldKey));
+    q.Bind(scope).Bind(scope).Exec();
+}
+
+}  // namespace
+
+std::string PathKey(std::string_view path) { return runtime::text::ToLowerAscii(path); }
+
+std::string PrefixEnd(std::string prefix) {
+    while (!prefix.empty()) {
+        unsigned char last = static_cast<unsigned char>(prefix.back());
+        if (last < 0xFF) {
+            prefix.back() = static_cast<char>(last + 1);
+            return prefix;
+        }
+        prefix.pop_back();
+    }
+    return prefix;  // no upper bound: callers never ask for an empty prefix
+}
+
+void CheckName(const std::string& name, std::string_view what) {
+    if (runtime::text::Trim(name).empty())
+        throw runtime::Error(runtime::err::kInvalidCall, std::string(what) + "名称不能为空。", "Quenta.Services");
+    if (name.find('\\') != std::string::npos)
+        throw runtime::Error(runtime::err::kInvalidCall,
+                             std::string(what) + "名称“" + name + "”含有路径分隔符“\\”，请改用其他字符。",
+                             "Quenta.Services");
+}
+
+void ThrowNotFound(std::string what) {
+    throw runtime::Error(runtime::err::kItemNotFound, what + "不存在。", "Quenta.Services");
+}
+
+TreeRow ReadTreeRow(const sql::Query& q) {
+    TreeRow r;
+    r.pathId = q.Int(0);
+    r.parentId = q.Int(1);
+    r.name = q.Text(2);
+    r.number = q.Text(3);
+    r.type = q.Int(4);
+    r.date = q.Text(5);
+    r.readOnly = q.Bool(6);
+    r.visible = q.Bool(7);
+    r.detail = q.Bool(8);
+    r.remark = q.Text(9);
+    r.icon = q.Text(10);
+    r.tag = q.Text(11);
+    r.lookView = q.Int(12);
+    r.fullPath = q.Text(13);
+    r.deleted = q.Bool(14);
+    r.showType = q.Int(15);
+    r.index = q.Int(16);
+    r.scope = q.Int(17);
+    return r;
+}
+
+std::optional<TreeRow> FindNode(Database::Impl& d, int32_t pathId, int32_t scope) {
+    sql::Query q(d, (std::string("SELECT ") + kTreeColumns + " FROM tree_nodes WHERE fscope = ? AND fpathid = ?").c_str());
+    q.Bind(scope).Bind(pathId).Exec();
+    if (!q.Next()) return std::nullopt;
+    return ReadTreeRow(q);
+}
+
+std::optional<TreeRow> FindParent(Database::Impl& d, int32_t pathId, int32_t childScope) {
+    const int32_t a = childScope > 0 ? childScope : 0;
+    const int32_t b = childScope != 0 ? -1 : 0;
+    sql::Query q(d, (std::string("SELECT ") + kTreeColumns +
+                     " FROM tree_nodes WHERE fpathid = ? AND fscope IN (0, ?, ?) ORDER BY fscope DESC")
+                        .c_str());
+    q.Bind(pathId).Bind(a).Bind(b).Exec();
+    if (!q.Next()) return std::nullopt;
+    return ReadTreeRow(q);
+}
+
+std::optional<TreeRow> FindAnyScope(Database::Impl& d, int32_t pathId) {
+    // 0 first, then -1, then the schemes' own records
+    sql::Query q(d, (std::string("SELECT ") + kTreeColumns +
+                     " FROM tree_nodes WHERE fpathid = ?"
+                     " ORDER BY CASE WHEN fscope = 0 THEN 0 WHEN fscope < 0 THEN 1 ELSE 2 END, fscope")
+                        .c_str());
+    q.Bind(pathId).Exec();
+    if (!q.Next()) return std::nullopt;
+    return ReadTreeRow(q);
+}
+
+TreeWriter::TreeWriter(Database::Impl& d)
+    : d_(d),
+      insert_(d, "INSERT INTO tree_nodes (fscope, fpathid, fparentid, fname, fnumber, ftype, fdate, freadonly,"
+                 " fvisible, fdetail, fremark, ficonname, ftag, flookview, ffullpath, fpathkey, fdeleted, fshowtype,"
+                 " findex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") {}
+
+int32_t TreeWriter::Insert(const ObjectSpec& s) {
+    CheckName(s.name, "对象");
+    std::string parentPath;
+    if (s.parentId != 0) {
+        auto cached = paths_.find({s.scope, s.parentId});
+        if (cached == paths_.end() && s.scope > 0) cached = paths_.find({kScopeSchemes, s.parentId});
+        if (cached == paths_.end() && s.scope != 0) cached = paths_.find({kScopeAll, s.parentId});
+        if (cached != paths_.end()) {
+            parentPath = cached->second;
+        } else {
+            auto parent = FindParent(d_, s.parentId, s.scope);
+            if (!parent) ThrowNotFound("上级对象 " + std::to_string(s.parentId));
+            parentPath = parent->fullPath;
+        }
+    }
+    const std::string path = Join(parentPath, s.name);
+    CheckFreePath(d_, s.scope, path);
+
+    int32_t id = s.pathId;
+    if (id == 0) {
+        if (nextId_ == 0) nextId_ = sql::NextId(d_, "tree_nodes", "fpathid", kFirstObjectId);
+        id = nextId_++;
+    } else if (FindNode(d_, id, s.scope)) {
+        throw runtime::Error(runtime::err::kInvalidCall, "对象编号 " + std::to_string(id) + " 已被占用。",
+                             "Quenta.Services");
+    }
+    int32_t index = s.index;
+    if (index < 0) {
+        sql::Query q(d_, "SELECT MAX(findex) FROM tree_nodes WHERE fparentid = ? AND fscope = ?");
+        q.Bind(s.parentId).Bind(s.scope).Exec();
+        index = q.Next() && !q.IsNull(0) ? q.Int(0) + 1 : 1;
+    }
+    const runtime::Date date = s.date ? *s.date : runtime::Date::Now();
+    const QVariant values[] = {s.scope, id, s.parentId, sql::Q(s.name), sql::Q(s.number), s.type,
+                               sql::Q(date.ToDateTimeString()), int(s.readOnly), int(s.visible), int(s.detail),
+                               sql::Q(s.remark), sql::Q(s.icon), sql::Q(s.tag), s.lookView, sql::Q(path),
+                               sql::Q(PathKey(path)), int(s.deleted), s.showType, index};
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i) insert_.At(i, values[i]);
+    insert_.Exec();
+    paths_[{s.scope, id}] = path;
+    return id;
+}
+
+void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name) {
+    CheckName(name, "对象");
+    auto node = FindNode(d, pathId, scope);
+    if (!node) ThrowNotFound("对象 " + std::to_string(pathId));
+    const std::string newPath = Join(ParentPath(node->fullPath), name);
+    if (PathKey(newPath) != PathKey(node->fullPath)) CheckFreePath(d, scope, newPath);
+    sql::Transaction tx(d);
+    RewriteBelow(d, scope, node->fullPath, newPath);
+    sql::Query q(d, "UPDATE tree_nodes SET fname = ?, ffullpath = ?, fpathkey = ? WHERE fscope = ? AND fpathid = ?");
+    q.Bind(name).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId).Exec();
+    tx.Commit();
+}
+
+void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParentId) {
+    auto node = FindNode(d, pathId, scope);
+    if (!node) ThrowNotFound("对象 " + std::to_string(pathId));
+    auto parent = FindParent(d, newParentId, scope);
+    if (!parent) ThrowNotFound("目标对象 " + std::to_string(newParentId));
+    const std::string ownKey = PathKey(node->fullPath);
+    const std::string parentKey = PathKey(parent->fullPath);
+    if (parentKey == ownKey || parentKey.rfind(ownKey + "\\", 0) == 0)
+        throw runtime::Error(runtime::err::kInvalidCall, "不能把对象移到它自己或它的下级之下。", "Quenta.Services");
+    if (node->parentId == newParentId) return;
+    const std::string newPath = Join(parent->fullPath, node->name);
+    CheckFreePath(d, scope, newPath);
+    sql::Transaction tx(d);
+    int32_t index = 1;
+    {
+        sql::Query q(d, "SELECT MAX(findex) FROM tree_nodes WHERE fparentid = ? AND fscope = ?");
+        q.Bind(newParentId).Bind(scope).Exec();
+        if (q.Next() && !q.IsNull(0)) index = q.Int(0) + 1;
+    }
+    RewriteBelow(d, scope, node->fullPath, newPath);
+    sql::Query q(d, "UPDATE tree_nodes SET fparentid = ?, findex = ?, ffullpath = ?, fpathkey = ?"
+                    " WHERE fscope = ? AND fpathid = ?");
+    q.Bind(newParentId).Bind(index).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId).Exec();
+    tx.Commit();
+}
+
+void RemoveNode(Database::Impl& d, int32_t scope, int32_t pathId) {
+    auto node = FindNode(d, pathId, scope);
+    if (!node) ThrowNotFound("对象 " + std::to_string(pathId));
+    const std::string below = PathKey(node->fullPath) + "\\";
+    sql::Transaction tx(d);
+    sql::Query q(d, "DELETE FROM tree_nodes WHERE fpathkey >= ? AND fpathkey < ? AND (fscope = ? OR ? <= 0)");
+    q.Bind(below).Bind(PrefixEnd(below)).Bind(scope).Bind(scope).Exec();
+    sql::Query self(d, "DELETE FROM tree_nodes WHERE fscope = ? AND fpathid = ?");
+    self.Bind(scope).Bind(pathId).Exec();
+    tx.Commit();
+}
+
+void SetNodeNumber(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& number) {
+    sql::Query q(d, "UPDATE tree_nodes SET fnumber = ? WHERE fscope = ? AND fpathid = ?");
+    q.Bind(number).Bind(scope).Bind(pathId).Exec();
+}
+
+}  // namespace services

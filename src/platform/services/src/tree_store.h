@@ -1,0 +1,69 @@
+#pragma once
+// Tree records in the database: reading them, and the writes that keep FFullPath (and its
+// lower-cased twin fpathkey, which path-prefix ranges run on) consistent.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db_impl.h"
+#include "services/catalog.h"
+
+namespace services {
+
+struct TreeRow {
+    int32_t pathId = 0, parentId = 0;
+    std::string name, number;
+    int32_t type = 0;
+    std::string date;  // "yyyy-mm-dd hh:mm:ss"
+    bool readOnly = false, visible = true, detail = false;
+    std::string remark, icon, tag;
+    int32_t lookView = 1;
+    std::string fullPath;
+    bool deleted = false;
+    int32_t showType = 1, index = 0, scope = 0;
+};
+
+// Column order that ReadTreeRow expects.
+inline constexpr const char* kTreeColumns =
+    "fpathid, fparentid, fname, fnumber, ftype, fdate, freadonly, fvisible, fdetail, fremark, ficonname, "
+    "ftag, flookview, ffullpath, fdeleted, fshowtype, findex, fscope";
+TreeRow ReadTreeRow(const sql::Query& q);
+
+// Lower-cased path (ASCII letters only, as filters compare) and the first text past every
+// text that starts with a prefix.
+std::string PathKey(std::string_view path);
+std::string PrefixEnd(std::string prefix);
+
+// Refuses empty names and names with the path separator.
+void CheckName(const std::string& name, std::string_view what);
+
+[[noreturn]] void ThrowNotFound(std::string what);
+
+// The record of an id in one scope, or in any scope a record of `scope` may hang below.
+std::optional<TreeRow> FindNode(Database::Impl& d, int32_t pathId, int32_t scope);
+std::optional<TreeRow> FindParent(Database::Impl& d, int32_t pathId, int32_t childScope);
+// The record of an id, preferring the shared scopes.
+std::optional<TreeRow> FindAnyScope(Database::Impl& d, int32_t pathId);
+
+// Inserts records with prepared statements reused across calls; caller holds the transaction.
+class TreeWriter {
+public:
+    explicit TreeWriter(Database::Impl& d);
+    int32_t Insert(const ObjectSpec& spec);
+
+private:
+    Database::Impl& d_;
+    sql::Query insert_;
+    int32_t nextId_ = 0;
+    std::map<std::pair<int32_t, int32_t>, std::string> paths_;  // (scope, id) -> path, this batch
+};
+
+void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name);
+void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParentId);
+void RemoveNode(Database::Impl& d, int32_t scope, int32_t pathId);
+void SetNodeNumber(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& number);
+
+}  // namespace services
