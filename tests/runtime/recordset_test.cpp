@@ -501,12 +501,12 @@ TEST(RecordsetIndexes, EqualityFollowsSetFieldAddNewAndDelete) {
     EXPECT_EQ(Ids(*rs), (std::vector<int>{6, 40}));
 }
 
-TEST(RecordsetIndexes, PathPrefixFollowsChangesPastItsMergePoint) {
+TEST(RecordsetIndexes, PathPrefixFollowsSetFieldAddNewAndDelete) {
     auto rs = Fixture();
     const std::string base = "Z/5合并报表\\系统管理\\合并方案\\";
     rs->SetFilter("FFullPath Like '" + base + "%'");  // builds the prefix index
     EXPECT_EQ(Ids(*rs), (std::vector<int>{6, 7}));
-    for (int i = 0; i < 200; ++i)  // enough to merge the side list into the sorted one
+    for (int i = 0; i < 200; ++i)
         rs->AddNew({"FPathID", "FFullPath"}, {L(100 + i), (i % 2 ? base : std::string("Other\\")) + std::to_string(i)});
     rs->SetFilter("FPathID=6");
     rs->SetField("FFullPath", "Moved\\a*b");

@@ -1,5 +1,6 @@
 // Stored values and the comparison rules of filters.
 #include "recordset_expr.h"
+#include "recordset_fold.h"
 #include "runtime/text.h"
 
 namespace runtime::detail {
@@ -51,7 +52,7 @@ bool LikePattern::Matches(std::string_view s) const {
     if (parts.empty()) return leadingWild || trailingWild || s.empty();
     size_t from = 0, first = 0, last = parts.size();
     if (!leadingWild) {
-        if (!text::StartsWithNoCase(s, parts[0])) return false;
+        if (!FoldStartsWith(s, parts[0])) return false;
         from = parts[0].size();
         first = 1;
         if (parts.size() == 1 && !trailingWild) return s.size() == from;
@@ -59,13 +60,13 @@ bool LikePattern::Matches(std::string_view s) const {
     size_t end = s.size();
     if (!trailingWild && last > first) {
         const std::string& tail = parts[last - 1];
-        if (end < from + tail.size() || !text::EqualsNoCase(s.substr(end - tail.size()), tail)) return false;
+        if (end < from + tail.size() || !FoldEquals(s.substr(end - tail.size()), tail)) return false;
         end -= tail.size();
         --last;
     }
     const std::string_view body = s.substr(0, end);
     for (size_t i = first; i < last; ++i) {
-        const size_t hit = text::FindNoCase(body, parts[i], from);
+        const size_t hit = FoldFind(body, parts[i], from);
         if (hit == std::string_view::npos) return false;
         from = hit + parts[i].size();
     }
@@ -104,7 +105,7 @@ int CompareCell(const Cell& c, const Literal& lit) {
         case Cell::Kind::Text:
             switch (lit.kind) {
                 case K::Text: {
-                    const int r = text::CompareNoCase(c.text, lit.text);
+                    const int r = FoldCompare(c.text, lit.text);
                     return r < 0 ? -1 : (r > 0 ? 1 : 0);
                 }
                 case K::Number: {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "recordset_fold.h"
 #include "runtime/text.h"
 
 namespace runtime::detail {
@@ -59,6 +60,7 @@ void EqualityIndex::ForEachPosting(const Literal& lit, F&& f) const {
 }
 
 void EqualityIndex::Build(const std::vector<Cell>& column) {
+    nums_.reserve(column.size() / 2 + 16);
     for (size_t r = 0; r < column.size(); ++r)
         ForEachKey(column[r], [&](Rows& rows) { rows.push_back(static_cast<uint32_t>(r)); });
 }
@@ -93,85 +95,61 @@ void EqualityIndex::Collect(const Literal& lit, std::vector<uint32_t>& out) cons
 
 // ---- PrefixIndex ----
 
-namespace {
-
-struct TextOrder {
-    const std::vector<Cell>& column;
-    bool operator()(uint32_t a, uint32_t b) const {
-        const int r = text::CompareNoCase(column[a].text, column[b].text);
-        return r != 0 ? r < 0 : a < b;
+template <class F>
+void PrefixIndex::ForEachPart(std::string_view text, F&& f) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
+    for (char ch : text) {
+        const unsigned char c = Fold(static_cast<unsigned char>(ch));
+        h = (h ^ c) * 1099511628211ull;
+        if (c == '\\') f(h);
     }
-};
-
-}  // namespace
+}
 
 void PrefixIndex::Build(const std::vector<Cell>& column) {
-    sorted_.clear();
-    pending_.clear();
+    parts_.clear();
     nonText_ = 0;
+    parts_.reserve(column.size() / 4 + 16);
     for (size_t r = 0; r < column.size(); ++r) {
         const Cell& c = column[r];
-        if (c.kind == Cell::Kind::Text) sorted_.push_back(static_cast<uint32_t>(r));
+        if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].push_back(static_cast<uint32_t>(r)); });
         else if (!c.IsBlank()) ++nonText_;
     }
-    std::sort(sorted_.begin(), sorted_.end(), TextOrder{column});
 }
 
 void PrefixIndex::Add(uint32_t row, const Cell& c) {
-    if (c.kind == Cell::Kind::Text) pending_.push_back(row);
+    if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { InsertSorted(parts_[h], row); });
     else if (!c.IsBlank()) ++nonText_;
 }
 
-void PrefixIndex::Remove(uint32_t row, const Cell& c, const std::vector<Cell>& column) {
-    if (c.kind != Cell::Kind::Text) {
-        if (!c.IsBlank()) --nonText_;
-        return;
+void PrefixIndex::Remove(uint32_t row, const Cell& c) {
+    if (c.kind == Cell::Kind::Text) {
+        ForEachPart(c.text, [&](uint64_t h) {
+            auto it = parts_.find(h);
+            if (it != parts_.end()) EraseSorted(it->second, row);
+        });
+    } else if (!c.IsBlank()) {
+        --nonText_;
     }
-    // `column[row]` still holds `c` here, so the sorted position can be found by value.
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), row, TextOrder{column});
-    if (it != sorted_.end() && *it == row) {
-        sorted_.erase(it);
-        return;
-    }
-    auto p = std::find(pending_.begin(), pending_.end(), row);
-    if (p != pending_.end()) pending_.erase(p);
 }
 
-void PrefixIndex::MergePending(const std::vector<Cell>& column) {
-    if (pending_.size() <= 64 + sorted_.size() / 64) return;
-    const TextOrder order{column};
-    std::sort(pending_.begin(), pending_.end(), order);
-    const size_t mid = sorted_.size();
-    sorted_.insert(sorted_.end(), pending_.begin(), pending_.end());
-    std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(mid), sorted_.end(), order);
-    pending_.clear();
-}
-
-std::pair<size_t, size_t> PrefixIndex::Range(std::string_view p, const std::vector<Cell>& column) const {
-    auto lo = std::partition_point(sorted_.begin(), sorted_.end(),
-                                   [&](uint32_t r) { return text::CompareNoCase(column[r].text, p) < 0; });
-    auto hi = std::partition_point(lo, sorted_.end(), [&](uint32_t r) {
-        const std::string& t = column[r].text;
-        return text::CompareNoCase(std::string_view(t).substr(0, p.size()), p) <= 0;
+const PrefixIndex::Rows* PrefixIndex::Find(std::string_view p) const {
+    const size_t cut = p.rfind('\\');
+    if (cut == std::string_view::npos) return nullptr;
+    const Rows* found = nullptr;
+    ForEachPart(p.substr(0, cut + 1), [&](uint64_t h) {
+        auto it = parts_.find(h);
+        found = it == parts_.end() ? nullptr : &it->second;  // the last part is the whole prefix
     });
-    return {static_cast<size_t>(lo - sorted_.begin()), static_cast<size_t>(hi - sorted_.begin())};
+    return found;
 }
 
-size_t PrefixIndex::Estimate(std::string_view p, const std::vector<Cell>& column) {
-    MergePending(column);
-    const auto [lo, hi] = Range(p, column);
-    return hi - lo + pending_.size();
+size_t PrefixIndex::Estimate(std::string_view p) const {
+    const Rows* rows = Find(p);
+    return rows ? rows->size() : 0;
 }
 
-void PrefixIndex::Collect(std::string_view p, const std::vector<Cell>& column, std::vector<uint32_t>& out) {
-    MergePending(column);
-    const size_t start = out.size();
-    const auto [lo, hi] = Range(p, column);
-    out.insert(out.end(), sorted_.begin() + static_cast<std::ptrdiff_t>(lo),
-               sorted_.begin() + static_cast<std::ptrdiff_t>(hi));
-    for (uint32_t r : pending_)
-        if (text::StartsWithNoCase(column[r].text, p)) out.push_back(r);
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+void PrefixIndex::Collect(std::string_view p, std::vector<uint32_t>& out) const {
+    if (const Rows* rows = Find(p)) out.insert(out.end(), rows->begin(), rows->end());
 }
 
 }  // namespace runtime::detail

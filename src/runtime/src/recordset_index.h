@@ -39,24 +39,30 @@ private:
     Rows bools_[2];
 };
 
-// Rows of a text field ordered by their text without case, for "Field Like 'prefix%'".
-// Recent changes wait unsorted in a short side list until it is worth merging them.
+// Paths of a text field, for "Field Like 'path\%'": every row is filed under each of its
+// leading parts that ends with a backslash (compared without case), so the rows below a
+// path are one lookup away. Parts are keyed by a hash; candidates are checked by the caller.
 class PrefixIndex {
 public:
     void Build(const std::vector<Cell>& column);
     void Add(uint32_t row, const Cell& c);
-    void Remove(uint32_t row, const Cell& c, const std::vector<Cell>& column);
+    void Remove(uint32_t row, const Cell& c);
 
     // False while the field holds values that are neither text nor empty.
     bool Usable() const { return nonText_ == 0; }
-    size_t Estimate(std::string_view lowerPrefix, const std::vector<Cell>& column);
-    void Collect(std::string_view lowerPrefix, const std::vector<Cell>& column, std::vector<uint32_t>& out);
+    // Whether a pattern starting with `lowerPrefix` can be served: it holds a backslash.
+    static bool Serves(std::string_view lowerPrefix) { return lowerPrefix.find('\\') != std::string_view::npos; }
+    size_t Estimate(std::string_view lowerPrefix) const;
+    // Appends the rows below the prefix's last backslash, ascending.
+    void Collect(std::string_view lowerPrefix, std::vector<uint32_t>& out) const;
 
 private:
-    void MergePending(const std::vector<Cell>& column);
-    std::pair<size_t, size_t> Range(std::string_view lowerPrefix, const std::vector<Cell>& column) const;
+    using Rows = std::vector<uint32_t>;
+    template <class F>
+    static void ForEachPart(std::string_view text, F&& f);
+    const Rows* Find(std::string_view lowerPrefix) const;
 
-    std::vector<uint32_t> sorted_, pending_;
+    std::unordered_map<uint64_t, Rows> parts_;
     size_t nonText_ = 0;
 };
 

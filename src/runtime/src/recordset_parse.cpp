@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "recordset_expr.h"
+#include "recordset_fold.h"
 #include "runtime/date.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -16,7 +17,8 @@ struct Token {
     Tok kind = Tok::End;
     size_t pos = 0;         // 0-based offset in the expression
     std::string_view raw;   // as written
-    std::string value;      // String: unquoted; Ident: name without brackets; Date: inside the #
+    std::string value;      // String: unquoted; Date: inside the #
+    std::string_view name;  // Ident: without brackets
     Op op = Op::Eq;
     double num = 0;
 };
@@ -33,6 +35,8 @@ class Parser {
 public:
     Parser(std::string_view text, const std::vector<std::string>& columns, const char* what)
         : text_(text), columns_(columns), what_(what) {
+        tokens_.reserve(32);
+        e_.nodes.reserve(8);
         Tokenize();
     }
 
@@ -122,7 +126,7 @@ private:
                 t.kind = Tok::Ident;
                 const size_t close = text_.find(']', end);
                 if (close == std::string_view::npos) Fail(i, "unterminated field name");
-                t.value = std::string(text_.substr(end, close - end));
+                t.name = text_.substr(end, close - end);
                 end = close + 1;
             } else if (IsDigit(c) || ((c == '.' || c == '-' || c == '+') && end < n &&
                                       (IsDigit(text_[end]) || (text_[end] == '.' && end + 1 < n && IsDigit(text_[end + 1]))))) {
@@ -143,7 +147,7 @@ private:
             } else if (IsIdentStart(c)) {
                 t.kind = Tok::Ident;
                 while (end < n && IsIdentChar(text_[end])) ++end;
-                t.value = std::string(text_.substr(i, end - i));
+                t.name = text_.substr(i, end - i);
             } else {
                 Fail(i, "unexpected '" + std::string(1, c) + "'");
             }
@@ -156,7 +160,7 @@ private:
     const Token& Peek() const { return tokens_[at_]; }
     const Token& Next() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
     static bool Is(const Token& t, std::string_view kw) {
-        return t.kind == Tok::Ident && t.raw.front() != '[' && text::EqualsNoCase(t.value, kw);
+        return t.kind == Tok::Ident && t.raw.front() != '[' && text::EqualsNoCase(t.name, kw);
     }
     static bool IsKeyword(const Token& t) {
         for (const char* kw : {"AND", "OR", "NOT", "LIKE", "IS", "NULL", "TRUE", "FALSE", "ASC", "DESC"})
@@ -166,8 +170,8 @@ private:
 
     int Column(const Token& t) const {
         for (size_t c = 0; c < columns_.size(); ++c)
-            if (text::EqualsNoCase(columns_[c], t.value)) return static_cast<int>(c);
-        Fail(t.pos, "unknown field '" + t.value + "'", err::kItemNotFound);
+            if (FoldEquals(columns_[c], t.name)) return static_cast<int>(c);
+        Fail(t.pos, "unknown field '" + std::string(t.name) + "'", err::kItemNotFound);
     }
 
     int Add(Node n) {
@@ -241,8 +245,9 @@ private:
             }
             if (!Is(Next(), "NULL")) Fail(t.pos, "Is must be followed by Null or Not Null");
         } else {
-            Fail(t.pos, t.kind == Tok::End ? "expected a comparison operator after '" + field.value + "' at the end"
-                                           : "expected a comparison operator after '" + field.value + "', found '" +
+            const std::string name(field.name);
+            Fail(t.pos, t.kind == Tok::End ? "expected a comparison operator after '" + name + "' at the end"
+                                           : "expected a comparison operator after '" + name + "', found '" +
                                                  std::string(t.raw) + "'");
         }
         return Add(std::move(n));

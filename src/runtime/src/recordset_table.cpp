@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "recordset_fold.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -20,7 +21,7 @@ RecordTable::RecordTable(std::vector<std::string> names)
 
 int RecordTable::ColumnIndex(std::string_view name) const {
     for (size_t c = 0; c < columns.size(); ++c)
-        if (text::EqualsNoCase(columns[c], name)) return static_cast<int>(c);
+        if (FoldEquals(columns[c], name)) return static_cast<int>(c);
     return -1;
 }
 
@@ -35,7 +36,7 @@ void RecordTable::Set(uint32_t row, int column, Cell value) {
     const size_t c = static_cast<size_t>(column);
     Cell& slot = cols[c][row];
     if (equality_[c]) equality_[c]->Remove(row, slot);
-    if (prefix_[c]) prefix_[c]->Remove(row, slot, cols[c]);
+    if (prefix_[c]) prefix_[c]->Remove(row, slot);
     slot = std::move(value);
     if (equality_[c]) equality_[c]->Add(row, slot);
     if (prefix_[c]) prefix_[c]->Add(row, slot);
@@ -49,13 +50,12 @@ void RecordTable::Remove(uint32_t row) {
 }
 
 std::shared_ptr<const FilterExpr> RecordTable::CompileFilter(std::string_view text, const char* what) {
-    // The navigator sets the same few expressions over and over; keep a bounded set of them.
-    const std::string key(text);
-    auto it = filters_.find(key);
-    if (it != filters_.end()) return it->second;
+    // The navigator sets the same few expressions over and over; keep the recent ones.
+    for (const auto& [key, expr] : filters_)
+        if (expr && key == text) return expr;
     auto e = std::make_shared<const FilterExpr>(ParseFilter(text, columns, what));
-    if (filters_.size() >= 256) filters_.clear();
-    filters_.emplace(key, e);
+    filters_[nextFilter_] = {std::string(text), e};
+    nextFilter_ = (nextFilter_ + 1) % filters_.size();
     return e;
 }
 
@@ -108,9 +108,9 @@ bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
                 estimate = Equality(n.column).Estimate(n.lit);
                 return true;
             }
-            if (n.op == Op::Like && !n.like.Prefix().empty()) {
+            if (n.op == Op::Like && PrefixIndex::Serves(n.like.Prefix())) {
                 if (PrefixIndex* p = Prefix(n.column)) {
-                    estimate = p->Estimate(n.like.Prefix(), cols[static_cast<size_t>(n.column)]);
+                    estimate = p->Estimate(n.like.Prefix());
                     return true;
                 }
             }
@@ -147,7 +147,7 @@ void RecordTable::Collect(const FilterExpr& e, int node, RowIds& out) {
     switch (n.kind) {
         case Node::Kind::Compare:
             if (n.op == Op::Eq) Equality(n.column).Collect(n.lit, out);
-            else Prefix(n.column)->Collect(n.like.Prefix(), cols[static_cast<size_t>(n.column)], out);
+            else Prefix(n.column)->Collect(n.like.Prefix(), out);
             return;
         case Node::Kind::And: {
             int best = -1;
@@ -220,7 +220,7 @@ KeyValue KeyOf(const Cell& c) {
 
 int CompareKeys(const KeyValue& a, const KeyValue& b) {
     if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (a.text) return text::CompareNoCase(*a.text, *b.text);
+    if (a.text) return FoldCompare(*a.text, *b.text);
     return a.num < b.num ? -1 : (b.num < a.num ? 1 : 0);
 }
 

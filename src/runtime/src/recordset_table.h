@@ -1,5 +1,6 @@
 #pragma once
 // The rows a record set shares with its clones, and each cursor's view of them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,7 +55,8 @@ private:
     std::shared_ptr<RowIds> all_;
     size_t allRows_ = 0;
     uint64_t allDeletions_ = 0;
-    std::unordered_map<std::string, std::shared_ptr<const FilterExpr>> filters_;
+    std::array<std::pair<std::string, std::shared_ptr<const FilterExpr>>, 32> filters_;
+    size_t nextFilter_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
 };
 
