@@ -3,3 +3,11 @@ quenta_add_test(widgets_memory_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/widgets_memory_test.cpp
   LIBS widgets_memory)
 target_include_directories(widgets_memory_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+
+find_package(Qt6 COMPONENTS Test)
+if(TARGET Qt6::Test)
+  quenta_add_test(widgets_qt_test QT
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/widgets_qt_test.cpp
+    LIBS widgets_qt Qt6::Test)
+  target_include_directories(widgets_qt_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endif()

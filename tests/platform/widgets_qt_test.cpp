@@ -1,0 +1,215 @@
+// The contract suite on the Qt toolkit, driven through real Qt input events, and what only the
+// Qt toolkit has to get right: twips at the screen's DPI, key codes, embedding, toolbar menus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "widgets/contract_suite.h"
+#include "widgets/qt/toolbar_view.h"
+#include "widgets/qt/toolkit.h"
+
+namespace {
+
+namespace w = quenta::contracts::widgets;
+namespace wq = widgets::qt;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "widgets_qt_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own statics must not outlive it at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct QtDriver {
+    QApplication& app = App();  // before the toolkit
+    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = wq::CreateQtToolkit();
+    std::shared_ptr<w::IToolkit> Toolkit() { return toolkit; }
+    void WhenModal(std::string_view form, std::function<void(w::IForm&)> f) { toolkit->WhenModal(form, std::move(f)); }
+    void ClickNode(w::ITreeView& t, w::TreeNode n) {
+        auto* tree = qobject_cast<QTreeWidget*>(wq::WidgetOf(t));
+        w::Rect r = t.NodeBounds(n);
+        QPoint at(wq::TwipsToPixels(r.left + r.width / 4), wq::TwipsToPixels(r.top + r.height / 2));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    void UserExpand(w::ITreeView& t, w::TreeNode n) {
+        auto* tree = qobject_cast<QTreeWidget*>(wq::WidgetOf(t));
+        QTreeWidgetItem* item = tree->itemAt(wq::TwipsToPixels(t.NodeBounds(n).left + 30),
+                                             wq::TwipsToPixels(t.NodeBounds(n).top + 30));
+        ASSERT_NE(item, nullptr);
+        tree->expandItem(item);  // what the expander arrow does
+    }
+    void UserChoose(w::IImageCombo& c, int i) {
+        auto* combo = qobject_cast<QComboBox*>(wq::WidgetOf(c));
+        while (combo->currentIndex() < i) QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > i) QTest::keyClick(combo, Qt::Key_Up);
+    }
+    void TypeChar(w::ITextBox& b, char c) { QTest::keyClick(wq::WidgetOf(b), c); }
+    std::vector<std::string> ShownTexts(w::IListView& l) {
+        Pump();
+        return wq::ShownRowTexts(l);
+    }
+    std::size_t ShownNodes(w::ITreeView& t) { return wq::ShownNodeCount(t); }
+    bool DrawingOn(w::IForm& f) { return wq::WidgetOf(f)->updatesEnabled(); }
+    void Pump() { QCoreApplication::processEvents(); }
+};
+
+}  // namespace
+
+namespace widgets_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, WidgetContract, ::testing::Types<QtDriver>);
+}
+
+namespace {
+
+class QtToolkitTest : public ::testing::Test {
+protected:
+    QtDriver driver;
+    std::shared_ptr<widgets::memory::MemoryToolkit> tk = driver.toolkit;
+    std::shared_ptr<w::IForm> form = tk->CreateForm("frmCRSub");
+};
+
+TEST_F(QtToolkitTest, TwipsFollowTheScreensLogicalDpi) {
+    double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    EXPECT_DOUBLE_EQ(wq::TwipsPerPixel(), 1440.0 / dpi);
+    auto& button = form->AddButton("cmdRefresh");
+    button.Move(7440, 8, 1200, 315);
+    QRect px = wq::WidgetOf(button)->geometry();
+    EXPECT_EQ(px, QRect(wq::TwipsToPixels(7440), wq::TwipsToPixels(8), wq::TwipsToPixels(1200), wq::TwipsToPixels(315)));
+    if (dpi == 96) {
+        EXPECT_EQ(px.width(), 80);  // 15 twips a pixel
+    }
+    EXPECT_EQ(button.Width(), 1200);  // the model keeps the exact twips it was given
+}
+
+struct KeyMapCase {
+    int qtKey, qtModifiers, vk, shift;
+};
+
+class QtKeyMap : public ::testing::TestWithParam<KeyMapCase> {};
+
+TEST_P(QtKeyMap, MapsToVirtualKeyAndShiftBits) {
+    const KeyMapCase& c = GetParam();
+    EXPECT_EQ(wq::VirtualKeyOf(c.qtKey, c.qtModifiers), c.vk);
+    EXPECT_EQ(wq::ShiftBitsOf(c.qtModifiers), c.shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QtKeyMap,
+    ::testing::Values(KeyMapCase{Qt::Key_A, Qt::ControlModifier, 65, 2}, KeyMapCase{Qt::Key_Z, 0, 90, 0},
+                      KeyMapCase{Qt::Key_F1, Qt::ShiftModifier, 112, 1}, KeyMapCase{Qt::Key_F12, 0, 123, 0},
+                      KeyMapCase{Qt::Key_F13, 0, 124, 0}, KeyMapCase{Qt::Key_Insert, Qt::ControlModifier, 45, 2},
+                      KeyMapCase{Qt::Key_Delete, Qt::ShiftModifier, 46, 1},
+                      KeyMapCase{Qt::Key_Backspace, Qt::AltModifier, 8, 4}, KeyMapCase{Qt::Key_Return, 0, 13, 0},
+                      KeyMapCase{Qt::Key_Enter, Qt::KeypadModifier, 13, 0}, KeyMapCase{Qt::Key_Escape, 0, 27, 0},
+                      KeyMapCase{Qt::Key_Plus, Qt::KeypadModifier, 107, 0}, KeyMapCase{Qt::Key_5, 0, 53, 0},
+                      KeyMapCase{Qt::Key_5, Qt::KeypadModifier, 101, 0}, KeyMapCase{Qt::Key_Period, 0, 190, 0},
+                      KeyMapCase{Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier, 70, 7}));
+
+TEST_F(QtToolkitTest, FunctionKeyReachesPreviewAndAccessKeyClicksTheButton) {
+    auto& box = form->AddTextBox("txtYear");
+    auto& ok = form->AddButton("cmdOK");
+    ok.SetCaption("确定(&O)");
+    form->SetKeyPreview(true);
+    std::vector<std::pair<int, int>> keys;
+    form->Events().KeyDown = [&](int& k, int& s) {
+        if (k != w::vk::kShift && k != w::vk::kMenu) keys.emplace_back(k, s);  // the modifier's own press
+    };
+    int clicks = 0;
+    ok.Events().Click = [&] { ++clicks; };
+    form->Show();
+    QTest::keyClick(wq::WidgetOf(box), Qt::Key_F1, Qt::ShiftModifier);
+    QTest::keyClick(wq::WidgetOf(box), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{112, 1}, {'O', 4}}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtToolkitTest, FormBecomesABorderlessChildThatFillsARegisteredWindow) {
+    QWidget container;
+    container.resize(600, 400);
+    container.show();
+    w::WindowHandle h = wq::RegisterWindow(&container);
+    int resizes = 0;
+    form->Events().Resize = [&] { ++resizes; };
+    form->Handle();
+    form->SetParentWindow(h);
+    form->Show();
+    QWidget* wdg = wq::WidgetOf(*form);
+    EXPECT_EQ(wdg->parentWidget(), &container);
+    EXPECT_FALSE(wdg->isWindow());
+    EXPECT_EQ(wdg->size(), container.size());
+    EXPECT_EQ(form->Width(), wq::PixelsToTwips(600));
+    container.resize(800, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wdg->size(), QSize(800, 500));
+    EXPECT_EQ(form->Height(), wq::PixelsToTwips(500));
+    EXPECT_GE(resizes, 2);
+    EXPECT_EQ(wq::WidgetForHandle(form->Handle()), wdg);
+}
+
+TEST_F(QtToolkitTest, CloseBoxAsksQueryUnloadWithTheControlMenuMode) {
+    std::vector<int> modes;
+    form->Events().QueryUnload = [&](int& cancel, int mode) {
+        modes.push_back(mode);
+        cancel = modes.size() == 1;
+    };
+    form->Show();
+    wq::WidgetOf(*form)->close();
+    EXPECT_TRUE(form->Visible());
+    wq::WidgetOf(*form)->close();
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_FALSE(wq::WidgetOf(*form)->isVisible());
+    EXPECT_EQ(modes, (std::vector<int>{w::kUnloadControlMenu, w::kUnloadControlMenu}));
+}
+
+TEST_F(QtToolkitTest, MenusShowVisibleToolsAndReportClicksToTheModel) {
+    auto bar = tk->CreateToolbar();
+    auto band = bar->AddBand("popDefault", w::BandKind::Popup);
+    band->AddSeparator();
+    band->AddTool("mnulvrefresh", "刷新");
+    band->AddTool("mnuhidden", "Hidden")->SetVisible(false);
+    std::vector<std::string> clicked;
+    bar->Events().ToolClick = [&](const std::shared_ptr<w::ITool>& t) { clicked.push_back(t->Name()); };
+    QMenu menu;
+    wq::BuildMenu(bar, band, &menu);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, QStringList{"刷新"});
+    menu.actions().back()->trigger();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"mnulvrefresh"}));
+    bar->Events().BandOpen = [](const std::shared_ptr<w::IBand>&, w::CancelFlag& c) { c.value = true; };
+    EXPECT_FALSE(wq::PopupBand(bar, "popdefault", QPoint(0, 0)));
+}
+
+TEST_F(QtToolkitTest, ToolbarViewFollowsTheModel) {
+    QMainWindow window;
+    auto bar = tk->CreateToolbar();
+    auto band = bar->AddBand("bandLV", w::BandKind::Toolbar);
+    band->AddTool("mnuperiod", "切换");
+    auto unite = band->AddTool("uniteFrame", "合并结构");
+    unite->SetVisible(false);
+    wq::ToolbarView view(&window);
+    view.Attach(bar);
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        auto bars = window.findChildren<QToolBar*>();
+        return bars.isEmpty() ? 0 : static_cast<int>(bars.front()->actions().size());
+    };
+    EXPECT_EQ(shown(), 1);
+    unite->SetVisible(true);
+    bar->Refresh();
+    EXPECT_EQ(shown(), 2);
+}
+
+}  // namespace
