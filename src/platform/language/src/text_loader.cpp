@@ -58,14 +58,17 @@ bool TextLoader::HasTranslation() {
     return translator_ != nullptr;
 }
 
-std::string TextLoader::LoadString(const std::string& key) {
+std::optional<std::string> TextLoader::Lookup(const std::string& key) {
     EnsureLoaded();
-    if (!translator_ || key.empty()) return key;
+    if (!translator_ || key.empty()) return std::nullopt;
     QByteArray context = QByteArray::fromStdString(base_);
     QByteArray source = QByteArray::fromStdString(key);
     QString text = translator_->translate(context.constData(), source.constData());
-    return text.isEmpty() ? key : text.toStdString();
+    if (text.isEmpty()) return std::nullopt;
+    return text.toStdString();
 }
+
+std::string TextLoader::LoadString(const std::string& key) { return Lookup(key).value_or(key); }
 
 std::string Translate(const std::string& key) {
     static TextLoader loader;  // reloaded only when the language changes

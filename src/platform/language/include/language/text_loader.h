@@ -7,6 +7,7 @@
 // translation file exists for the pair, it returns the key itself, so the user sees the
 // Chinese text rather than nothing.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "quenta/contracts/language.h"
@@ -28,6 +29,8 @@ public:
 
     // Whether a translation file was found for the current base name and language.
     bool HasTranslation();
+    // The translation of a key; nothing when the file has none (LoadString then gives the key).
+    std::optional<std::string> Lookup(const std::string& key);
     // The resource path for a base name and language; empty when either is not a plain name
     // (letters, digits, "_" and "-"), so outside text never turns into a path.
     static std::string ResourcePath(const std::string& base, const std::string& language);

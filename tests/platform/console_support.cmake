@@ -1,0 +1,7 @@
+# Framework services, language components and the console's support components.
+quenta_add_test(framework_scripted_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/framework_scripted_test.cpp
+  LIBS framework_scripted widgets_memory widgets_toolbar runtime)
+quenta_add_test(framework_qt_test QT
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/framework_qt_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support_test_env.cpp
+  LIBS platform_framework widgets_toolbar runtime Qt6::Widgets)
