@@ -1,15 +1,28 @@
 #pragma once
-// Builds tree lists (the tree-info service's records) for navigator tests: give each record
-// its id, parent and name, change what the case needs; FFullPath follows from the parents.
+// Navigator test material: tree lists built from a few records (FFullPath follows from the
+// parents), and recording fakes of the tree-info service, the rate service and a function
+// control.
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <functional>
+#include <set>
 #include <vector>
 
+#include "quenta/contracts/data_services.h"
+#include "quenta/contracts/function_control.h"
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/contracts/tree_services.h"
+#include "quenta/module_state.h"
+#include "quenta/navigator/shell/frm_crsub.h"
+#include "quenta/period/current_period.h"
 #include "runtime/date.h"
+#include "runtime/error.h"
+#include "runtime/param_dictionary.h"
 #include "runtime/recordset.h"
 #include "runtime/variant.h"
+#include "fake_world.h"
 
 namespace quenta::testing {
 
@@ -122,5 +135,211 @@ inline TreeListBuilder StandardTree() {
     b.Add(50, 10, "抵销").FIndex = 3;
     return b;
 }
+
+
+// The view of a record set as a record set of its own (the rows a service would send).
+inline runtime::RecordsetRef CopyView(runtime::Recordset& rs) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < rs.FieldCount(); ++i) columns.push_back(rs.FieldName(i));
+    std::vector<std::vector<runtime::Variant>> rows;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        std::vector<runtime::Variant> row;
+        for (int i = 0; i < rs.FieldCount(); ++i) row.push_back(rs.Field(i));
+        rows.push_back(std::move(row));
+    }
+    return runtime::Recordset::FromRows(std::move(columns), std::move(rows));
+}
+
+struct ClassRecord {
+    int32_t FClassID = 0;
+    std::string FClassName;
+    int32_t FRptFrameworkID = 0;
+    std::string FFrameworkName;
+    int32_t FLevel = 1;
+    runtime::Variant FVerNumber = 1;
+};
+
+inline runtime::RecordsetRef ClassListOf(const std::vector<ClassRecord>& schemes) {
+    std::vector<std::vector<runtime::Variant>> rows;
+    for (const auto& c : schemes)
+        rows.push_back({c.FClassID, c.FClassName, c.FRptFrameworkID, c.FFrameworkName, c.FLevel, c.FVerNumber});
+    return runtime::Recordset::FromRows(
+        {"FClassID", "FClassName", "FRptFrameworkID", "FFrameworkName", "FLevel", "FVerNumber"}, std::move(rows));
+}
+
+// The tree-info service: schemes, scheme rights, tree lists (per scheme when given) and details.
+class FakeTreeViewInfo : public contracts::ITreeViewInfo {
+public:
+    runtime::RecordsetRef GetClassList(const std::string& props, runtime::Date reportDate) override {
+        classListCalls.push_back({props, reportDate});
+        if (failClassList) throw runtime::Error(-2147467259, "class list unavailable", "CTreeViewInfo");
+        return classes.empty() && !emptyClassList ? nullptr : ClassListOf(classes);
+    }
+    bool GetClassRight(const std::string& props, int32_t& schemeId) override {
+        rightCalls.push_back({props, schemeId});
+        if (failRight) throw runtime::Error(-2147467259, "rights unavailable", "CTreeViewInfo");
+        return grantedSchemes.count(schemeId) > 0;
+    }
+    runtime::RecordsetRef GetTreeList(const std::string& props, runtime::ParamDictionaryRef& params) override {
+        treeCalls.push_back({props, params->Clone()});
+        if (failTreeList) throw runtime::Error(-2147467259, "tree list unavailable", "CTreeViewInfo");
+        if (onGetTreeList) onGetTreeList();
+        const int32_t scheme = params->Item("FClassID").IsEmpty() ? 0 : params->Item("FClassID").ToLong();
+        const TreeListBuilder& source = schemeTrees.count(scheme) ? schemeTrees.at(scheme) : tree;
+        runtime::RecordsetRef all = source.Build();
+        if (!params->Exists("Filter")) return all;
+        all->SetFilter(params->Item("Filter").ToString());
+        return CopyView(*all);
+    }
+    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
+    runtime::ParamDictionaryRef GetDetail(const std::string& props, const std::string& criterion) override {
+        detailCalls.push_back({props, criterion});
+        runtime::RecordsetRef all = tree.Build();
+        all->SetFilter(criterion);
+        if (all->Eof()) return nullptr;
+        auto detail = runtime::ParamDictionary::Create();
+        for (int i = 0; i < all->FieldCount(); ++i) detail->Item(all->FieldName(i), all->Field(i));
+        return detail;
+    }
+
+    struct ClassListCall {
+        std::string props;
+        runtime::Date date;
+    };
+    struct RightCall {
+        std::string props;
+        int32_t schemeId;
+    };
+    struct TreeCall {
+        std::string props;
+        runtime::ParamDictionaryRef params;
+    };
+    struct DetailCall {
+        std::string props, criterion;
+    };
+
+    std::vector<ClassRecord> classes;
+    bool emptyClassList = false;  // an empty set rather than none when there are no schemes
+    bool failClassList = false, failRight = false, failTreeList = false;
+    std::set<int32_t> grantedSchemes;
+    TreeListBuilder tree = StandardTree();
+    std::map<int32_t, TreeListBuilder> schemeTrees;  // by FClassID
+    std::function<void()> onGetTreeList;
+    std::vector<ClassListCall> classListCalls;
+    std::vector<RightCall> rightCalls;
+    std::vector<TreeCall> treeCalls;
+    std::vector<DetailCall> detailCalls;
+};
+
+struct RateRecord {
+    int32_t FPathID;
+    std::string FName;
+    int32_t FID;
+    std::string FNumber, FBaseCurrencyName, FBaseCurrencyNumber, FOperator;
+};
+
+class FakeRateInfo : public contracts::IRateInfo {
+public:
+    runtime::RecordsetRef GetListAll(const std::string& props) override {
+        propsSeen.push_back(props);
+        if (fail) throw runtime::Error(-2147467259, "rates unavailable", "RateInfo");
+        std::vector<std::vector<runtime::Variant>> rows;
+        for (const auto& r : rates)
+            rows.push_back({r.FPathID, r.FName, r.FID, r.FNumber, r.FBaseCurrencyName, r.FBaseCurrencyNumber,
+                            r.FOperator});
+        return runtime::Recordset::FromRows(
+            {"FPathID", "FName", "FID", "FNumber", "FBaseCurrencyName", "FBaseCurrencyNumber", "FOperator"},
+            std::move(rows));
+    }
+    runtime::Variant GetDetailByID(const std::string&, double) override { return {}; }
+
+    std::vector<RateRecord> rates;
+    bool fail = false;
+    std::vector<std::string> propsSeen;
+};
+
+// A function control of the content pane that records what the navigator tells it.
+class FakeFunctionControl : public contracts::IFunctionControl {
+public:
+    using contracts::IFunctionControl::Show;
+    bool Show(const contracts::ChildFrameRef& frame, const contracts::SystemContextRef& crWin,
+              runtime::ParamDictionaryRef& context) override {
+        shows.push_back({frame, crWin, context ? context->Clone() : nullptr});
+        if (onShow) onShow();
+        return showResult;
+    }
+    void NotifyMessage(const std::string& message) override {
+        messages.push_back(message);
+        if (failMessages) throw runtime::Error(5, "message failed", "FakeFunctionControl");
+    }
+    void NotifyMessage(const std::string& message, int16_t& Cancel, int16_t& UnloadMode) override {
+        messages.push_back(message + "(" + std::to_string(Cancel) + "," + std::to_string(UnloadMode) + ")");
+        if (cancelClose) Cancel = 1;
+    }
+    std::shared_ptr<contracts::widgets::IToolbar> MenuBar() override { return menuBar; }
+
+    struct ShowCall {
+        contracts::ChildFrameRef frame;
+        contracts::SystemContextRef crWin;
+        runtime::ParamDictionaryRef context;
+    };
+    std::vector<ShowCall> shows;
+    std::vector<std::string> messages;
+    std::function<void()> onShow;
+    bool showResult = true, failMessages = false, cancelClose = false;
+    std::shared_ptr<contracts::widgets::IToolbar> menuBar;
+};
+
+// A world for one navigator window: the fakes of FakeWorld plus the tree-info and rate
+// services, a system context, a scheme type, a console container and child frame.
+class NavigatorWorld {
+public:
+    explicit NavigatorWorld(int32_t schemeTypeId = 0) {
+        State().systemContext = world.context;
+        world.context->login->props = fakes::kDefaultProps;
+        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(schemeTypeId, "方案类型");
+        world.Replace(contracts::progid::kTreeViewInfo, [t = treeInfo] { return runtime::ObjectRef(t); });
+        world.Replace(contracts::progid::kRateInfo, [r = rateInfo] { return runtime::ObjectRef(r); });
+        SetCycle(1);
+        container = world.toolkit->CreateForeignWindow(12000, 9000);
+    }
+
+    void SetCycle(int32_t cycle) { period::CurrentPeriod().CycleID(cycle); }
+
+    // Makes the window and loads it as the console does: embedded in the container, shown.
+    navigator::FrmCRSub& Open(bool standalone = false) {
+        State().standaloneMode = standalone;
+        frm = navigator::FrmCRSub::Create(world.toolkit);
+        if (!standalone) {
+            frm->SystemName = "合并报表系统";
+            frm->m_lParentHWND = container;
+            frm->ThisForm = frame;
+        }
+        frm->Form().Show();
+        return *frm;
+    }
+
+    contracts::widgets::ITreeView& Tree() const { return frm->TV(); }
+    contracts::widgets::TreeNode Node(int32_t id) const { return frm->TV().Node(navigator::NodeKey(id)); }
+    // Keys of a node's children, in tree order; empty when the node is missing.
+    std::vector<std::string> ChildKeys(int32_t id) const {
+        std::vector<std::string> keys;
+        if (auto n = Node(id))
+            for (auto c = n.FirstChild(); c; c = c.Next()) keys.push_back(c.Key());
+        return keys;
+    }
+    std::vector<std::string> ListKeys() const {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < frm->LV().Count(); ++i) keys.push_back(frm->LV().ItemAt(i).Key());
+        return keys;
+    }
+
+    fakes::FakeWorld world;
+    std::shared_ptr<FakeTreeViewInfo> treeInfo = std::make_shared<FakeTreeViewInfo>();
+    std::shared_ptr<FakeRateInfo> rateInfo = std::make_shared<FakeRateInfo>();
+    std::shared_ptr<fakes::FakeChildFrame> frame = std::make_shared<fakes::FakeChildFrame>();
+    contracts::widgets::WindowHandle container = 0;
+    std::shared_ptr<navigator::FrmCRSub> frm;
+};
 
 }  // namespace quenta::testing

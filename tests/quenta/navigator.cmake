@@ -1,0 +1,13 @@
+# The navigator window on the headless toolkit, with recording fakes of its services.
+if(TARGET quenta_test_fakes)
+  quenta_add_test(navigator_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_state_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_frame_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_selector_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_tree_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_selection_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_list_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_reentrancy_test.cpp
+    LIBS quenta quenta_test_fakes widgets_memory)
+endif()
