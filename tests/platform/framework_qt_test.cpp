@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/band_menu.h"
+#include "framework/toolbar_directory.h"
 #include "framework/message_boxes.h"
 #include "framework/qt_services.h"
 #include "framework/settings_store.h"
@@ -164,66 +164,51 @@ protected:
     std::string cancelBand;
 };
 
-TEST_F(Popups, MenuMirrorsTheBandsTools) {
-    platform::framework::BandMenu builder(bar);
-    QMenu menu;
-    builder.Fill(menu, band);
-    auto actions = menu.actions();
-    ASSERT_EQ(actions.size(), 5);  // the hidden tool is left out
-    EXPECT_TRUE(actions[1]->isSeparator());
-    EXPECT_EQ(actions[2]->text(), "修改");
-    EXPECT_FALSE(ActionNamed(menu, "删除")->isEnabled());
-    EXPECT_TRUE(ActionNamed(menu, "大图标")->isChecked());
-    EXPECT_EQ(builder.ToolOf(actions[2]), band->Tool("mnulvedit"));
-
-    QMenu* submenu = actions[0]->menu();
-    ASSERT_NE(submenu, nullptr);
-    EXPECT_EQ(actions[0]->text(), "新增(&N)");
-    EXPECT_TRUE(submenu->isEmpty());  // filled only when it opens, after its BandOpen
-    emit submenu->aboutToShow();
-    EXPECT_EQ(opened, std::vector<std::string>{"popLVNew"});
-    ASSERT_EQ(submenu->actions().size(), 1);
-    EXPECT_EQ(builder.ToolOf(submenu->actions()[0]), sub->Tool("item1"));
-}
-
-TEST_F(Popups, CancelledSubBandStaysEmpty) {
-    cancelBand = "popLVNew";
-    platform::framework::BandMenu builder(bar);
-    QMenu menu;
-    builder.Fill(menu, band);
-    QMenu* submenu = menu.actions()[0]->menu();
-    emit submenu->aboutToShow();
-    EXPECT_TRUE(submenu->isEmpty());
-}
-
-TEST_F(Popups, ChosenToolReachesToolClickAfterTheMenuCloses) {
+TEST_F(Popups, ShowsTheBandsVisibleToolsAndFeedsTheChoiceBack) {
     QtFrameworkServices services;
-    bool clickedWhileOpen = false;
+    QStringList shownTexts;
     services.SetModalHook([&](QWidget& shown) {
         auto* menu = qobject_cast<QMenu*>(&shown);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName(), "popListView");
+        for (auto* a : menu->actions()) shownTexts << (a->isSeparator() ? "-" : a->text());
+        EXPECT_FALSE(ActionNamed(*menu, "删除")->isEnabled());
         ActionNamed(*menu, "修改")->trigger();
-        clickedWhileOpen = !clicked.empty();
         menu->close();
     });
     services.PopupBand(band);
-    EXPECT_FALSE(clickedWhileOpen);
+    EXPECT_EQ(shownTexts, (QStringList{"新增(&N)", "-", "修改", "删除", "大图标"}));  // hidden tool left out
     EXPECT_EQ(clicked, std::vector<std::string>{"mnulvedit"});
     EXPECT_EQ(opened, std::vector<std::string>{"popListView"});
 }
 
-TEST_F(Popups, ChoiceInASubmenuIsFedBackToo) {
+TEST_F(Popups, ChoiceInASubmenuIsFedBackAfterItsBandOpen) {
     QtFrameworkServices services;
     services.SetModalHook([&](QWidget& shown) {
         auto* menu = qobject_cast<QMenu*>(&shown);
         QMenu* submenu = menu->actions()[0]->menu();
+        ASSERT_NE(submenu, nullptr);
         emit submenu->aboutToShow();
+        ASSERT_EQ(submenu->actions().size(), 1);
         submenu->actions()[0]->trigger();
         menu->close();
     });
     services.PopupBand(band);
+    EXPECT_EQ(opened, (std::vector<std::string>{"popListView", "popLVNew"}));
     EXPECT_EQ(clicked, std::vector<std::string>{"item1"});
+}
+
+TEST_F(Popups, BandOfNoKnownToolbarShowsNothing) {
+    auto stray = widgets::toolbar::CreateToolbar()->AddBand("popStray", w::BandKind::Popup);
+    stray->AddTool("x", "x");
+    QtFrameworkServices services;
+    bool shown = false;
+    services.SetModalHook([&](QWidget& menu) {
+        shown = true;
+        menu.close();
+    });
+    services.PopupBand(stray);
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(Popups, CancelledBandOpensNoMenu) {

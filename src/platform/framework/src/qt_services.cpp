@@ -11,8 +11,9 @@
 
 #include <cstdlib>
 
-#include "framework/band_menu.h"
 #include "framework/combo_select.h"
+#include "framework/toolbar_directory.h"
+#include "widgets/qt/toolbar_view.h"
 #include "runtime/text.h"
 
 namespace platform::framework {
@@ -78,16 +79,20 @@ bool QtFrameworkServices::AskQuestion(const std::string& text, int32_t) {
 void QtFrameworkServices::PopupBand(const std::shared_ptr<w::IBand>& band) {
     if (!band) return;
     auto bar = resolver_ ? resolver_(band) : nullptr;
-    if (bar && !bar->OpenBand(band)) return;
-    BandMenu builder(bar);  // outlives the menu: submenus fill through it
+    if (!bar) {
+        // Without its bar a choice could reach nobody, so showing the menu would only mislead.
+        qWarning("PopupBand: band %s belongs to no tracked toolbar", band->Name().c_str());
+        return;
+    }
+    if (!bar->OpenBand(band)) return;
     QMenu menu;
     menu.setObjectName(QString::fromStdString(band->Name()));
-    builder.Fill(menu, band);
+    menu.setToolTipsVisible(true);
+    // The Qt toolkit's rendering: a chosen tool goes to the bar's ClickTool, sub-bands open on demand.
+    widgets::qt::BuildMenu(bar, band, &menu);
     if (menu.isEmpty()) return;
     ArmHook(menu);
     menu.exec(QCursor::pos());
-    auto tool = builder.Chosen();
-    if (tool && bar) bar->ClickTool(tool);
 }
 
 void QtFrameworkServices::SelectComboItem(w::IComboBox& combo, const runtime::Variant& value, bool, bool) {

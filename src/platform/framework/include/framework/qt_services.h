@@ -31,13 +31,14 @@ public:
     void ShowMessage(const std::string& text) override;
     bool AskQuestion(const std::string& text, int32_t style) override;
     // Runs the bar's BandOpen first (a cancel keeps the menu closed); a chosen tool reaches the
-    // bar's ToolClick after the menu has closed.
+    // bar's ToolClick. The band's bar is found through the resolver; a band of no known bar
+    // shows nothing.
     void PopupBand(const std::shared_ptr<quenta::contracts::widgets::IBand>& band) override;
     void SelectComboItem(quenta::contracts::widgets::IComboBox& combo, const runtime::Variant& value, bool flag1,
                          bool flag2) override;
 
     void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
-    // Defaults to ToolbarOfBand (bars registered with TrackToolbar).
+    // Defaults to ToolbarOfBand (bars registered with TrackToolbar, see toolbar_directory.h).
     void SetToolbarResolver(ToolbarResolver resolver) { resolver_ = std::move(resolver); }
 
     // "yes"/"no" from QUENTA_AUTO_ANSWER when running offscreen; nothing otherwise.
