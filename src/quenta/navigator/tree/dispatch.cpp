@@ -88,8 +88,10 @@ void OpenFunction(FrmCRSub& frm) {
     }
 
     if (lookView != kListFunction) {
-        if (frm.LV().Visible()) SetListHidden(frm, true);
+        // Unloading shows the list again, so it goes first: the pane of a function stays
+        // without the list even when no control comes.
         if (frm.SubAppObject) UnloadSubControl(frm);
+        if (frm.LV().Visible()) SetListHidden(frm, true);
     }
     frm.Inner().CurLookView = lookView;
     try {
