@@ -344,7 +344,8 @@ void SqlFind(benchmark::State& state) {
 // ---- report ----
 
 struct Captured {
-    std::map<std::string, double> ns;  // "query/engine/size" -> ns per op
+    // "query/engine/size" -> CPU ns per op: the machine is shared, so wall time is noisy
+    std::map<std::string, double> ns;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -353,7 +354,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (!r.error_occurred)
-                captured_.ns[r.benchmark_name()] = r.GetAdjustedRealTime() *
+                captured_.ns[r.benchmark_name()] = r.GetAdjustedCPUTime() *
                                                    (r.time_unit == benchmark::kMicrosecond   ? 1e3
                                                     : r.time_unit == benchmark::kMillisecond ? 1e6
                                                                                               : 1.0);
@@ -412,7 +413,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter(captured);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n| operation | records | recordset µs/op | SQLite µs/op | SQLite / recordset |\n|---|---:|---:|---:|---:|\n");
+    std::printf("\n| operation | records | recordset CPU µs/op | SQLite CPU µs/op | SQLite / recordset |\n|---|---:|---:|---:|---:|\n");
     for (int64_t n : sizes) {
         for (const Pair& p : kPairs) {
             const std::string size = std::to_string(n);

@@ -86,9 +86,7 @@ TEST_P(FilterTest, SelectsTheSameAfterIndexesSawChanges) {
     EXPECT_EQ(Ids(*rs), GetParam().ids);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grammar, FilterTest,
-    ::testing::Values(
+const FilterCase kGrammarCases[] = {
         FilterCase{"FPathID=5", {5}}, FilterCase{"  FPathID  =  5  ", {5}}, FilterCase{"fpathid=5", {5}},
         FilterCase{"[FPathID]=5", {5}}, FilterCase{"FPathID=99", {}},
         FilterCase{"FPathID > 3 AND FPathID <= 6", {4, 5, 6}}, FilterCase{"FPathID>=8", {8, 9}},
@@ -109,11 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"FPathID=-3 Or FAmount=-3", {3}}, FilterCase{"FAmount<0", {3}},
         FilterCase{"FAmount=1.5", {1, 9}}, FilterCase{"FAmount >= 2", {2, 5, 6, 7, 8}},
         FilterCase{"FAmount='2'", {2, 7}}, FilterCase{"FAmount=2e0", {2, 7}},
-        FilterCase{"FAmount=.5E1 Or FAmount=7.25", {6}}));
+        FilterCase{"FAmount=.5E1 Or FAmount=7.25", {6}}};
+INSTANTIATE_TEST_SUITE_P(Grammar, FilterTest, ::testing::ValuesIn(kGrammarCases));
 
-INSTANTIATE_TEST_SUITE_P(
-    Semantics, FilterTest,
-    ::testing::Values(
+const FilterCase kSemanticsCases[] = {
         // booleans against 0, 1, -1, True, False and quoted forms
         FilterCase{"FDETAIL=0", {1, 2, 3, 5, 6, 8}}, FilterCase{"FDetail=False", {1, 2, 3, 5, 6, 8}},
         FilterCase{"FDetail=1", {4, 7, 9}}, FilterCase{"FDetail=-1", {4, 7, 9}}, FilterCase{"FDetail=true", {4, 7, 9}},
@@ -135,11 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"FDate=#2024-03-31#", {2, 7}}, FilterCase{"FDate='2024-03-31'", {2, 7}},
         FilterCase{"FDate=#3/31/2024#", {2, 7}}, FilterCase{"FDate>=#2024-03-31#", {2, 3, 5, 7}},
         FilterCase{"FDate<'2024-01-31'", {4, 9}}, FilterCase{"FDate='2024-03-31 10:30:00'", {3}},
-        FilterCase{"FDate>#2024-02-28# And FDate<#2024-03-01#", {8}}));
+        FilterCase{"FDate>#2024-02-28# And FDate<#2024-03-01#", {8}}};
+INSTANTIATE_TEST_SUITE_P(Semantics, FilterTest, ::testing::ValuesIn(kSemanticsCases));
 
-INSTANTIATE_TEST_SUITE_P(
-    Like, FilterTest,
-    ::testing::Values(
+const FilterCase kLikeCases[] = {
         FilterCase{"FName Like 'r%'", {1, 9}}, FilterCase{"FName like 'R*'", {1, 9}},
         FilterCase{"FName Like '%合并%'", {3}}, FilterCase{"FName Like '*slash'", {8}},
         FilterCase{"FName Like 'b%s%h'", {8}}, FilterCase{"FName Like 'b%x%h'", {}},
@@ -153,7 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"FFullPath Like 'Z/5合并报表\\系统管理\\合并方案\\%' And FDetail=0", {6}},
         FilterCase{"FFullPath Like 'Z/5%方案'", {3}}, FilterCase{"FFullPath Like 'Z/5合并报表\\%\\a[*]b'", {6}},
         FilterCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%' Or FPathID=1", {1, 3, 4, 5, 6, 7}},
-        FilterCase{"FAmount Like '1%'", {1, 5, 8, 9}}));
+        FilterCase{"FAmount Like '1%'", {1, 5, 8, 9}}};
+INSTANTIATE_TEST_SUITE_P(Like, FilterTest, ::testing::ValuesIn(kLikeCases));
+
+// One set through every case, twice: expressions that differ only in their numbers share a
+// compiled form, which must come out with the right numbers.
+TEST(RecordsetFilterCache, OneSetThroughEveryCaseTwice) {
+    auto rs = Fixture();
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<FilterCase> all(std::begin(kGrammarCases), std::end(kGrammarCases));
+        all.insert(all.end(), std::begin(kSemanticsCases), std::end(kSemanticsCases));
+        all.insert(all.end(), std::begin(kLikeCases), std::end(kLikeCases));
+        for (const FilterCase& c : all) {
+            rs->SetFilter(c.filter);
+            EXPECT_EQ(Ids(*rs), c.ids) << c.filter;
+        }
+        for (int id = 1; id <= 9; ++id) {
+            rs->SetFilter("FPathID=" + std::to_string(id) + " Or FParentID=" + std::to_string(id + 100));
+            EXPECT_EQ(Ids(*rs), std::vector<int>{id});
+            rs->MoveFirst();
+            EXPECT_TRUE(rs->Find("FParentID=" + std::to_string(id == 1 ? 0 : 99)) == (id == 1));
+        }
+    }
+}
 
 struct SortCase {
     const char* filter;

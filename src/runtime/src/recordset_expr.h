@@ -47,11 +47,14 @@ struct Node {
     Literal lit;
     LikePattern like;
     std::vector<int> kids;  // And, Or: two or more; Not: one
+    uint32_t litPos = 0, litLen = 0;  // where a number constant stands in the expression
 };
 
 struct FilterExpr {
     std::vector<Node> nodes;
     int root = -1;
+    std::vector<int> columns;  // fields the expression reads, each once
+    bool hasNot = false;       // without Not, Unknown and False select alike
 };
 
 struct SortKey {

@@ -73,6 +73,12 @@ void EqualityIndex::Remove(uint32_t row, const Cell& c) {
     ForEachKey(c, [&](Rows& rows) { EraseSorted(rows, row); });
 }
 
+void EqualityIndex::ExactLists(const Literal& lit, const Rows*& a, const Rows*& b) const {
+    auto it = nums_.find(NumberKey(lit.num));
+    a = it == nums_.end() ? nullptr : &it->second;
+    b = &bools_[lit.b ? 1 : 0];
+}
+
 size_t EqualityIndex::Estimate(const Literal& lit) const {
     size_t n = 0;
     ForEachPosting(lit, [&](const Rows& rows) { n += rows.size(); });

@@ -26,6 +26,9 @@ public:
     size_t Estimate(const Literal& lit) const;
     // Appends the candidate rows, ascending and without repeats.
     void Collect(const Literal& lit, std::vector<uint32_t>& out) const;
+    // For a Number constant the lists are exact: a row is in one of them exactly when its
+    // value equals the constant. Either pointer may be null.
+    void ExactLists(const Literal& lit, const std::vector<uint32_t>*& a, const std::vector<uint32_t>*& b) const;
 
 private:
     using Rows = std::vector<uint32_t>;

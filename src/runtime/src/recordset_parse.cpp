@@ -1,4 +1,5 @@
 // Tokenizer and recursive-descent parser of filter and sort expressions.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -36,7 +37,7 @@ public:
     Parser(std::string_view text, const std::vector<std::string>& columns, const char* what)
         : text_(text), columns_(columns), what_(what) {
         tokens_.reserve(32);
-        e_.nodes.reserve(8);
+        e_.nodes.reserve(16);
         Tokenize();
     }
 
@@ -199,6 +200,7 @@ private:
             Next();
             Node n;
             n.kind = Node::Kind::Not;
+            e_.hasNot = true;
             n.kids.push_back(ParseNot());
             return Add(std::move(n));
         }
@@ -221,6 +223,8 @@ private:
             Fail(field.pos, "expected a field name, found '" + std::string(field.raw) + "'");
         Node n;
         n.column = Column(field);
+        if (std::find(e_.columns.begin(), e_.columns.end(), n.column) == e_.columns.end())
+            e_.columns.push_back(n.column);
         const Token& t = Next();
         if (t.kind == Tok::Op) {
             n.op = t.op;
@@ -229,6 +233,11 @@ private:
                 Next();
                 n.op = n.op == Op::Eq ? Op::IsNull : Op::IsNotNull;
             } else {
+                const Token& v = Peek();
+                if (v.kind == Tok::Number) {
+                    n.litPos = static_cast<uint32_t>(v.pos);
+                    n.litLen = static_cast<uint32_t>(v.raw.size());
+                }
                 n.lit = ParseValue();
             }
         } else if (Is(t, "LIKE") || (Is(t, "NOT") && Is(Peek(), "LIKE"))) {

@@ -52,11 +52,96 @@ void RecordTable::Remove(uint32_t row) {
 std::shared_ptr<const FilterExpr> RecordTable::CompileFilter(std::string_view text, const char* what) {
     // The navigator sets the same few expressions over and over; keep the recent ones.
     for (const auto& [key, expr] : filters_)
-        if (expr && key == text) return expr;
-    auto e = std::make_shared<const FilterExpr>(ParseFilter(text, columns, what));
+        if (expr && key.size() == text.size() && key == text) return expr;
+    std::shared_ptr<const FilterExpr> e;
+    std::string shape;
+    std::vector<std::pair<uint32_t, uint32_t>> runs;  // offset, length
+    std::vector<double> values;
+    const bool parametric = ShapeOf(text, shape, runs, values);
+    if (parametric) {
+        for (const Shape& s : shapes_) {
+            if (!s.expr || s.key != shape) continue;
+            auto copy = std::make_shared<FilterExpr>(*s.expr);
+            for (size_t i = 0; i < s.nodes.size(); ++i) {
+                Literal& lit = copy->nodes[static_cast<size_t>(s.nodes[i])].lit;
+                lit.num = values[i];
+                lit.b = values[i] != 0;
+            }
+            e = std::move(copy);
+            break;
+        }
+    }
+    if (!e) {
+        e = std::make_shared<const FilterExpr>(ParseFilter(text, columns, what));
+        if (parametric) RememberShape(std::move(shape), e, runs);
+    }
     filters_[nextFilter_] = {std::string(text), e};
     nextFilter_ = (nextFilter_ + 1) % filters_.size();
     return e;
+}
+
+namespace {
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c == '.' || c == '+' || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+}
+}  // namespace
+
+// Takes the plain integers (digits standing alone, outside quotes, brackets and dates) out of
+// a filter text. False when there is none or the text is too odd to bother.
+bool RecordTable::ShapeOf(std::string_view text, std::string& shape, std::vector<std::pair<uint32_t, uint32_t>>& runs,
+                          std::vector<double>& values) {
+    shape.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\'' || c == '[' || c == '#') {
+            const char close = c == '[' ? ']' : c;
+            size_t j = text.find(close, i + 1);
+            while (c == '\'' && j != std::string_view::npos && j + 1 < text.size() && text[j + 1] == '\'')
+                j = text.find(close, j + 2);
+            if (j == std::string_view::npos) return false;  // let the parser report it
+            shape.append(text.substr(i, j + 1 - i));
+            i = j + 1;
+            continue;
+        }
+        if (c >= '0' && c <= '9' && (i == 0 || !IsWordChar(text[i - 1]))) {
+            size_t j = i;
+            double v = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 9) v = v * 10 + (text[j++] - '0');
+            if (j == text.size() || !IsWordChar(text[j])) {
+                shape.push_back('\x01');
+                runs.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j - i));
+                values.push_back(v);
+                i = j;
+                continue;
+            }
+            shape.append(text.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        shape.push_back(c);
+        ++i;
+    }
+    return !runs.empty();
+}
+
+void RecordTable::RememberShape(std::string shape, const std::shared_ptr<const FilterExpr>& e,
+                                const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+    Shape s;
+    for (const auto& [pos, len] : runs) {
+        int node = -1;
+        for (size_t i = 0; i < e->nodes.size(); ++i) {
+            const Node& n = e->nodes[i];
+            if (n.kind == Node::Kind::Compare && n.lit.kind == Literal::Kind::Number && n.litPos == pos && n.litLen == len)
+                node = static_cast<int>(i);
+        }
+        if (node < 0) return;  // an integer the parser did not read as a constant: no shape
+        s.nodes.push_back(node);
+    }
+    s.key = std::move(shape);
+    s.expr = e;
+    shapes_[nextShape_] = std::move(s);
+    nextShape_ = (nextShape_ + 1) % shapes_.size();
 }
 
 std::shared_ptr<const SortSpec> RecordTable::CompileSort(std::string_view text) {
@@ -101,6 +186,7 @@ PrefixIndex* RecordTable::Prefix(int column) {
 }
 
 bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
+    if (node == e.root) chosen_.assign(e.nodes.size(), -1);
     const Node& n = e.nodes[static_cast<size_t>(node)];
     switch (n.kind) {
         case Node::Kind::Compare:
@@ -123,6 +209,7 @@ bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
                 if (Estimate(e, k, s) && (!any || s < estimate)) {
                     estimate = s;
                     any = true;
+                    chosen_[static_cast<size_t>(node)] = k;
                 }
             }
             return any;
@@ -149,16 +236,7 @@ void RecordTable::Collect(const FilterExpr& e, int node, RowIds& out) {
             if (n.op == Op::Eq) Equality(n.column).Collect(n.lit, out);
             else Prefix(n.column)->Collect(n.like.Prefix(), out);
             return;
-        case Node::Kind::And: {
-            int best = -1;
-            size_t bestSize = 0;
-            for (int k : n.kids) {
-                size_t s = 0;
-                if (Estimate(e, k, s) && (best < 0 || s < bestSize)) best = k, bestSize = s;
-            }
-            Collect(e, best, out);
-            return;
-        }
+        case Node::Kind::And: Collect(e, chosen_[static_cast<size_t>(node)], out); return;
         case Node::Kind::Or: {
             const size_t start = out.size();
             for (int k : n.kids) Collect(e, k, out);
@@ -173,6 +251,28 @@ void RecordTable::Collect(const FilterExpr& e, int node, RowIds& out) {
     }
 }
 
+bool RecordTable::MatchesUsingLists(const FilterExpr& e, int node, uint32_t row) const {
+    const Node& n = e.nodes[static_cast<size_t>(node)];
+    switch (n.kind) {
+        case Node::Kind::Compare: {
+            const auto& [a, b] = lists_[static_cast<size_t>(node)];
+            if (!a && !b) return Evaluate(e, node, cols, row) == Truth::True;
+            return (a && std::binary_search(a->begin(), a->end(), row)) ||
+                   (b && std::binary_search(b->begin(), b->end(), row));
+        }
+        case Node::Kind::And:
+            for (int k : n.kids)
+                if (!MatchesUsingLists(e, k, row)) return false;
+            return true;
+        case Node::Kind::Or:
+            for (int k : n.kids)
+                if (MatchesUsingLists(e, k, row)) return true;
+            return false;
+        case Node::Kind::Not: break;
+    }
+    return Evaluate(e, node, cols, row) == Truth::True;
+}
+
 RowIds RecordTable::Select(const FilterExpr* filter) {
     RowIds result;
     if (!filter) {
@@ -185,8 +285,38 @@ RowIds RecordTable::Select(const FilterExpr* filter) {
         candidates.reserve(estimate);
         Collect(*filter, filter->root, candidates);
         result.reserve(candidates.size());
-        for (uint32_t r : candidates)
-            if (!deleted[r] && Matches(*filter, cols, r)) result.push_back(r);
+        // Equalities with a number whose index exists are checked in its row lists, which stay
+        // in cache from query to query, rather than in the rows' scattered cells.
+        bool useLists = false;
+        std::vector<int> cellColumns;
+        if (!filter->hasNot) {
+            lists_.assign(filter->nodes.size(), {nullptr, nullptr});
+            for (size_t i = 0; i < filter->nodes.size(); ++i) {
+                const Node& n = filter->nodes[i];
+                if (n.kind != Node::Kind::Compare) continue;
+                const auto& idx = equality_[static_cast<size_t>(n.column)];
+                if (n.op == Op::Eq && n.lit.kind == Literal::Kind::Number && idx) {
+                    idx->ExactLists(n.lit, lists_[i].first, lists_[i].second);
+                    useLists = true;
+                } else if (std::find(cellColumns.begin(), cellColumns.end(), n.column) == cellColumns.end()) {
+                    cellColumns.push_back(n.column);
+                }
+            }
+        }
+        const std::vector<int>& fetch = useLists ? cellColumns : filter->columns;
+        // Candidates are scattered over the columns: fetch a few rows ahead so that their
+        // cache misses overlap instead of following one another.
+        constexpr size_t kAhead = 8;
+        const auto prefetch = [&](uint32_t r) {
+            for (int c : fetch) __builtin_prefetch(&cols[static_cast<size_t>(c)][r]);
+        };
+        for (size_t i = 0; i < candidates.size() && i < kAhead; ++i) prefetch(candidates[i]);
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            if (i + kAhead < candidates.size()) prefetch(candidates[i + kAhead]);
+            const uint32_t r = candidates[i];
+            if (deleted[r]) continue;
+            if (useLists ? MatchesUsingLists(*filter, filter->root, r) : Matches(*filter, cols, r)) result.push_back(r);
+        }
         return result;
     }
     for (size_t r = 0; r < rows; ++r)

@@ -39,7 +39,8 @@ struct RecordTable {
     // Every live row in row order, shared by the views that show the whole table.
     std::shared_ptr<RowIds> AllRows();
 
-    // Estimated candidate count of a node when an index can answer it.
+    // Estimated candidate count of a node when an index can answer it; Collect then gathers
+    // those candidates (it follows the choices the Estimate just before it made).
     bool Estimate(const FilterExpr& e, int node, size_t& estimate);
     void Collect(const FilterExpr& e, int node, RowIds& out);
     // Rows meeting the filter (all live rows when null), in row order.
@@ -47,7 +48,12 @@ struct RecordTable {
     void SortRows(const SortSpec& sort, RowIds& rows) const;
 
 private:
+    static bool ShapeOf(std::string_view text, std::string& shape, std::vector<std::pair<uint32_t, uint32_t>>& runs,
+                        std::vector<double>& values);
+    void RememberShape(std::string shape, const std::shared_ptr<const FilterExpr>& e,
+                       const std::vector<std::pair<uint32_t, uint32_t>>& runs);
     EqualityIndex& Equality(int column);
+    bool MatchesUsingLists(const FilterExpr& e, int node, uint32_t row) const;
     PrefixIndex* Prefix(int column);
 
     std::vector<std::unique_ptr<EqualityIndex>> equality_;
@@ -57,6 +63,18 @@ private:
     uint64_t allDeletions_ = 0;
     std::array<std::pair<std::string, std::shared_ptr<const FilterExpr>>, 32> filters_;
     size_t nextFilter_ = 0;
+    // Compiled forms by shape: the text with its plain integers taken out, so that
+    // "FPathID=12" and "FPathID=13" share one parse.
+    struct Shape {
+        std::string key;
+        std::shared_ptr<const FilterExpr> expr;
+        std::vector<int> nodes;  // node of each integer, in text order
+    };
+    std::array<Shape, 32> shapes_;
+    size_t nextShape_ = 0;
+    std::vector<int> chosen_;  // per And node: the term whose index Estimate picked
+    // per node of the filter being selected: exact row lists answering it, if any
+    std::vector<std::pair<const RowIds*, const RowIds*>> lists_;
     std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
 };
 

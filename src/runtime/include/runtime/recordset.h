@@ -8,6 +8,15 @@
 //   "FFullPath Like 'Z/5合并报表\系统管理\%'"      " FPathID Asc, FNumber Asc"
 // An empty expression clears. A malformed expression or an unknown field raises an
 // Error (number err::kBadArgument or err::kItemNotFound) and leaves the set unchanged.
+//
+// Filter grammar: comparisons (= <> != < > <= >=), Like / Not Like with % or * for any run of
+// characters ([c] stands for c itself), Is [Not] Null, And, Or, Not, parentheses; constants
+// are 'text' (quotes doubled), numbers, #dates#, True and False; field names may be [bracketed].
+// Comparison rules: text with text without case; a number with a quoted number as numbers
+// ("FTypeID='10'" meets 10 and "10"); a boolean with 0, 1, -1, True, False; a date with a
+// #date# or a quoted date. An empty or null value meets no comparison, negated or not.
+// Sort: "Field [Asc|Desc], ..."; blanks first, then numbers, dates, texts (without case);
+// ties keep the record order.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +51,8 @@ public:
     // kNoCurrentRecord at EOF or BOF.
     Variant Field(std::string_view name) const;
     Variant Field(int index) const;
-    // Changes a value of the current record (visible to clones at once).
+    // Changes a value of the current record (visible to clones at once). Which records a
+    // view holds is decided when its filter is set; a change shows in filters set after it.
     void SetField(std::string_view name, Variant value);
 
     // Navigation over the current view
@@ -65,15 +75,20 @@ public:
     // that meets a single comparison such as "FTypeID='10'"; positions there, or at EOF.
     bool Find(std::string_view criterion);
 
-    // A second cursor over the same rows with its own position, filter and sort.
+    // A second cursor over the same rows with its own position, filter and sort; it starts
+    // on the first record of all rows, unfiltered and unsorted.
     std::shared_ptr<Recordset> Clone() const;
 
     // Changes
+    // Records added through any cursor join the end of every view they meet the filter of
+    // (the adding cursor shows its own record whatever its filter).
     void AddNew();  // appends an empty record and makes it current
     void AddNew(const std::vector<std::string>& fields, const std::vector<Variant>& values);
     void Update();  // ends an AddNew (values set with SetField are already stored)
     void Update(std::string_view field, Variant value);
-    void Delete();  // deletes the current record from the rows (and every clone's view)
+    // Deletes the current record from the rows and every clone's view. The cursor stays on the
+    // gap (Field raises kNoCurrentRecord) until it moves: MoveNext goes on to the record after.
+    void Delete();
 
 private:
     Recordset();
