@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -168,10 +168,10 @@ Dataset& Data(size_t n) {
     static std::unique_ptr<Dataset> current;
     if (!current || current->size != n) {
         current.reset();  // one size in memory at a time
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         current = Generate(n);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "generated %zu records in %.1f s\n", n, s);
+        std::fprintf(stderr, "generated %zu records (recordset and SQLite) in %.1f s CPU\n", n,
+                     static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC);
     }
     return *current;
 }
@@ -217,13 +217,13 @@ std::string ChildrenFilter(int n) {
 void WarmUp(Recordset& rs, const std::string& filter, const char* what, size_t n) {
     static std::map<std::string, bool> done;
     const std::string key = std::string(what) + std::to_string(n);
-    const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t t0 = std::clock();
     rs.SetFilter(filter);
     rs.SetFilter("");
     if (!done[key]) {
         done[key] = true;
-        std::fprintf(stderr, "first %s on %zu records (index build): %.1f ms\n", what, n,
-                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        std::fprintf(stderr, "first %s on %zu records (index build): %.1f ms CPU\n", what, n,
+                     1000.0 * static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC);
     }
 }
 

@@ -9,20 +9,6 @@ namespace runtime::detail {
 
 namespace {
 
-void InsertSorted(std::vector<uint32_t>& rows, uint32_t row) {
-    if (rows.empty() || rows.back() < row) {
-        rows.push_back(row);
-        return;
-    }
-    auto it = std::lower_bound(rows.begin(), rows.end(), row);
-    if (it == rows.end() || *it != row) rows.insert(it, row);
-}
-
-void EraseSorted(std::vector<uint32_t>& rows, uint32_t row) {
-    auto it = std::lower_bound(rows.begin(), rows.end(), row);
-    if (it != rows.end() && *it == row) rows.erase(it);
-}
-
 double NumberKey(double v) { return v == 0 ? 0.0 : v; }  // -0 and 0 are one key
 
 }  // namespace
@@ -50,8 +36,7 @@ void EqualityIndex::ForEachKey(const Cell& c, F&& f) {
 template <class F>
 void EqualityIndex::ForEachPosting(const Literal& lit, F&& f) const {
     auto visit = [&](const auto& map, const auto& key) {
-        auto it = map.find(key);
-        if (it != map.end()) f(it->second);
+        if (const Rows* rows = map.Find(key)) f(*rows);
     };
     if (lit.kind == Literal::Kind::Text) visit(texts_, lit.lower);
     if (lit.isNum) visit(nums_, NumberKey(lit.num));
@@ -60,22 +45,21 @@ void EqualityIndex::ForEachPosting(const Literal& lit, F&& f) const {
 }
 
 void EqualityIndex::Build(const std::vector<Cell>& column) {
-    nums_.reserve(column.size() / 2 + 16);
+    nums_.Reserve(column.size() / 2);
     for (size_t r = 0; r < column.size(); ++r)
-        ForEachKey(column[r], [&](Rows& rows) { rows.push_back(static_cast<uint32_t>(r)); });
+        ForEachKey(column[r], [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
 }
 
 void EqualityIndex::Add(uint32_t row, const Cell& c) {
-    ForEachKey(c, [&](Rows& rows) { InsertSorted(rows, row); });
+    ForEachKey(c, [&](Rows& rows) { rows.Insert(row); });
 }
 
 void EqualityIndex::Remove(uint32_t row, const Cell& c) {
-    ForEachKey(c, [&](Rows& rows) { EraseSorted(rows, row); });
+    ForEachKey(c, [&](Rows& rows) { rows.Erase(row); });
 }
 
 void EqualityIndex::ExactLists(const Literal& lit, const Rows*& a, const Rows*& b) const {
-    auto it = nums_.find(NumberKey(lit.num));
-    a = it == nums_.end() ? nullptr : &it->second;
+    a = nums_.Find(NumberKey(lit.num));
     b = &bools_[lit.b ? 1 : 0];
 }
 
@@ -112,26 +96,25 @@ void PrefixIndex::ForEachPart(std::string_view text, F&& f) {
 }
 
 void PrefixIndex::Build(const std::vector<Cell>& column) {
-    parts_.clear();
+    parts_ = {};
     nonText_ = 0;
-    parts_.reserve(column.size() / 4 + 16);
+    parts_.Reserve(column.size() / 4);
     for (size_t r = 0; r < column.size(); ++r) {
         const Cell& c = column[r];
-        if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].push_back(static_cast<uint32_t>(r)); });
+        if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].Insert(static_cast<uint32_t>(r)); });
         else if (!c.IsBlank()) ++nonText_;
     }
 }
 
 void PrefixIndex::Add(uint32_t row, const Cell& c) {
-    if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { InsertSorted(parts_[h], row); });
+    if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].Insert(row); });
     else if (!c.IsBlank()) ++nonText_;
 }
 
 void PrefixIndex::Remove(uint32_t row, const Cell& c) {
     if (c.kind == Cell::Kind::Text) {
         ForEachPart(c.text, [&](uint64_t h) {
-            auto it = parts_.find(h);
-            if (it != parts_.end()) EraseSorted(it->second, row);
+            if (Rows* rows = parts_.Find(h)) rows->Erase(row);
         });
     } else if (!c.IsBlank()) {
         --nonText_;
@@ -143,8 +126,7 @@ const PrefixIndex::Rows* PrefixIndex::Find(std::string_view p) const {
     if (cut == std::string_view::npos) return nullptr;
     const Rows* found = nullptr;
     ForEachPart(p.substr(0, cut + 1), [&](uint64_t h) {
-        auto it = parts_.find(h);
-        found = it == parts_.end() ? nullptr : &it->second;  // the last part is the whole prefix
+        found = parts_.Find(h);  // the last part is the whole prefix
     });
     return found;
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "recordset_expr.h"
+#include "recordset_rows.h"
 
 namespace runtime::detail {
 
@@ -28,17 +28,17 @@ public:
     void Collect(const Literal& lit, std::vector<uint32_t>& out) const;
     // For a Number constant the lists are exact: a row is in one of them exactly when its
     // value equals the constant. Either pointer may be null.
-    void ExactLists(const Literal& lit, const std::vector<uint32_t>*& a, const std::vector<uint32_t>*& b) const;
+    void ExactLists(const Literal& lit, const RowList*& a, const RowList*& b) const;
 
 private:
-    using Rows = std::vector<uint32_t>;
+    using Rows = RowList;
     template <class F>
     void ForEachKey(const Cell& c, F&& f);
     template <class F>
     void ForEachPosting(const Literal& lit, F&& f) const;
 
-    std::unordered_map<double, Rows> nums_, dates_;
-    std::unordered_map<std::string, Rows> texts_;
+    RowMap<double> nums_, dates_;
+    RowMap<std::string> texts_;
     Rows bools_[2];
 };
 
@@ -60,12 +60,12 @@ public:
     void Collect(std::string_view lowerPrefix, std::vector<uint32_t>& out) const;
 
 private:
-    using Rows = std::vector<uint32_t>;
+    using Rows = RowList;
     template <class F>
     static void ForEachPart(std::string_view text, F&& f);
     const Rows* Find(std::string_view lowerPrefix) const;
 
-    std::unordered_map<uint64_t, Rows> parts_;
+    RowMap<uint64_t> parts_;
     size_t nonText_ = 0;
 };
 

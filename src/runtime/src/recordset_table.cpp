@@ -257,8 +257,7 @@ bool RecordTable::MatchesUsingLists(const FilterExpr& e, int node, uint32_t row)
         case Node::Kind::Compare: {
             const auto& [a, b] = lists_[static_cast<size_t>(node)];
             if (!a && !b) return Evaluate(e, node, cols, row) == Truth::True;
-            return (a && std::binary_search(a->begin(), a->end(), row)) ||
-                   (b && std::binary_search(b->begin(), b->end(), row));
+            return (a && a->Contains(row)) || (b && b->Contains(row));
         }
         case Node::Kind::And:
             for (int k : n.kids)

@@ -74,7 +74,7 @@ private:
     size_t nextShape_ = 0;
     std::vector<int> chosen_;  // per And node: the term whose index Estimate picked
     // per node of the filter being selected: exact row lists answering it, if any
-    std::vector<std::pair<const RowIds*, const RowIds*>> lists_;
+    std::vector<std::pair<const RowList*, const RowList*>> lists_;
     std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
 };
 
