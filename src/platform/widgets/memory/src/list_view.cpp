@@ -9,8 +9,6 @@
 
 namespace widgets::memory {
 
-using runtime::text::ToLowerAscii;
-
 namespace {
 constexpr double kRowHeight = 240;
 }
@@ -70,8 +68,7 @@ void ListView::CheckIcon(const std::shared_ptr<const w::IImageList>& list, std::
 
 w::ListItem ListView::Add(std::string_view key, std::string_view text, std::string_view icon,
                           std::string_view smallIcon) {
-    std::string folded = ToLowerAscii(key);
-    if (!key.empty() && byKey_.count(folded))
+        if (!key.empty() && byKey_.find(key) != byKey_.end())
         throw runtime::Error(w::widget_err::kKeyNotUnique, "Key is not unique in collection", name_);
     CheckIcon(large_, icon);
     CheckIcon(small_, smallIcon);
@@ -92,7 +89,7 @@ w::ListItem ListView::Add(std::string_view key, std::string_view text, std::stri
     it.text = text;
     it.icon = icon;
     it.smallIcon = smallIcon;
-    if (!key.empty()) byKey_.emplace(std::move(folded), idx);
+    if (!key.empty()) byKey_.emplace(std::string(key), idx);
     insertion_.push_back(idx);
     orderDirty_ = true;
     ViewItemAdded(idx);
@@ -100,7 +97,7 @@ w::ListItem ListView::Add(std::string_view key, std::string_view text, std::stri
 }
 
 w::ListItem ListView::Item(std::string_view key) const {
-    auto it = byKey_.find(ToLowerAscii(key));
+    auto it = byKey_.find(key);
     return it == byKey_.end() ? w::ListItem{} : Handle(it->second);
 }
 
@@ -143,7 +140,7 @@ void ListView::RemoveItem(w::ItemId id) {
     ItemData& it = items_[idx];
     insertion_.erase(std::find(insertion_.begin(), insertion_.end(), idx));
     orderDirty_ = true;
-    if (!it.key.empty()) byKey_.erase(ToLowerAscii(it.key));
+    if (!it.key.empty()) byKey_.erase(it.key);
     it.alive = false;
     it.view = nullptr;
     free_.push_back(idx);

@@ -11,10 +11,10 @@ namespace widgets::memory {
 using runtime::text::ToLowerAscii;
 
 ImageList::ImageList(w::ImageSize size, const std::vector<std::string>& keys) : size_(size), keys_(keys) {
-    for (std::size_t i = 0; i < keys_.size(); ++i) folded_.emplace(ToLowerAscii(keys_[i]), i);
+    for (std::size_t i = 0; i < keys_.size(); ++i) index_.emplace(keys_[i], i);
 }
 
-bool ImageList::Has(std::string_view key) const { return folded_.count(ToLowerAscii(key)) > 0; }
+bool ImageList::Has(std::string_view key) const { return index_.find(key) != index_.end(); }
 
 MemoryToolkit::MemoryToolkit() = default;
 MemoryToolkit::~MemoryToolkit() = default;

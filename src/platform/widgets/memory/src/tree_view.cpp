@@ -10,8 +10,6 @@
 
 namespace widgets::memory {
 
-using runtime::text::ToLowerAscii;
-
 std::uint32_t TreeView::IndexOf(w::NodeId id) const {
     auto slot = static_cast<std::uint32_t>(id & 0xFFFFFFFFu);
     if (slot == 0 || slot > nodes_.size()) return kNone;
@@ -42,12 +40,11 @@ void TreeView::CheckImage(std::string_view key) const { CheckImageKey(images_, k
 
 w::TreeNode TreeView::Add(std::string_view parentKey, std::string_view key, std::string_view text,
                           std::string_view image, std::string_view selectedImage) {
-    std::string folded = ToLowerAscii(key);
-    if (!key.empty() && byKey_.count(folded))
+        if (!key.empty() && byKey_.find(key) != byKey_.end())
         throw runtime::Error(w::widget_err::kKeyNotUnique, "Key is not unique in collection", name_);
     std::uint32_t parent = kNone;
     if (!parentKey.empty()) {
-        auto it = byKey_.find(ToLowerAscii(parentKey));
+        auto it = byKey_.find(parentKey);
         if (it == byKey_.end()) throw runtime::Error(w::widget_err::kElementNotFound, "Element not found", name_);
         parent = it->second;
     }
@@ -81,14 +78,14 @@ w::TreeNode TreeView::Add(std::string_view parentKey, std::string_view key, std:
         first = idx;
     last = idx;
     if (parent != kNone) ++nodes_[parent].childCount;
-    if (!key.empty()) byKey_.emplace(std::move(folded), idx);
+    if (!key.empty()) byKey_.emplace(std::string(key), idx);
     ++count_;
     ViewNodeAdded(idx);
     return Handle(idx);
 }
 
 w::TreeNode TreeView::Node(std::string_view key) const {
-    auto it = byKey_.find(ToLowerAscii(key));
+    auto it = byKey_.find(key);
     return it == byKey_.end() ? w::TreeNode{} : Handle(it->second);
 }
 
@@ -115,7 +112,7 @@ void TreeView::RemoveNode(w::NodeId id) {
         stack.pop_back();
         NodeData& d = nodes_[i];
         for (std::uint32_t c = d.first; c != kNone; c = nodes_[c].next) stack.push_back(c);
-        if (!d.key.empty()) byKey_.erase(ToLowerAscii(d.key));
+        if (!d.key.empty()) byKey_.erase(d.key);
         if (i == selected_) {
             selected_ = kNone;
             selectionGone = true;

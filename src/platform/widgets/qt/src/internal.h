@@ -60,7 +60,7 @@ protected:
 private:
     std::map<w::WindowHandle, QPointer<QWidget>> widgets_;
     std::shared_ptr<const w::IImageList> small_, large_;
-    QObject* filter_ = nullptr;
+    QPointer<QObject> filter_;  // owned by the application, which may go first
 };
 
 QtToolkit* Instance();

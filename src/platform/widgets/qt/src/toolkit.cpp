@@ -39,7 +39,7 @@ QtToolkit::QtToolkit() {
 }
 
 QtToolkit::~QtToolkit() {
-    delete filter_;
+    delete filter_.data();
     if (g_instance == this) g_instance = nullptr;
 }
 

@@ -57,6 +57,17 @@ public:
         });
     }
 
+    void SetImageList(std::shared_ptr<const w::IImageList> images) override {
+        icons_.clear();
+        TreeView::SetImageList(std::move(images));
+    }
+    // Nodes share a handful of pictures: look each up once.
+    const QIcon& Icon(const std::string& key) {
+        auto it = icons_.find(key);
+        if (it == icons_.end()) it = icons_.emplace(key, IconFrom(Images(), key)).first;
+        return it->second;
+    }
+
     w::TreeNode NodeOf(QTreeWidgetItem* item) const {
         if (!item) return {};
         w::NodeId id = item->data(0, kIdRole).toULongLong();
@@ -68,7 +79,7 @@ public:
         const NodeData& n = NodeAt(index);
         auto* item = new QTreeWidgetItem();
         item->setText(0, Q(n.text));
-        if (!n.image.empty()) item->setIcon(0, IconFrom(Images(), n.image));
+        if (!n.image.empty()) item->setIcon(0, Icon(n.image));
         item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(Handle(index).Id()));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         NodeAt(index).view = item;
@@ -91,7 +102,7 @@ public:
         const NodeData& n = NodeAt(index);
         guard_ = true;
         ItemOf(index)->setText(0, Q(n.text));
-        ItemOf(index)->setIcon(0, IconFrom(Images(), n.image));
+        ItemOf(index)->setIcon(0, Icon(n.image));
         guard_ = false;
     }
     void ViewNodeExpanded(std::uint32_t index) override {
@@ -165,6 +176,7 @@ public:
 private:
     TreeWidget* tree_;
     QPoint lastPress_;
+    m::NoCaseMap<QIcon> icons_;
 };
 
 void TreeWidget::mousePressEvent(QMouseEvent* e) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "widgets/memory/control_base.h"
+#include "widgets/memory/keys.h"
 
 namespace widgets::memory {
 
@@ -105,7 +106,7 @@ private:
 
     std::vector<ItemData> items_;
     std::vector<std::uint32_t> free_;
-    std::unordered_map<std::string, std::uint32_t> byKey_;
+    NoCaseMap<std::uint32_t> byKey_;
     std::vector<std::uint32_t> insertion_;        // items in the order they were added
     mutable std::vector<std::uint32_t> order_;    // display order
     mutable bool orderDirty_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "quenta/contracts/widgets/toolkit.h"
+#include "widgets/memory/keys.h"
 
 namespace widgets::memory {
 
@@ -32,7 +33,7 @@ public:
 private:
     w::ImageSize size_;
     std::vector<std::string> keys_;
-    std::unordered_map<std::string, std::size_t> folded_;
+    NoCaseMap<std::size_t> index_;
 };
 
 class MemoryToolkit : public w::IToolkit, public w::IScreen, public std::enable_shared_from_this<MemoryToolkit> {

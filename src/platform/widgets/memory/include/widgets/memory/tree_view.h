@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "widgets/memory/control_base.h"
+#include "widgets/memory/keys.h"
 
 namespace widgets::memory {
 
@@ -89,7 +90,7 @@ private:
 
     std::vector<NodeData> nodes_;
     std::vector<std::uint32_t> free_;
-    std::unordered_map<std::string, std::uint32_t> byKey_;  // ASCII-lower-cased keys
+    NoCaseMap<std::uint32_t> byKey_;
     std::uint32_t firstRoot_ = kNone, lastRoot_ = kNone, selected_ = kNone;
     std::size_t count_ = 0;
     std::shared_ptr<const w::IImageList> images_;
