@@ -1,5 +1,12 @@
 #include "tree_rows.h"
 
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
 #include "runtime/date.h"
 
 namespace services {
@@ -52,17 +59,66 @@ std::map<int32_t, std::string> TypeNames(Database::Impl& d) {
     return out;
 }
 
-runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, const std::string& filter) {
-    const auto types = TypeNames(d);
-    std::string text = std::string("SELECT ") + kTreeColumns + " FROM tree_nodes WHERE 1 = 1";
-    if (!sel.scopes.empty()) {
-        text += " AND fscope IN (";
-        for (size_t i = 0; i < sel.scopes.size(); ++i) text += i ? ", ?" : "?";
-        text += ")";
-    }
-    if (!sel.keyFrom.empty()) text += " AND fpathkey >= ? AND fpathkey < ?";
-    text += " ORDER BY fpathid, fnumber";
+namespace {
 
+// One tree record as the list holds it.
+template <class Reader>
+std::vector<runtime::Variant> ReadListRow(const Reader& r, const std::map<int32_t, std::string>& types) {
+    const int32_t type = r.Int(4);
+    return {r.Int(0), r.Int(1), r.Text(2), r.Text(3), type, DateValue(r.Text(5)), r.Int(6) != 0, r.Int(7) != 0,
+            r.Int(8) != 0, r.Text(9), r.Text(10), TypeName(types, type), r.Text(11), r.Int(12), r.Text(13),
+            r.Int(14) != 0, r.Int(15), r.Int(16)};
+}
+
+struct QtReader {
+    QSqlQuery& q;
+    int32_t Int(int i) const { return q.value(i).toInt(); }
+    std::string Text(int i) const { return q.value(i).toString().toStdString(); }
+};
+
+// SQLite's own interface on Qt's connection: the texts arrive as UTF-8 without a round trip
+// through QString, which is most of the time of a long list.
+struct SqliteReader {
+    sqlite3_stmt* st;
+    int32_t Int(int i) const { return sqlite3_column_int(st, i); }
+    std::string Text(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string();
+    }
+};
+
+sqlite3* SqliteHandle(Database::Impl& d) {
+    if (d.pg()) return nullptr;
+    const QVariant h = d.db().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+using Rows = std::vector<std::vector<runtime::Variant>>;
+
+void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& sel,
+                    const std::map<int32_t, std::string>& types, Rows& rows) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
+                             "Quenta.Services");
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    int n = 0;
+    for (int32_t s : sel.scopes) sqlite3_bind_int(st, ++n, s);
+    if (!sel.keyFrom.empty()) {
+        sqlite3_bind_text(st, ++n, sel.keyFrom.data(), static_cast<int>(sel.keyFrom.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, ++n, sel.keyTo.data(), static_cast<int>(sel.keyTo.size()), SQLITE_TRANSIENT);
+    }
+    int rc;
+    const SqliteReader r{st};
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows.push_back(ReadListRow(r, types));
+    if (rc != SQLITE_DONE)
+        throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
+                             "Quenta.Services");
+}
+
+void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection& sel,
+                const std::map<int32_t, std::string>& types, Rows& rows) {
     QSqlQuery q(d.db());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromUtf8(text.c_str()))) sql::Fail(q.lastError(), text);
@@ -72,21 +128,42 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
         q.addBindValue(sql::Q(sel.keyTo));
     }
     if (!q.exec()) sql::Fail(q.lastError(), text);
+    const QtReader r{q};
+    while (q.next()) rows.push_back(ReadListRow(r, types));
+}
 
-    std::vector<std::vector<runtime::Variant>> rows;
-    auto str = [&q](int i) { return q.value(i).toString().toStdString(); };
-    auto num = [&q](int i) { return static_cast<int32_t>(q.value(i).toInt()); };
-    auto flag = [&q](int i) { return q.value(i).toInt() != 0; };
-    while (q.next()) {
-        const int32_t type = num(4);
-        rows.push_back({num(0), num(1), str(2), str(3), type, DateValue(str(5)), flag(6), flag(7), flag(8), str(9),
-                        str(10), TypeName(types, type), str(11), num(12), str(13), flag(14), num(15), num(16)});
+}  // namespace
+
+runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, const std::string& filter) {
+    const auto types = TypeNames(d);
+    std::string text = std::string("SELECT ") + kTreeColumns + " FROM tree_nodes WHERE 1 = 1";
+    if (!sel.scopes.empty()) {
+        text += " AND fscope IN (";
+        for (size_t i = 0; i < sel.scopes.size(); ++i) text += i ? ", ?" : "?";
+        text += ")";
     }
-    auto all = runtime::Recordset::FromRows(TreeFieldNames(), std::move(rows));
+    if (!sel.keyFrom.empty()) text += " AND fpathkey >= ? AND fpathkey < ?";
+
+    Rows rows;
+    if (sqlite3* h = SqliteHandle(d)) ReadWithSqlite(h, text, sel, types, rows);
+    else ReadWithQt(d, text, sel, types, rows);
+
+    // by FPathID, then FNumber; sorted here, as the scopes come from the index one after another
+    std::vector<uint32_t> order(rows.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
+        const int32_t ia = rows[a][0].ToLong(), ib = rows[b][0].ToLong();
+        if (ia != ib) return ia < ib;
+        return rows[a][3].ToString() < rows[b][3].ToString();
+    });
+    Rows sorted;
+    sorted.reserve(rows.size());
+    for (uint32_t i : order) sorted.push_back(std::move(rows[i]));
+    auto all = runtime::Recordset::FromRows(TreeFieldNames(), std::move(sorted));
     if (filter.empty()) return all;
 
     all->SetFilter(filter);  // the engine parses it; a bad filter raises here
-    std::vector<std::vector<runtime::Variant>> kept;
+    Rows kept;
     const int fields = all->FieldCount();
     for (; !all->Eof(); all->MoveNext()) {
         std::vector<runtime::Variant> row;

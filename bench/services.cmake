@@ -1,0 +1,8 @@
+# GetTreeList on an SQLite file on disk: a scheme with 100k tree records, in full and one
+# sub-tree of 1k records by "Filter"; SQLite's own scan of the same rows for comparison.
+if(TARGET platform_services)
+  quenta_add_bench(services_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/services_bench.cpp
+    LIBS platform_services Qt6::Core Qt6::Sql)
+  target_include_directories(services_bench PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/services/src)
+endif()

@@ -1,0 +1,142 @@
+// GetTreeList for a scheme whose tree holds 100k records, on an SQLite file on disk:
+//   - the full list (what a tree build fetches),
+//   - a "Filter" for one sub-tree of 1k records (what a reload fetches), by a path range,
+//   - the same sub-tree with a filter shape that has no range (the whole table is read),
+//   - SQLite alone reading the 100k rows, the floor under the full list.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "db_impl.h"
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/contracts/tree_services.h"
+#include "runtime/component_registry.h"
+#include "runtime/recordset.h"
+#include "services/catalog.h"
+#include "services/database.h"
+#include "services/register.h"
+
+namespace {
+
+namespace c = quenta::contracts;
+constexpr int32_t kScheme = 1;
+constexpr int kFolders = 100;       // below node 50 of the scheme part
+constexpr int kPerFolder = 999;     // + the folder itself: 1000 records a sub-tree
+const std::string kProps = "Database=quenta-demo;User=admin;";
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::shared_ptr<services::Database> db;
+    std::string subtreePath;
+
+    Fixture() {
+        static int argc = 1;
+        static char name[] = "services_bench";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("bench.sqlite").toStdString()));
+        std::vector<services::ObjectSpec> specs;
+        specs.reserve(kFolders * (kPerFolder + 1));
+        int32_t id = 100000;
+        for (int f = 0; f < kFolders; ++f) {
+            services::ObjectSpec folder;
+            folder.pathId = ++id;
+            folder.parentId = 50;
+            folder.scope = kScheme;
+            folder.name = "分组" + std::to_string(f);
+            folder.type = 1;
+            folder.icon = "BBWJJ";
+            folder.index = f;
+            specs.push_back(folder);
+            const int32_t parent = id;
+            for (int i = 0; i < kPerFolder; ++i) {
+                services::ObjectSpec s;
+                s.pathId = ++id;
+                s.parentId = parent;
+                s.scope = kScheme;
+                s.name = "报表" + std::to_string(f) + "-" + std::to_string(i);
+                s.number = "R" + std::to_string(id);
+                s.type = 27;
+                s.icon = "BB";
+                s.lookView = 3;
+                s.index = i;
+                specs.push_back(std::move(s));
+            }
+        }
+        services::Catalog(db).AddObjects(specs);
+        services::RegisterServices(db);
+        subtreePath = "Z/5合并报表\\方案报表\\报表数据\\分组42";
+    }
+};
+
+Fixture& Data() {
+    static Fixture f;
+    return f;
+}
+
+runtime::RecordsetRef TreeList(const std::string& filter) {
+    auto dict = runtime::ParamDictionary::Create();
+    dict->Item("ShowType", "CLASS");
+    dict->Item("FRptFrameworkID", 1);
+    dict->Item("FClassID", kScheme);
+    dict->Item("FVerNumber", 1);
+    if (filter.empty()) dict->Item("Day", runtime::Date(2024, 6, 30));
+    else dict->Item("Filter", filter);
+    return runtime::CreateObject<c::ITreeViewInfo>(quenta::contracts::progid::kTreeViewInfo)->GetTreeList(kProps, dict);
+}
+
+std::string SubtreeFilter(const std::string& path) {
+    std::string lit = runtime::FilterLiteral(path + "\\", true);
+    lit.insert(lit.size() - 1, "%");
+    return "FFullPath Like " + lit;
+}
+
+void BM_GetTreeList_Full(benchmark::State& state) {
+    Data();
+    int64_t n = 0;
+    for (auto _ : state) n = TreeList({})->RecordCount();
+    state.counters["records"] = static_cast<double>(n);
+}
+BENCHMARK(BM_GetTreeList_Full)->Unit(benchmark::kMillisecond);
+
+void BM_GetTreeList_SubtreeByRange(benchmark::State& state) {
+    const std::string filter = SubtreeFilter(Data().subtreePath);
+    int64_t n = 0;
+    for (auto _ : state) n = TreeList(filter)->RecordCount();
+    state.counters["records"] = static_cast<double>(n);
+}
+BENCHMARK(BM_GetTreeList_SubtreeByRange)->Unit(benchmark::kMillisecond);
+
+// An Or of the same pattern with itself selects the same records but has no range.
+void BM_GetTreeList_SubtreeWithoutRange(benchmark::State& state) {
+    const std::string f = SubtreeFilter(Data().subtreePath);
+    const std::string filter = "(" + f + ") Or (" + f + ")";
+    int64_t n = 0;
+    for (auto _ : state) n = TreeList(filter)->RecordCount();
+    state.counters["records"] = static_cast<double>(n);
+}
+BENCHMARK(BM_GetTreeList_SubtreeWithoutRange)->Unit(benchmark::kMillisecond);
+
+void BM_Sqlite_ReadAllRows(benchmark::State& state) {
+    auto& d = Data().db->impl();
+    int64_t n = 0;
+    for (auto _ : state) {
+        QSqlQuery q(d.db());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT fpathid, fparentid, fname, fnumber, ftype, fdate, freadonly, fvisible, fdetail,"
+                              " fremark, ficonname, ftag, flookview, ffullpath, fdeleted, fshowtype, findex"
+                              " FROM tree_nodes WHERE fscope IN (0, -1, 1) ORDER BY fpathid, fnumber"));
+        n = 0;
+        while (q.next()) {
+            for (int i = 0; i < 17; ++i) benchmark::DoNotOptimize(q.value(i));
+            ++n;
+        }
+    }
+    state.counters["records"] = static_cast<double>(n);
+}
+BENCHMARK(BM_Sqlite_ReadAllRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,311 @@
+// The tree-info and tree-update services over the demo database: what the navigator's tree
+// list holds for a scheme and for system management, sub-tree reloads by "Filter", details,
+// and full paths that follow renames, moves and deletions.
+#include <set>
+
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/contracts/tree_services.h"
+#include "runtime/recordset.h"
+#include "runtime/text.h"
+#include "services_fixture.h"
+
+namespace {
+
+namespace c = quenta::contracts;
+namespace progid = quenta::contracts::progid;
+using runtime::CreateObject;
+using runtime::RecordsetRef;
+using services::ObjectSpec;
+using services_test::ServicesTest;
+
+const std::string kRoot = "Z/5合并报表";
+
+RecordsetRef TreeList(const std::string& props, const std::string& showType, int32_t classId,
+                      const std::string& filter = {}) {
+    auto dict = runtime::ParamDictionary::Create();
+    dict->Item("ShowType", showType);
+    dict->Item("FRptFrameworkID", 1);
+    dict->Item("FClassID", classId);
+    dict->Item("FVerNumber", 1);
+    if (filter.empty()) dict->Item("Day", runtime::Date(2024, 6, 30));
+    else dict->Item("Filter", filter);
+    return CreateObject<c::ITreeViewInfo>(progid::kTreeViewInfo)->GetTreeList(props, dict);
+}
+
+// The ids in the set's current view (moves its cursor).
+std::set<int32_t> Ids(const RecordsetRef& rs) {
+    std::set<int32_t> out;
+    if (!rs) return out;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.insert(rs->Field("FPathID").ToLong());
+    return out;
+}
+
+std::set<std::string> Paths(const RecordsetRef& rs) {
+    std::set<std::string> out;
+    if (!rs) return out;
+    auto view = rs->Clone();
+    for (view->MoveFirst(); !view->Eof(); view->MoveNext()) out.insert(view->Field("FFullPath").ToString());
+    return out;
+}
+
+// The record of an id, as a clone positioned on it.
+RecordsetRef At(const RecordsetRef& rs, int32_t id) {
+    auto view = rs->Clone();
+    view->SetFilter("FPathID=" + std::to_string(id));
+    return view->Eof() ? nullptr : view;
+}
+
+// "FFullPath Like '<escaped path>\%'", the navigator's sub-tree filter.
+std::string SubtreeFilter(const std::string& path) {
+    std::string lit = runtime::FilterLiteral(path + "\\", true);
+    lit.insert(lit.size() - 1, "%");
+    return "FFullPath Like " + lit;
+}
+
+class TreeServiceTest : public ServicesTest {};
+QUENTA_SERVICES_SUITE(TreeServiceTest);
+
+TEST_P(TreeServiceTest, SchemeTreeHoldsSharedRecordsTheSchemePartAndOnlyItsOwnObjects) {
+    auto scheme1 = TreeList(kAdmin, "CLASS", 1);
+    ASSERT_TRUE(scheme1);
+    const auto ids = Ids(scheme1);
+    for (int32_t fixed : {1, 5, 10, 30, 45, 115, 120, 140, 170, 180, 240, 220, 255, 285, 2550, 2600, 1300, 1400, 40,
+                          1700, 1800})
+        EXPECT_TRUE(ids.count(fixed)) << fixed;
+    const auto paths = Paths(scheme1);
+    EXPECT_TRUE(paths.count(kRoot + "\\方案报表\\报表数据\\集团月度报表包"));
+    EXPECT_FALSE(paths.count(kRoot + "\\方案报表\\报表数据\\事业部季度报表包"));  // scheme 4's
+
+    auto admin = TreeList(kAdmin, "SYSADMIN", -1);
+    const auto sysIds = Ids(admin);
+    EXPECT_TRUE(sysIds.count(1) && sysIds.count(5) && sysIds.count(10) && sysIds.count(115));
+    EXPECT_FALSE(sysIds.count(30) || sysIds.count(45) || sysIds.count(50));
+    EXPECT_LT(sysIds.size(), ids.size());
+}
+
+TEST_P(TreeServiceTest, RecordsCarryEveryFieldWithTypedValuesInIdOrder) {
+    auto rs = TreeList(kAdmin, "CLASS", 1);
+    ASSERT_TRUE(rs);
+    for (const char* f : {"FPathID", "FParentID", "FName", "FNumber", "FType", "FDate", "FReadOnly", "FVisible",
+                          "FDetail", "FRemark", "FIconName", "FTypeName", "FTag", "FLookView", "FFullPath", "FDeleted",
+                          "FShowType", "FIndex"})
+        EXPECT_TRUE(rs->HasField(f)) << f;
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 1);
+    EXPECT_EQ(rs->Field("FParentID").ToLong(), 0);
+    EXPECT_EQ(rs->Field("FFullPath").ToString(), kRoot);
+    EXPECT_EQ(rs->Field("FDate").GetType(), runtime::Variant::Type::Date);
+    EXPECT_EQ(rs->Field("FReadOnly").GetType(), runtime::Variant::Type::Boolean);
+    int32_t last = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        EXPECT_GE(rs->Field("FPathID").ToLong(), last);
+        last = rs->Field("FPathID").ToLong();
+    }
+    for (const char* path : {"\\系统管理\\合并方案", "\\系统管理\\报表模板", "\\系统管理\\报表模板\\合并报表模板",
+                             "\\系统管理\\报表模板\\个别报表模板", "\\系统管理\\汇率体系", "\\系统管理\\外币折算方案",
+                             "\\系统管理\\产业"})
+        EXPECT_TRUE(Paths(rs).count(kRoot + path)) << path;
+    auto company = rs->Clone();
+    company->SetFilter("FType=10003");
+    ASSERT_FALSE(company->Eof());
+    EXPECT_EQ(company->Field("FTypeName").ToString(), "公司");
+    EXPECT_TRUE(company->Field("FDetail").ToBool());
+}
+
+TEST_P(TreeServiceTest, DemoTreeOffersEveryFunctionImageAndRecordKind) {
+    auto rs = TreeList(kAdmin, "CLASS", 1);
+    std::set<int32_t> views;
+    std::set<std::string> treeIcons, listIcons;
+    bool hidden = false, readOnly = false, notShown = false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        views.insert(rs->Field("FLookView").ToLong());
+        const bool node = !rs->Field("FDetail").ToBool();
+        (node ? treeIcons : listIcons).insert(rs->Field("FIconName").ToString());
+        hidden |= !rs->Field("FVisible").ToBool();
+        readOnly |= rs->Field("FReadOnly").ToBool();
+        notShown |= rs->Field("FShowType").ToLong() == 0;
+    }
+    for (int32_t v : {1,  3,  4,  5,  6,  8,  9,  10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                      30, 31, 32, 34, 35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50, 55, 56, 60, 61, 62, 63, 7})
+        EXPECT_TRUE(views.count(v)) << "FLookView " << v;
+    // tree nodes need both images of their name; "HYGS" has no selected image, so only list items use it
+    for (const char* icon : {"Z5HBBB", "BBWJJ", "BB", "GQGX", "HBFA", "GS", "HBFALX", "XTWJJ"})
+        EXPECT_TRUE(treeIcons.count(icon)) << icon;
+    EXPECT_FALSE(treeIcons.count("HYGS"));
+    EXPECT_TRUE(listIcons.count("HYGS"));
+    EXPECT_TRUE(hidden && readOnly && notShown);
+
+    auto refs = rs->Clone();
+    refs->SetFilter("FTag Like 'ByRef PathID:%'");
+    std::set<int32_t> targets;
+    for (; !refs->Eof(); refs->MoveNext())
+        targets.insert(static_cast<int32_t>(runtime::text::LeadingNumber(refs->Field("FTag").ToString().substr(13))));
+    EXPECT_EQ(targets, (std::set<int32_t>{240, 1234}));
+    EXPECT_TRUE(At(rs, 240));
+    EXPECT_FALSE(At(rs, 1234));  // a reference whose target is missing
+}
+
+TEST_P(TreeServiceTest, FilterReloadsExactlyTheSubtreeTheEngineSelects) {
+    auto all = TreeList(kAdmin, "CLASS", 1);
+    const std::string filter = SubtreeFilter(kRoot + "\\系统管理");
+    auto expected = all->Clone();
+    expected->SetFilter(filter);
+    auto sub = TreeList(kAdmin, "CLASS", 1, filter);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(Ids(sub), Ids(expected));
+    EXPECT_FALSE(Ids(sub).count(5));  // the object itself is not below itself
+    EXPECT_TRUE(Ids(sub).count(115));
+    // other shapes go through the engine too; letters compare without case
+    auto lower = TreeList(kAdmin, "CLASS", 1, "ffullpath like 'z/5合并报表\\系统管理\\%'");
+    EXPECT_EQ(Ids(lower), Ids(expected));
+    auto types = TreeList(kAdmin, "CLASS", 1, "FType=10002 Or FType=10001");
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->RecordCount(), 8);  // two scheme types, six schemes
+    EXPECT_FALSE(TreeList(kAdmin, "CLASS", 1, SubtreeFilter(kRoot + "\\没有这个目录")));
+    try {
+        TreeList(kAdmin, "CLASS", 1, "FFullPath Like 'x' Or");
+        FAIL() << "a malformed filter must raise";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), runtime::err::kBadArgument);
+    }
+}
+
+// Names with a quote or a wildcard round-trip and select only themselves.
+TEST_P(TreeServiceTest, QuotesAndWildcardsInNamesFilterExactly) {
+    auto cat = catalog();
+    auto add = [&cat](int32_t parent, const std::string& name) {
+        ObjectSpec s;
+        s.parentId = parent;
+        s.name = name;
+        s.type = 1;
+        s.icon = "BBWJJ";
+        return cat.AddObject(s);
+    };
+    const int32_t quoted = add(1300, "O'Brien 报表");
+    const int32_t percent = add(1300, "50%");
+    const int32_t lookalike = add(1300, "50%折扣");
+    const int32_t digits = add(1300, "500");
+    const int32_t quotedChild = add(quoted, "子项'A");
+    const int32_t percentChild = add(percent, "100% 控股");
+    add(lookalike, "其他");
+    add(digits, "另一个");
+
+    const std::string base = kRoot + "\\报表模板\\";
+    auto q = TreeList(kAdmin, "SYSADMIN", -1, SubtreeFilter(base + "O'Brien 报表"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(Ids(q), std::set<int32_t>{quotedChild});
+    EXPECT_EQ(At(q, quotedChild)->Field("FName").ToString(), "子项'A");
+    auto p = TreeList(kAdmin, "SYSADMIN", -1, SubtreeFilter(base + "50%"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Ids(p), std::set<int32_t>{percentChild});
+    EXPECT_EQ(At(p, percentChild)->Field("FFullPath").ToString(), base + "50%\\100% 控股");
+
+    auto info = CreateObject<c::ITreeViewInfo>(progid::kTreeViewInfo);
+    auto byName = info->GetDetail(kAdmin, "FName=" + runtime::FilterLiteral("O'Brien 报表"));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->Item("FPathID").ToLong(), quoted);
+}
+
+TEST_P(TreeServiceTest, DetailAndTypeList) {
+    auto info = CreateObject<c::ITreeViewInfo>(progid::kTreeViewInfo);
+    auto d45 = info->GetDetail(kAdmin, "FPathID=45");
+    ASSERT_TRUE(d45);
+    EXPECT_EQ(d45->Item("FFullPath").ToString(), kRoot + "\\方案报表\\合并工作");
+    auto d240 = info->GetDetail(kAdmin, " FPathID = 240 ");
+    ASSERT_TRUE(d240);
+    EXPECT_NE(d240->Item("FFullPath").ToString().find("\\系统管理\\"), std::string::npos);
+    EXPECT_FALSE(info->GetDetail(kAdmin, "FPathID=999999"));
+    auto byName = info->GetDetail(kAdmin, "FName='汇率体系'");
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->Item("FPathID").ToLong(), 115);
+
+    auto types = info->GetTypeList(kAdmin);
+    ASSERT_TRUE(types);
+    EXPECT_TRUE(types->Find("FTypeID='10003'"));
+    EXPECT_EQ(types->Field("FTypeName").ToString(), "公司");
+}
+
+TEST_P(TreeServiceTest, UpdateStoresPropertiesThatLaterListsShow) {
+    auto update = CreateObject<c::ITreeViewUpdate>(progid::kTreeViewUpdate);
+    auto values = runtime::ParamDictionary::Create();
+    values->Item("FRemark", "季末检查用");
+    values->Item("FReadOnly", true);
+    values->Item("FVisible", false);
+    values->Item("FDeleted", true);
+    update->Update(kAdmin, 1411, values);
+    auto rec = At(TreeList(kAdmin, "SYSADMIN", -1), 1411);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->Field("FRemark").ToString(), "季末检查用");
+    EXPECT_TRUE(rec->Field("FReadOnly").ToBool());
+    EXPECT_FALSE(rec->Field("FVisible").ToBool());
+    EXPECT_TRUE(rec->Field("FDeleted").ToBool());
+
+    auto partial = runtime::ParamDictionary::Create();
+    partial->Item("FVisible", true);
+    update->Update(kAdmin, 1411, partial);
+    rec = At(TreeList(kAdmin, "SYSADMIN", -1), 1411);
+    EXPECT_TRUE(rec->Field("FVisible").ToBool());
+    EXPECT_EQ(rec->Field("FRemark").ToString(), "季末检查用");  // untouched
+    EXPECT_THROW(update->Update(kAdmin, 987654, partial), runtime::Error);
+}
+
+TEST_P(TreeServiceTest, FullPathsFollowRenameMoveAndDelete) {
+    auto cat = catalog();
+    ObjectSpec s;
+    s.type = 1;
+    s.icon = "BBWJJ";
+    s.parentId = 1400;
+    s.name = "月度分析";
+    const int32_t a = cat.AddObject(s);
+    s.parentId = a;
+    s.name = "利润";
+    const int32_t b = cat.AddObject(s);
+    s.parentId = b;
+    s.name = "毛利";
+    const int32_t c1 = cat.AddObject(s);
+    const std::string q = kRoot + "\\数据查询\\";
+
+    cat.RenameObject(a, "季度分析");
+    auto rs = TreeList(kAdmin, "SYSADMIN", -1);
+    EXPECT_EQ(At(rs, c1)->Field("FFullPath").ToString(), q + "季度分析\\利润\\毛利");
+
+    cat.MoveObject(b, 1410);
+    rs = TreeList(kAdmin, "SYSADMIN", -1);
+    EXPECT_EQ(At(rs, b)->Field("FParentID").ToLong(), 1410);
+    EXPECT_EQ(At(rs, c1)->Field("FFullPath").ToString(), q + "报表查询\\利润\\毛利");
+    EXPECT_THROW(cat.MoveObject(b, c1), runtime::Error);  // below itself
+
+    cat.DeleteObject(b);
+    rs = TreeList(kAdmin, "SYSADMIN", -1);
+    EXPECT_FALSE(At(rs, b));
+    EXPECT_FALSE(At(rs, c1));
+    EXPECT_TRUE(At(rs, a));
+    EXPECT_TRUE(At(rs, 1411));  // the sibling stays
+}
+
+TEST_P(TreeServiceTest, NamesWithTheSeparatorOrTakenBySiblingsAreRefused) {
+    auto cat = catalog();
+    ObjectSpec s;
+    s.parentId = 1400;
+    s.type = 1;
+    s.name = "收入\\支出";
+    try {
+        cat.AddObject(s);
+        FAIL() << "a name with the separator must be refused";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), runtime::err::kInvalidCall);
+        EXPECT_NE(std::string(e.Description()).find("\\"), std::string::npos);
+    }
+    s.name = "报表查询";  // exists under 1400
+    EXPECT_THROW(cat.AddObject(s), runtime::Error);
+    s.name = "Report";
+    const int32_t id = cat.AddObject(s);
+    s.name = "REPORT";
+    EXPECT_THROW(cat.AddObject(s), runtime::Error);
+    EXPECT_THROW(cat.RenameObject(id, "报表查询"), runtime::Error);
+    EXPECT_THROW(cat.RenameObject(id, "a\\b"), runtime::Error);
+    cat.RenameObject(id, "report");  // a change of case only is its own name
+    EXPECT_EQ(Ids(TreeList(kAdmin, "SYSADMIN", -1, SubtreeFilter(kRoot + "\\数据查询"))).count(id), 1u);
+}
+
+}  // namespace
