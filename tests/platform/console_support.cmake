@@ -9,3 +9,6 @@ quenta_add_test(language_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/language_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support_test_env.cpp
   LIBS platform_language widgets_memory runtime Qt6::Widgets)
 target_compile_definitions(language_test PRIVATE QUENTA_KEYS_FILE="${CMAKE_SOURCE_DIR}/data/translations/keys.txt")
+quenta_add_test(support_test QT
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/support_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support_test_env.cpp
+  LIBS platform_support runtime Qt6::Widgets)
