@@ -2,6 +2,7 @@
 // Navigator test material: tree lists built from a few records (FFullPath follows from the
 // parents), and recording fakes of the tree-info service, the rate service and a function
 // control.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -328,9 +329,29 @@ public:
             for (auto c = n.FirstChild(); c; c = c.Next()) keys.push_back(c.Key());
         return keys;
     }
+    std::vector<std::string> SortedListKeys() const {
+        auto keys = ListKeys();
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    // Keys of the list's items in display order.
     std::vector<std::string> ListKeys() const {
         std::vector<std::string> keys;
         for (std::size_t i = 0; i < frm->LV().Count(); ++i) keys.push_back(frm->LV().ItemAt(i).Key());
+        return keys;
+    }
+
+    // Every node's key, depth first; a key twice means a node shown twice.
+    std::vector<std::string> AllKeys() const {
+        std::vector<std::string> keys;
+        std::vector<contracts::widgets::TreeNode> stack;
+        for (auto n = frm->TV().FirstRoot(); n; n = n.Next()) stack.push_back(n);
+        while (!stack.empty()) {
+            auto n = stack.back();
+            stack.pop_back();
+            keys.push_back(n.Key());
+            for (auto c = n.FirstChild(); c; c = c.Next()) stack.push_back(c);
+        }
         return keys;
     }
 

@@ -117,6 +117,7 @@ void FrmCRSub::WireEvents() {
     sbImg_->Events().MouseDown = on(&FrmCRSub::SbImg_MouseDown);
     sbImg_->Events().MouseMove = on(&FrmCRSub::SbImg_MouseMove);
     sbImg_->Events().MouseUp = on(&FrmCRSub::SbImg_MouseUp);
+    timTest_->Events().Tick = on(&FrmCRSub::TimTest_Timer);
 }
 
 contracts::SystemContextRef FrmCRSub::CrWin() const { return host::SystemContext(); }

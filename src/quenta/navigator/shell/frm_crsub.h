@@ -133,6 +133,17 @@ public:
     // The edit command of the maintenance work; does nothing until that lands.
     void EditSelectedItem();
 
+    // --- Function pane, hosted controls and their requests ----------------------------------
+    void OpenFunction();
+    bool LoadSubControl(const std::string& ObjectName, const std::string& sInfo);
+    void UnloadSubControl();
+    void SetListHidden(bool hide);
+    void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params);
+    void GotoPath(int32_t pathId, int32_t schemeId);
+    bool LoadDefineRpt(const std::string& ObjectName, const std::string& Caption, bool bRefresh, int32_t SubSysID,
+                       const std::string& RptName, const std::string& SubSysName, bool NoReport);
+    void TimTest_Timer();
+
     // --- Shared helpers for the navigator's parts ------------------------------------------
     // Lets pending window events run.
     void DoEvents();

@@ -5,6 +5,7 @@
 #include "quenta/module_state.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/shell/toolbar_model.h"
+#include "quenta/navigator/tree/hosting.h"
 #include "runtime/text.h"
 
 namespace quenta::navigator {
@@ -46,7 +47,7 @@ void FrmCRSub::Form_Activate() {
                 w::IControl* c = HostedContainer();
                 if (c && !c->Visible()) c->SetVisible(true);
             });
-            IgnoreStep([&] { SubAppObject->Object->NotifyMessage("FirstShow"); });
+            NotifyHosted(*this, message::kFirstShow);
         }
     }
     if (form_->GetWindowState() == w::WindowState::Minimized) return;
@@ -56,27 +57,24 @@ void FrmCRSub::Form_Activate() {
         });
     };
     focusHosted();
-    IgnoreStep([&] { host::Require(SubAppObject, "hosted control").Object->NotifyMessage("Activate"); });
+    NotifyHosted(*this, message::kActivate);
     IgnoreStep([&] { ArrangeControls(); });
     focusHosted();
     if (Standalone()) IgnoreStep([&] { timTest_->SetEnabled(true); });
 }
 
 void FrmCRSub::Form_Deactivate() {
-    if (!SubAppObject) return;
-    IgnoreStep([&] { SubAppObject->Object->NotifyMessage("Deactivate"); });
+    NotifyHosted(*this, message::kDeactivate);
 }
 
 void FrmCRSub::Form_QueryUnload(int& cancel, int unloadMode) {
-    if (!SubAppObject) return;
-    IgnoreStep([&] {
-        int16_t c = static_cast<int16_t>(cancel), mode = static_cast<int16_t>(unloadMode);
-        SubAppObject->Object->NotifyMessage("QueryUnload", c, mode);
-        cancel = c;
-    });
+    int16_t c = static_cast<int16_t>(cancel), mode = static_cast<int16_t>(unloadMode);
+    QueryUnloadHosted(*this, c, mode);
+    cancel = c;
 }
 
 void FrmCRSub::Form_Unload(int& /*cancel*/) {
+    IgnoreStep([&] { UnloadSubControl(); });
     IgnoreStep([&] { host::Require(ThisForm, "ThisForm").AttachBar(nullptr); });
     IgnoreStep([&] { host::Require(ThisForm, "ThisForm").SetWindowIcon(nullptr); });
     ThisForm = nullptr;

@@ -45,6 +45,7 @@ void FrmCRSub::SelectNode(w::TreeNode node, bool open) {
         CurPathTag = list.Field("FTag").ToString();
         SetCaptionsFromRecord(list);
         ClearListSelection(true);
+        if (open) OpenFunction();
         ShowSchemeTool(CurPathTypeID);
         inner_.SelectionSource = kTreeNodeSelection;
     } catch (...) {

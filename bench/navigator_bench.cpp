@@ -1,0 +1,202 @@
+// The navigator's tree work on generated tree lists of 10k to 1M records (depth 6): the full
+// build, the lazy expansion of a node with up to 5k children, reloading a 1k-record branch,
+// and refreshing a node by its path. Everything runs on the headless toolkit.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "navigator_fixture.h"
+#include "quenta/navigator/shell/frm_crsub.h"
+
+namespace {
+
+using namespace quenta;
+using quenta::testing::TreeListColumns;
+using runtime::Variant;
+
+constexpr int32_t kBig = 10001;     // the node whose children are expanded
+constexpr int32_t kBranch = 10002;  // a branch of 1000 records below it
+constexpr int kFolders = 8;         // first-level folders that hold the rest
+
+// A generated tree list. Root 1 has the big node (min(5000, N/20) children, two grandchildren
+// each), the 1k branch (10 x 9 x 10) and kFolders folders that take the remaining records
+// breadth first, so no record lies deeper than level 6.
+struct GeneratedTree {
+    std::vector<std::vector<Variant>> rows;
+    std::string branchPath;
+    runtime::RecordsetRef table;  // all rows; services hand out clones
+    runtime::RecordsetRef branchBelow;  // the records below the branch, as a reload returns them
+
+    explicit GeneratedTree(int64_t total) {
+        std::map<int32_t, std::string> paths;
+        int32_t nextId = 20000;
+        auto add = [&](int32_t id, int32_t parent, int32_t index) {
+            const std::string name = id == 1 ? "Z/5合并报表" : "N" + std::to_string(id);
+            const std::string path = parent == 0 ? name : paths[parent] + "\\" + name;
+            paths[id] = path;
+            rows.push_back({Variant(id), Variant(parent), Variant(name), Variant(id), Variant(int32_t(0)),
+                            Variant(runtime::Date(2024, 1, 2)), Variant(false), Variant(true), Variant(false),
+                            Variant(""), Variant("BBWJJ"), Variant(""), Variant(""), Variant(int32_t(1)),
+                            Variant(path), Variant(false), Variant(int32_t(1)), Variant(index)});
+        };
+        add(1, 0, 0);
+        add(kBig, 1, 1);
+        add(kBranch, 1, 2);
+        std::vector<int32_t> folders;
+        for (int i = 0; i < kFolders; ++i) {
+            folders.push_back(10010 + i);
+            add(folders.back(), 1, 3 + i);
+        }
+        const int32_t wide = static_cast<int32_t>(std::min<int64_t>(5000, total / 20));
+        for (int32_t i = 0; i < wide; ++i) {
+            const int32_t child = nextId++;
+            add(child, kBig, i);
+            add(nextId++, child, 0);
+            add(nextId++, child, 1);
+        }
+        for (int a = 0; a < 10; ++a) {
+            const int32_t x = nextId++;
+            add(x, kBranch, a);
+            for (int b = 0; b < 9; ++b) {
+                const int32_t y = nextId++;
+                add(y, x, b);
+                for (int c = 0; c < 10; ++c) add(nextId++, y, c);
+            }
+        }
+        branchPath = paths[kBranch];
+        // The rest, level by level below the folders (levels 3 to 6).
+        const int64_t rest = std::max<int64_t>(0, total - static_cast<int64_t>(rows.size()));
+        const int fan = static_cast<int>(std::ceil(std::pow(double(rest) / kFolders, 0.25))) + 1;
+        std::vector<int32_t> level = folders;
+        for (int depth = 3; depth <= 6 && static_cast<int64_t>(rows.size()) < total; ++depth) {
+            std::vector<int32_t> next;
+            for (int k = 0; k < fan && static_cast<int64_t>(rows.size()) < total; ++k)
+                for (int32_t parent : level) {
+                    if (static_cast<int64_t>(rows.size()) >= total) break;
+                    next.push_back(nextId++);
+                    add(next.back(), parent, k);
+                }
+            level = std::move(next);
+        }
+        table = runtime::Recordset::FromRows(TreeListColumns(), rows);
+        auto below = table->Clone();
+        below->SetFilter("FFullPath Like '" + branchPath + "\\%'");
+        branchBelow = quenta::testing::CopyView(*below);
+    }
+};
+
+const GeneratedTree& Tree(int64_t total) {
+    static std::map<int64_t, std::unique_ptr<GeneratedTree>> cache;
+    auto& t = cache[total];
+    if (!t) t = std::make_unique<GeneratedTree>(total);
+    return *t;
+}
+
+// The tree-info service over a generated tree: the whole list (a cursor over the shared rows,
+// or a private copy) or the records below the branch.
+class BenchTreeInfo : public contracts::ITreeViewInfo {
+public:
+    explicit BenchTreeInfo(const GeneratedTree& tree) : tree_(tree) {}
+    runtime::RecordsetRef GetClassList(const std::string&, runtime::Date) override { return nullptr; }
+    bool GetClassRight(const std::string&, int32_t&) override { return false; }
+    runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
+        if (params->Exists("Filter")) return tree_.branchBelow->Clone();
+        return privateCopy ? runtime::Recordset::FromRows(TreeListColumns(), tree_.rows) : tree_.table->Clone();
+    }
+    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
+    runtime::ParamDictionaryRef GetDetail(const std::string&, const std::string&) override { return nullptr; }
+    bool privateCopy = false;  // for benchmarks that change the list
+
+private:
+    const GeneratedTree& tree_;
+};
+
+// One window over a generated tree, built once.
+struct Bench {
+    explicit Bench(int64_t total, bool privateCopy = false)
+        : tree(Tree(total)), info(std::make_shared<BenchTreeInfo>(tree)) {
+        info->privateCopy = privateCopy;
+        State().systemContext = world.context;
+        world.context->login->props = fakes::kDefaultProps;
+        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(0, "");
+        registration = std::make_unique<runtime::ScopedRegistration>(
+            std::string(contracts::progid::kTreeViewInfo), [i = info] { return runtime::ObjectRef(i); });
+        frm = navigator::FrmCRSub::Create(world.toolkit);
+        frm->Form().Load();
+        frm->BuildTree(false);
+    }
+    fakes::FakeWorld world;
+    const GeneratedTree& tree;
+    std::shared_ptr<BenchTreeInfo> info;
+    std::unique_ptr<runtime::ScopedRegistration> registration;
+    std::shared_ptr<navigator::FrmCRSub> frm;
+};
+
+void Counters(benchmark::State& state, const Bench& b) {
+    state.counters["records"] = double(b.tree.rows.size());
+    state.counters["nodes"] = double(b.frm->TV().Count());
+}
+
+void BM_FullBuild(benchmark::State& state) {
+    Bench b(state.range(0));
+    for (auto _ : state) b.frm->BuildTree(false);
+    Counters(state, b);
+}
+BENCHMARK(BM_FullBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Expanding the big node loads the children of each of its children.
+void BM_ExpandWide(benchmark::State& state) {
+    Bench b(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.frm->ReloadChildNodes(kBig);  // its children again, without grandchildren
+        b.frm->TV().Node(navigator::NodeKey(kBig)).Collapse();
+        for (auto c = b.frm->TV().Node(navigator::NodeKey(kBig)).FirstChild(); c; c = c.Next())
+            while (auto g = c.FirstChild()) g.Remove();
+        state.ResumeTiming();
+        b.frm->TV().Node(navigator::NodeKey(kBig)).Expand();
+    }
+    Counters(state, b);
+}
+BENCHMARK(BM_ExpandWide)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Re-reading a 1k-record branch from the service and rebuilding its nodes.
+void BM_ReloadBranch(benchmark::State& state) {
+    Bench b(state.range(0), true);
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (++n % 32 == 0) {  // keep the deleted rows of earlier rounds from piling up
+            state.PauseTiming();
+            b.frm->BuildTree(false);
+            state.ResumeTiming();
+        }
+        b.frm->ReloadSubtree(kBranch);
+        b.frm->ReloadChildNodes(kBranch);
+    }
+    Counters(state, b);
+}
+BENCHMARK(BM_ReloadBranch)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// RefreshNode with the branch's path: lookup by path, reload, rebuild, list.
+void BM_RefreshNodeByPath(benchmark::State& state) {
+    Bench b(state.range(0), true);
+    const runtime::VariantArray paths{Variant(b.tree.branchPath)};
+    b.frm->CurPathKey = kBranch;
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (++n % 32 == 0) {
+            state.PauseTiming();
+            b.frm->BuildTree(false);
+            state.ResumeTiming();
+        }
+        b.frm->RefreshNode(paths);
+    }
+    Counters(state, b);
+}
+BENCHMARK(BM_RefreshNodeByPath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
