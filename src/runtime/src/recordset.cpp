@@ -201,11 +201,17 @@ void Recordset::SetField(std::string_view name, Variant value) {
     table_->Set(row, c, detail::ToCell(value, table_->others));
 }
 
+// Both ends hold at once when the view has no record left; a live current record settles
+// that without counting.
 bool Recordset::Eof() const {
-    return view_->pos >= static_cast<int64_t>(view_->rows->size()) || LiveCount(*table_, *view_) == 0;
+    if (view_->pos >= static_cast<int64_t>(view_->rows->size())) return true;
+    return !IsLive(*table_, *view_, view_->pos) && LiveCount(*table_, *view_) == 0;
 }
 
-bool Recordset::Bof() const { return view_->pos < 0 || LiveCount(*table_, *view_) == 0; }
+bool Recordset::Bof() const {
+    if (view_->pos < 0) return true;
+    return !IsLive(*table_, *view_, view_->pos) && LiveCount(*table_, *view_) == 0;
+}
 
 void Recordset::MoveFirst() {
     SyncAdded(*table_, *view_);

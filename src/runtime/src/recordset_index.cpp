@@ -45,7 +45,14 @@ void EqualityIndex::ForEachPosting(const Literal& lit, F&& f) const {
 }
 
 void EqualityIndex::Build(const std::vector<Cell>& column) {
-    nums_.Reserve(column.size() / 2);
+    // Sized up front to the number of distinct numbers: growing a key field's map to a
+    // million keys step by step costs several times the build itself.
+    std::vector<double> keys;
+    for (const Cell& c : column)
+        if (c.IsNumber() && c.num == c.num) keys.push_back(NumberKey(c.num));
+    std::sort(keys.begin(), keys.end());
+    nums_.Reserve(static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin()));
+    keys = {};
     for (size_t r = 0; r < column.size(); ++r)
         ForEachKey(column[r], [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
 }
@@ -98,7 +105,6 @@ void PrefixIndex::ForEachPart(std::string_view text, F&& f) {
 void PrefixIndex::Build(const std::vector<Cell>& column) {
     parts_ = {};
     nonText_ = 0;
-    parts_.Reserve(column.size() / 4);
     for (size_t r = 0; r < column.size(); ++r) {
         const Cell& c = column[r];
         if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].Insert(static_cast<uint32_t>(r)); });

@@ -72,7 +72,8 @@ public:
     void SetSort(std::string_view expression);    // keeps the set at the first record
 
     // Searches the view from the current record (inclusive) forward for the first record
-    // that meets a single comparison such as "FTypeID='10'"; positions there, or at EOF.
+    // that meets a criterion such as "FTypeID='10'" (any filter expression is accepted);
+    // positions there, or at EOF.
     bool Find(std::string_view criterion);
 
     // A second cursor over the same rows with its own position, filter and sort; it starts
