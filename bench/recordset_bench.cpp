@@ -90,17 +90,15 @@ std::unique_ptr<Dataset> Generate(size_t n) {
     sqlite3_stmt* ins = nullptr;
     Check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr), db, "prepare");
 
-    int id = 0, levelStart = 0;
+    int id = 0, prevFirst = 0, prevCount = 0;  // ids of the level above: prevFirst .. + prevCount - 1
     for (size_t lv = 0; lv < levelSize.size(); ++lv) {
-        const int prevStart = levelStart - (lv > 0 ? static_cast<int>(levelSize[lv - 1]) : 0);
-        const int prevCount = lv > 0 ? static_cast<int>(levelSize[lv - 1]) : 0;
-        const int start = id + 1;
+        const int first = id + 1;
         for (size_t k = 0; k < levelSize[lv]; ++k) {
             const int me = ++id;
             int parent = 0;
             if (lv > 0) {
                 const double u = uni(rng);
-                parent = prevStart + 1 + std::min(prevCount - 1, static_cast<int>(u * u * prevCount));
+                parent = prevFirst + std::min(prevCount - 1, static_cast<int>(u * u * prevCount));
             }
             const int t = static_cast<int>(rng() % 7);
             const int index = parent ? ++childCount[parent] : 1;
@@ -137,8 +135,8 @@ std::unique_ptr<Dataset> Generate(size_t n) {
             Check(sqlite3_step(ins), db, "insert");
             sqlite3_reset(ins);
         }
-        levelStart = start + static_cast<int>(levelSize[lv]);
-        (void)start;
+        prevFirst = first;
+        prevCount = static_cast<int>(levelSize[lv]);
     }
     sqlite3_finalize(ins);
     Exec(db, "COMMIT");
@@ -155,6 +153,13 @@ std::unique_ptr<Dataset> Generate(size_t n) {
         if (childCount[static_cast<size_t>(i)] > 0 && level[static_cast<size_t>(i)] >= 3) folders.push_back(i);
     }
     if (folders.empty()) folders = withChildren;
+    int maxChildren = 0, depth = 0;
+    for (int i = 1; i <= id; ++i) {
+        maxChildren = std::max(maxChildren, childCount[static_cast<size_t>(i)]);
+        depth = std::max(depth, level[static_cast<size_t>(i)]);
+    }
+    std::fprintf(stderr, "tree of %d records: depth %d, %zu folders, largest fan-out %d, e.g. %s\n", id, depth,
+                 withChildren.size(), maxChildren, path[static_cast<size_t>(id)].c_str());
     for (size_t k = 0; k < kSamples; ++k) {
         d->pathIds.push_back(1 + static_cast<int>(rng() % static_cast<uint64_t>(id)));
         d->parents.push_back(withChildren[rng() % withChildren.size()]);
