@@ -1,7 +1,6 @@
 #include "quenta/host/platform_info.h"
 
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
