@@ -7,3 +7,13 @@ if(TARGET widgets_memory)
       ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_dispatch_table_test.cpp
     LIBS quenta widgets_memory widgets_toolbar)
 endif()
+# On a loaded window with the recording fakes.
+if(TARGET quenta_test_fakes)
+  quenta_add_test(navigator_parts_window_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_dispatch_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_hosting_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_report_view_test.cpp
+    LIBS quenta quenta_test_fakes widgets_memory)
+  target_include_directories(navigator_parts_window_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()

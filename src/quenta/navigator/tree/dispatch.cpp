@@ -96,10 +96,13 @@ void OpenFunction(FrmCRSub& frm) {
     frm.Inner().CurLookView = lookView;
     try {
         SwitchTo(frm, lookView);
+        // Hosting passes events: the window may have been closed meanwhile.
+        if (!frm.Form().Loaded()) return;
         SetCaptionFromPath(frm);
     } catch (...) {
         const runtime::Error error = runtime::CurrentExceptionAsError();
         drawing.Resume();
+        if (!frm.Form().Loaded()) return;
         LoadSubControl(frm, std::string(contracts::progid::kNoRight), NoRightText(error));
         ShowHostedContainer(frm);
         SetCaptionFromPath(frm);

@@ -63,17 +63,20 @@ bool LoadSubControl(FrmCRSub& frm, const std::string& ObjectName, const std::str
 
         hosted->Object->Show(frm.ThisForm, frm.CrWin(), context);
 
-        // The control's own start-up runs here; it may already have been replaced.
+        // The control's own start-up runs here; it may already have been replaced, or have
+        // closed the window.
         frm.DoEvents();
+        if (!frm.Form().Loaded()) return false;
         if (StillHosted(frm, hosted)) {
             w::IControl* container = frm.HostedContainer();
             container->SetVisible(true);
             container->SetHeight(container->Height() + 1000);
         }
         frm.DoEvents();
+        if (!frm.Form().Loaded()) return false;
         frm.ArrangeControls();
         frm.DoEvents();
-        return true;
+        return frm.Form().Loaded();
     } catch (...) {
         FrmCRSub::ReportError(runtime::CurrentExceptionAsError());
         return false;

@@ -28,7 +28,7 @@ inline constexpr const char* kKeyDown = "KeyDown";
 
 // Hosts the control of ObjectName with the extra text sInfo and hands it the context. True on
 // success and for an empty ObjectName (which only hides the list); false when hosting failed,
-// after the error was reported.
+// after the error was reported, or when the window was closed while the control started.
 bool LoadSubControl(FrmCRSub& frm, const std::string& ObjectName, const std::string& sInfo);
 
 // Tells the hosted control "QueryUnload", removes it and shows the list again. Without a

@@ -46,7 +46,9 @@ void RefreshTreeNode(FrmCRSub& frm, const runtime::VariantArray& params) {
     }
     frm.ReloadSubtree(ids::kTemplates);
     frm.ReloadChildNodes(ids::kTemplates);
-    frm.TV().SetSelectedNode(frm.TV().Node(NodeKey(ids::kTemplateSelected)));
+    w::TreeNode selected = frm.TV().Node(NodeKey(ids::kTemplateSelected));
+    if (!selected) throw runtime::Error(w::widget_err::kElementNotFound, "Element not found", NodeKey(ids::kTemplateSelected));
+    frm.TV().SetSelectedNode(selected);
 }
 
 // Chooses the selector entry of key and rebuilds the tree for it; false when the selector has

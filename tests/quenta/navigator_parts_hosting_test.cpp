@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "navigator_parts_fixture.h"
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/navigator/tree/notifications.h"
+#include "widgets/memory/toolkit.h"
+
+namespace quenta::testing {
+namespace {
+
+namespace p = contracts::progid;
+namespace w = contracts::widgets;
+using navigator::LoadSubControl;
+using navigator::UnloadSubControl;
+
+class HostingTest : public NavigatorPartsTest {
+protected:
+    void SetUp() override {
+        NavigatorPartsTest::SetUp();
+        for (auto id : {p::kLdgItem, p::kCurrencyConvert, p::kLdgTask}) Provide(std::string(id));
+        Open();
+        nav.Tree().SetSelectedNode(nav.Node(kNodeItemA));
+        Frm().SelectNode(nav.Node(kNodeItemA), false);
+    }
+};
+
+TEST_F(HostingTest, EmptyProgIdOnlyHidesTheList) {
+    EXPECT_TRUE(LoadSubControl(Frm(), "", "info"));
+    EXPECT_FALSE(Frm().LV().Visible());
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(HostContainers(), 0);
+    EXPECT_EQ(Frm().Inner().LastInfo, "");
+    EXPECT_FALSE(Frm().Inner().FirstShowPending);
+}
+
+TEST_F(HostingTest, HostsShowsAndLaysOutTheControl) {
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+
+    auto control = Hosted();
+    ASSERT_EQ(control, Made(std::string(p::kLdgItem)).at(0));
+    EXPECT_EQ(Frm().SubAppObjectName, p::kLdgItem);
+    EXPECT_TRUE(Frm().Inner().FirstShowPending);
+    EXPECT_EQ(control->shows.size(), 1u);
+    EXPECT_FALSE(control->shows[0].context->Exists("ErrInfo"));
+    w::IControl* container = Frm().HostedContainer();
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->Visible());
+    // The layout puts it where the list is.
+    const auto& in = Frm().Inner();
+    EXPECT_EQ(container->Geometry(), (w::Rect{double(in.ContentLeft), double(in.ContentTop),
+                                              double(in.ContentWidth), double(in.ContentHeight)}));
+    EXPECT_EQ(nav.frame->captions.back(), "Z/5合并报表\\系统管理\\项目甲");
+}
+
+TEST_F(HostingTest, ControlIsShownAndEnlargedBeforeTheLayout) {
+    w::Rect seen;
+    bool visible = false;
+    // The second pass of events runs between the enlargement and the layout.
+    nav.world.toolkit->Post(
+        [&] {
+            seen = Frm().HostedContainer()->Geometry();
+            visible = Frm().HostedContainer()->Visible();
+        },
+        2);
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(seen.height, 1000);  // a new container has no height of its own
+}
+
+TEST_F(HostingTest, LastInfoKeepsTheLastNonEmptyText) {
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), "first"));
+    EXPECT_EQ(Hosted()->shows[0].context->Item("ErrInfo").ToString(), "first");
+    UnloadSubControl(Frm());
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    EXPECT_FALSE(Hosted()->shows[0].context->Exists("ErrInfo"));
+    EXPECT_EQ(Frm().Inner().LastInfo, "first");
+}
+
+TEST_F(HostingTest, UnknownProgIdIsReportedAndHostsNothing) {
+    EXPECT_FALSE(LoadSubControl(Frm(), "DIVERIdazu.Missing", ""));
+    ASSERT_EQ(nav.world.framework->errors.size(), 1u);
+    EXPECT_EQ(nav.world.framework->errors[0].Number(), runtime::err::kCannotCreateObject);
+    EXPECT_EQ(nav.world.framework->reportArgCounts[0], 0u);
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(HostContainers(), 0);
+    EXPECT_FALSE(Frm().LV().Visible());
+}
+
+TEST_F(HostingTest, SecondControlCannotTakeTheNameOfTheFirst) {
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    auto first = Hosted();
+    EXPECT_FALSE(LoadSubControl(Frm(), std::string(p::kLdgTask), ""));
+    EXPECT_EQ(nav.world.framework->errors.size(), 1u);
+    EXPECT_EQ(Hosted(), first);
+    EXPECT_EQ(HostContainers(), 1);
+    EXPECT_EQ(Frm().SubAppObjectName, p::kLdgTask);  // written before the creation failed
+}
+
+TEST_F(HostingTest, FailingShowIsReportedAndTheControlStays) {
+    onCreate = [](FakeFunctionControl& c) {
+        c.onShow = [] { throw runtime::Error(7, "out of memory", "LdgItem"); };
+    };
+    EXPECT_FALSE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_EQ(nav.world.framework->errors.size(), 1u);
+    EXPECT_EQ(nav.world.framework->errors[0].Description(), "out of memory");
+    EXPECT_TRUE(Frm().SubAppObject);
+    EXPECT_FALSE(Frm().LV().Visible());
+}
+
+TEST_F(HostingTest, UnloadTellsQueryUnloadRemovesTheControlAndShowsTheList) {
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    auto control = Hosted();
+    control->failMessages = true;  // the answer, and any failure, do not matter
+    UnloadSubControl(Frm());
+
+    EXPECT_EQ(control->messages, std::vector<std::string>{"QueryUnload"});
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(HostContainers(), 0);
+    EXPECT_TRUE(Frm().LV().Visible());
+    EXPECT_EQ(Frm().SubAppObjectName, p::kLdgItem);
+    EXPECT_FALSE(runtime::PendingError().has_value());
+}
+
+TEST_F(HostingTest, UnloadWithoutAControlChangesNothing) {
+    Frm().LV().SetVisible(false);
+    UnloadSubControl(Frm());
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_FALSE(Frm().LV().Visible());
+}
+
+TEST_F(HostingTest, MessagesReachOnlyAHostedControlAndFailuresStayThere) {
+    int16_t cancel = 0, mode = 1;
+    navigator::NotifyHosted(Frm(), "Activate");  // nothing hosted: nothing happens
+    navigator::QueryUnloadHosted(Frm(), cancel, mode);
+    EXPECT_EQ(cancel, 0);
+
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    auto control = Hosted();
+    control->cancelClose = true;
+    navigator::QueryUnloadHosted(Frm(), cancel, mode);
+    EXPECT_EQ(cancel, 1);
+    control->failMessages = true;
+    for (const char* m : {"FirstShow", "Activate", "Deactivate", "KeyDown"}) navigator::NotifyHosted(Frm(), m);
+    EXPECT_EQ(control->messages,
+              (std::vector<std::string>{"QueryUnload(0,1)", "FirstShow", "Activate", "Deactivate", "KeyDown"}));
+}
+
+// Hosting lets pending events run; what arrives meanwhile must leave one consistent pane.
+class HostingReentrancyTest : public HostingTest {};
+
+TEST_F(HostingReentrancyTest, SecondClickDuringHostingEndsWithTheSecondFunction) {
+    // The click on another function's node arrives during the first pass of events.
+    nav.world.toolkit->Post([&] { OpenNode(kNodeTask); }, 1);
+    OpenNode(kNodeItemA);
+
+    auto& first = Made(std::string(p::kLdgItem));
+    auto& second = Made(std::string(p::kLdgTask));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0]->messages, std::vector<std::string>{"QueryUnload"});
+    EXPECT_EQ(Hosted(), second[0]);
+    EXPECT_EQ(Frm().SubAppObjectName, p::kLdgTask);
+    EXPECT_EQ(Frm().Inner().CurLookView, 35);
+    EXPECT_EQ(HostContainers(), 1);
+    EXPECT_TRUE(Frm().HostedContainer()->Visible());
+    EXPECT_FALSE(Frm().LV().Visible());
+    EXPECT_FALSE(Frm().Form().DrawingSuspended());
+    EXPECT_TRUE(nav.world.framework->errors.empty());
+}
+
+TEST_F(HostingReentrancyTest, ClickOnAListNodeDuringHostingEndsWithTheList) {
+    nav.world.toolkit->Post([&] { OpenNode(180); }, 2);
+    OpenNode(kNodeItemA);
+
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(HostContainers(), 0);
+    EXPECT_TRUE(Frm().LV().Visible());
+    EXPECT_EQ(Frm().Inner().CurLookView, 1);
+    EXPECT_FALSE(Frm().Form().DrawingSuspended());
+}
+
+TEST_F(HostingReentrancyTest, TreeRefreshFromTheNewControlDuringHostingKeepsTheControl) {
+    // The control asks for a tree refresh from its own start-up, then again a pass later.
+    onCreate = [this](FakeFunctionControl& c) {
+        c.onShow = [this] {
+            nav.world.toolkit->Post(
+                [this] { navigator::NotifyMessage(Frm(), "RefreshTreeNode", {runtime::Variant("refreshtemplate")}); }, 1);
+            nav.world.toolkit->Post([this] { navigator::NotifyMessage(Frm(), "RefreshTreeNode", {runtime::Variant("x")}); },
+                                    3);
+        };
+    };
+    OpenNode(kNodeItemA);
+
+    auto control = Hosted();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(Made(std::string(p::kLdgItem)).size(), 1u);
+    EXPECT_TRUE(control->messages.empty());
+    EXPECT_EQ(HostContainers(), 1);
+    EXPECT_TRUE(Frm().HostedContainer()->Visible());
+    // The whole tree was rebuilt: each node once, the root selected.
+    EXPECT_TRUE(nav.Node(1));
+    EXPECT_EQ(Frm().TV().SelectedNode(), nav.Node(1));
+    EXPECT_EQ(nav.ChildKeys(1), (std::vector<std::string>{"K.5", "K.10"}));
+    EXPECT_FALSE(Frm().Form().DrawingSuspended());
+}
+
+TEST_F(HostingReentrancyTest, ControlClosingTheWindowFromItsStartUp) {
+    onCreate = [this](FakeFunctionControl& c) {
+        c.onShow = [this] { nav.world.toolkit->Post([this] { Frm().Form().Unload(); }, 1); };
+    };
+    OpenNode(kNodeItemA);
+
+    EXPECT_FALSE(Frm().Form().Loaded());
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(HostContainers(), 0);
+}
+
+}  // namespace
+}  // namespace quenta::testing
