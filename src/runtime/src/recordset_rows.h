@@ -61,9 +61,13 @@ private:
 };
 
 struct KeyHash {
+    // The full 64-bit finaliser: numbers differ only in their high bits (doubles holding
+    // integers), and probing reads the low bits, so every input bit must reach them.
     static uint64_t Mix(uint64_t x) {
         x ^= x >> 33;
         x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ull;
         x ^= x >> 33;
         return x;
     }
