@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "widgets/memory/toolkit.h"
 #include "widgets/qt/toolkit.h"
@@ -111,8 +112,13 @@ void BM_Interact100k(benchmark::State& state, Kit kit) {
 void BM_KeyLookup100k(benchmark::State& state, Kit kit) {
     TreeForm f(kit);
     FillTree(*f.tree, 100'000, 1000);
-    long i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(f.tree->Node(Key(1'000'000 + (i++ * 7919) % 100'000)));
+    std::vector<std::string> keys;
+    for (long i = 0; i < 100'000; ++i) keys.push_back(Key(1'000'000 + (i * 7919) % 100'000));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.tree->Node(keys[i]));
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
 }
 
 // A list of 10,000 items with five sub-items, filled unsorted, then sorted once.

@@ -134,6 +134,18 @@ TEST_F(QtToolkitTest, FunctionKeyReachesPreviewAndAccessKeyClicksTheButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(QtToolkitTest, SentKeyRunsFromTheEventLoop) {
+    auto& ok = form->AddButton("cmdOK");
+    ok.SetCaption("确定(&O)");
+    int clicks = 0;
+    ok.Events().Click = [&] { ++clicks; };
+    form->Show();
+    form->SendKey('O', w::shift::kAlt);
+    EXPECT_EQ(clicks, 0);
+    tk->Screen().DoEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(QtToolkitTest, FormBecomesABorderlessChildThatFillsARegisteredWindow) {
     QWidget container;
     container.resize(600, 400);

@@ -162,26 +162,14 @@ void FormImpl::Hide() {
     DropActive(true);
 }
 
-bool FormImpl::Unload() {
-    if (!loaded_) return true;
-    int cancel = 0;
-    Fire(events_.QueryUnload, cancel, static_cast<int>(w::kUnloadCode));
-    if (cancel) return false;
-    Fire(events_.Unload, cancel);
-    if (cancel) return false;
-    if (visible_) {
-        visible_ = false;
-        ViewHide();
-    }
-    DropActive(false);
-    loaded_ = shownOnce_ = false;
-    return true;
-}
+bool FormImpl::Unload() { return UnloadAs(w::kUnloadCode); }
 
-bool FormImpl::UserClose() {
+bool FormImpl::UserClose() { return UnloadAs(w::kUnloadControlMenu); }
+
+bool FormImpl::UnloadAs(int mode) {
     if (!loaded_) return true;
     int cancel = 0;
-    Fire(events_.QueryUnload, cancel, static_cast<int>(w::kUnloadControlMenu));
+    Fire(events_.QueryUnload, cancel, mode);
     if (cancel) return false;
     Fire(events_.Unload, cancel);
     if (cancel) return false;

@@ -50,6 +50,8 @@ public:
     double Height() const override;
     double TwipsPerPixel() const override;
     void SetMousePointer(w::MousePointer p) override;
+    // Posted work runs from the event loop, whether or not the program pumps it.
+    void Post(std::function<void()> fn, int atDoEvents = 1) override;
 
     void MapHandle(w::WindowHandle h, QWidget* widget) { widgets_[h] = widget; }
     QWidget* WidgetFor(w::WindowHandle h) const;

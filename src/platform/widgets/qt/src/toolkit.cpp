@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "internal.h"
 
@@ -55,10 +56,9 @@ std::shared_ptr<const w::IImageList> QtToolkit::Images(w::ImageSize size) {
     return slot;
 }
 
-void QtToolkit::DoEvents() {
-    MemoryToolkit::DoEvents();  // what the program posted
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void QtToolkit::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtToolkit::Post(std::function<void()> fn, int) { QTimer::singleShot(0, qApp, std::move(fn)); }
 
 double QtToolkit::Width() const {
     QScreen* s = QGuiApplication::primaryScreen();

@@ -131,6 +131,7 @@ private:
     std::string CheckName(std::string_view name) const;
     void FireResize();
     void ActivateSelf();
+    bool UnloadAs(int mode);
     void DropActive(bool fireDeactivate);
 
     std::shared_ptr<MemoryToolkit> keepToolkit_;

@@ -58,8 +58,9 @@ public:
     // hiding or unloading the form, or leave it to later queued actions or timers.
     void WhenModal(std::string_view formName, std::function<void(w::IForm&)> action);
     std::size_t PendingModalActions(std::string_view formName) const;
-    // Runs fn during the n-th DoEvents from now (1 = the next one).
-    void Post(std::function<void()> fn, int atDoEvents = 1);
+    // Runs fn during the n-th DoEvents from now (1 = the next one). A rendering toolkit runs it
+    // from its event loop instead.
+    virtual void Post(std::function<void()> fn, int atDoEvents = 1);
     int DoEventsCount() const { return doEventsCount_; }
     // A window of another component (the console's container), for SetParentWindow.
     w::WindowHandle CreateForeignWindow(double width, double height);
