@@ -1,0 +1,75 @@
+#pragma once
+// The console's main object (`oRODava`): opens child windows for the library (ShowForm),
+// keeps them, owns the status bar, and calls the loaded library's IBizConsole.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/child_window.h"
+#include "console/status_bar.h"
+#include "console/workspace.h"
+#include "quenta/contracts/console.h"
+
+namespace widgets::memory {
+class MemoryToolkit;
+}
+
+namespace platform::console {
+
+// Panel of the status bar that shows the report period.
+inline constexpr int kPeriodPanel = 4;
+
+class Console : public quenta::contracts::IConsoleMain, public std::enable_shared_from_this<Console> {
+public:
+    // The toolkit is the one the library's windows are made with (memory or Qt): the console
+    // finds the windows its child controls carry through it.
+    Console(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, std::shared_ptr<IWorkspace> workspace);
+    ~Console() override;
+
+    // --- IConsoleMain ---
+    // One window per form id: an open one is closed and opened anew when bRefresh is set,
+    // else activated and its control returned without calling the listener. An empty form id
+    // always opens a new window.
+    runtime::ObjectRef ShowForm(std::string& title, std::string& sCtrlProgID, std::string& sFormID, bool& bGlobal,
+                                std::string& sTitle, bool& bRefresh,
+                                std::shared_ptr<quenta::contracts::ILoadCtrlListener>& oEvnt) override;
+    void RefreshSystem() override;
+
+    // --- The library ---
+    void SetApplication(std::shared_ptr<quenta::contracts::IBizConsole> app) { app_ = std::move(app); }
+    const std::shared_ptr<quenta::contracts::IBizConsole>& Application() const { return app_; }
+    // "OpenSystem" = "OpenSystem": the console's opening call.
+    void OpenSystem();
+    // Opens a function of the subsystem by its FUNCID.
+    void OpenFunction(int32_t funcId);
+
+    // --- Windows and status bar ---
+    const std::shared_ptr<StatusBar>& Status() const { return status_; }
+    const std::vector<std::shared_ptr<ChildWindow>>& Windows() const { return windows_; }
+    std::shared_ptr<ChildWindow> FindByFormId(const std::string& formId) const;
+    // Closes every window; false when one refused.
+    bool CloseAll();
+    IWorkspace& Workspace() { return *workspace_; }
+    widgets::memory::MemoryToolkit& Toolkit() { return *toolkit_; }
+    int RefreshCount() const { return refreshes_; }
+    void OnRefresh(std::function<void()> fn) { onRefresh_ = std::move(fn); }
+
+    // Called by a window that closed.
+    void Forget(const ChildWindow& window);
+
+private:
+    runtime::ParamDictionaryRef BaseDictionary() const;
+
+    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit_;
+    std::shared_ptr<IWorkspace> workspace_;
+    std::shared_ptr<StatusBar> status_ = std::make_shared<StatusBar>();
+    std::shared_ptr<quenta::contracts::IBizConsole> app_;
+    std::vector<std::shared_ptr<ChildWindow>> windows_;
+    int nextId_ = 1;
+    int refreshes_ = 0;
+    std::function<void()> onRefresh_;
+};
+
+}  // namespace platform::console

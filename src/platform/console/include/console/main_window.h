@@ -1,0 +1,54 @@
+#pragma once
+// The console's main window on Qt: the function menu of the subsystem, a language menu, the
+// window menu, the status bar (panel 4 shows the report period) and the workspace.
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+#include "console/login.h"
+
+class QLabel;
+class QMdiArea;
+
+namespace widgets::memory {
+class MemoryToolkit;
+}
+namespace quenta::contracts {
+class IBizConsole;
+}
+
+namespace platform::console {
+
+class Console;
+
+class MainWindow : public QMainWindow {
+public:
+    // Registers the console's components for this window's console.
+    MainWindow(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, Login login, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Publishes the login and makes the console's opening call.
+    void Start(std::shared_ptr<quenta::contracts::IBizConsole> app);
+    void OpenFunction(int funcId);
+    // Switches the console language (the language service's setter) and publishes the login.
+    void SetLanguage(const std::string& code);
+
+    const std::shared_ptr<Console>& ConsoleObject() const { return console_; }
+    QMdiArea* Workspace() const { return area_; }
+    QString PanelText(int index) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildMenus();
+    void ShowPanel(int index);
+
+    std::shared_ptr<Console> console_;
+    Login login_;
+    QMdiArea* area_ = nullptr;
+    std::vector<QLabel*> panels_;
+};
+
+}  // namespace platform::console

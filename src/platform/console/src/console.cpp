@@ -1,0 +1,112 @@
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "quenta/contracts/prog_ids.h"
+#include "runtime/component_registry.h"
+#include "runtime/param_dictionary.h"
+#include "support/property_store.h"
+#include "widgets/memory/toolkit.h"
+
+namespace platform::console {
+
+namespace c = quenta::contracts;
+
+Console::Console(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, std::shared_ptr<IWorkspace> workspace)
+    : toolkit_(std::move(toolkit)), workspace_(std::move(workspace)) {}
+
+Console::~Console() {
+    // Windows point back at the console; they go first.
+    for (auto& w : windows_) w->Frame()->Detach();
+}
+
+std::shared_ptr<ChildWindow> Console::FindByFormId(const std::string& formId) const {
+    if (formId.empty()) return nullptr;
+    for (const auto& w : windows_)
+        if (w->FormId() == formId && !w->Closed()) return w;
+    return nullptr;
+}
+
+runtime::ObjectRef Console::ShowForm(std::string& title, std::string& sCtrlProgID, std::string& sFormID, bool& bGlobal,
+                                     std::string& sTitle, bool& bRefresh,
+                                     std::shared_ptr<c::ILoadCtrlListener>& oEvnt) {
+    (void)bGlobal;  // one workspace: every window is the console's
+    if (auto open = FindByFormId(sFormID)) {
+        if (!bRefresh || !open->Close()) {
+            if (open->View()) open->View()->Activate();
+            return open->Control();
+        }
+    }
+
+    auto window = std::make_shared<ChildWindow>(*this, nextId_++, sFormID, sCtrlProgID);
+    window->SetView(workspace_->CreateChildView(*window));
+    windows_.push_back(window);
+    const std::string caption = sTitle.empty() ? title : sTitle;
+    try {
+        runtime::ObjectRef control = runtime::ComponentRegistry::Instance().Create(sCtrlProgID);
+        if (auto* sited = dynamic_cast<ISitedControl*>(control.get())) sited->SetSite(window);
+        window->SetControl(control);
+        auto container = std::make_shared<ControlContainer>(window, control);
+        window->SetContainer(container);
+        window->Frame()->SetWindowCaption(caption);
+        window->View()->ShowConsoleMenu(window->Frame()->ConsoleMenu());
+        window->View()->Activate();
+        if (oEvnt) {
+            window->SetListener(oEvnt);
+            if (!oEvnt->AttachObject(container, window->Frame())) {
+                // The control did not show: the window has nothing to offer.
+                window->Close();
+                return nullptr;
+            }
+            oEvnt->AfterShow();
+        }
+        return control;
+    } catch (...) {
+        window->Close();
+        throw;
+    }
+}
+
+void Console::RefreshSystem() {
+    // The period panel is the library's to write (its own period switch uses another
+    // Application object), so a refresh leaves it alone.
+    ++refreshes_;
+    if (onRefresh_) onRefresh_();
+}
+
+runtime::ParamDictionaryRef Console::BaseDictionary() const {
+    auto dict = runtime::ParamDictionary::Create();
+    // The login the call belongs to: the database identity service compares its "Database".
+    dict->Item("PropsString", platform::support::MaskedProperty(platform::support::CurrentProcessId(),
+                                                                platform::support::kLoginPropsName));
+    return dict;
+}
+
+void Console::OpenSystem() {
+    if (!app_) return;
+    auto dict = BaseDictionary();
+    dict->Item("OpenSystem", std::string("OpenSystem"));
+    app_->CallFunc(dict, shared_from_this());
+}
+
+void Console::OpenFunction(int32_t funcId) {
+    if (!app_) return;
+    auto dict = BaseDictionary();
+    dict->Item("FUNCID", funcId);
+    app_->CallFunc(dict, shared_from_this());
+}
+
+bool Console::CloseAll() {
+    auto copy = windows_;
+    bool all = true;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) all = (*it)->Close() && all;
+    return all;
+}
+
+void Console::Forget(const ChildWindow& window) {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                  [&](const std::shared_ptr<ChildWindow>& w) { return w.get() == &window; }),
+                   windows_.end());
+}
+
+}  // namespace platform::console

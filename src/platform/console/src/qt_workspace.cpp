@@ -1,0 +1,165 @@
+#include "console/qt_workspace.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStyle>
+
+#include "console/child_window.h"
+#include "console/console.h"
+#include "widgets/memory/toolkit.h"
+#include "widgets/qt/toolbar_view.h"
+#include "widgets/qt/toolkit.h"
+
+namespace platform::console {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The sub-window asks the console before it goes: the carried window may refuse.
+class SubWindow : public QMdiSubWindow {
+public:
+    explicit SubWindow(std::weak_ptr<ChildWindow> window) : window_(std::move(window)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    bool destroying = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (destroying) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        if (auto w = window_.lock()) w->Close();
+    }
+
+private:
+    std::weak_ptr<ChildWindow> window_;
+};
+
+class QtChildView : public IChildView {
+public:
+    QtChildView(QMdiArea* area, ChildWindow& window) : window_(window) {
+        sub_ = new SubWindow(window.weak_from_this());
+        inner_ = new QMainWindow;
+        inner_->setWindowFlags(Qt::Widget);
+        content_ = new QWidget;
+        content_->setObjectName(QStringLiteral("consoleChildContainer"));
+        inner_->setCentralWidget(content_);
+        sub_->setWidget(inner_);
+        area->addSubWindow(sub_);
+        sub_->resize(area->width() > 200 ? area->size() * 0.9 : QSize(800, 560));
+        handle_ = widgets::qt::RegisterWindow(content_);
+        bars_ = std::make_unique<widgets::qt::ToolbarView>(inner_);
+        sub_->show();
+    }
+    ~QtChildView() override { Destroy(); }
+
+    w::WindowHandle ContainerHandle() override { return handle_; }
+    void SetCaption(const std::string& caption) override {
+        if (sub_) sub_->setWindowTitle(Q(caption));
+    }
+    void SetIconShown(bool shown) override {
+        if (sub_) sub_->setWindowIcon(shown ? sub_->style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon());
+    }
+    void SetContentVisible(bool visible) override {
+        if (content_) content_->setVisible(visible);
+    }
+    void ShowBar(const std::shared_ptr<w::IToolbar>& bar) override {
+        if (!inner_) return;
+        bars_->Attach(bar);
+        RebuildMenus(bar);
+    }
+    void ShowConsoleMenu(const std::shared_ptr<w::IToolbar>& bar) override {
+        consoleBar_ = bar;
+        RebuildMenus(bars_->Bar());
+    }
+    void Activate() override {
+        if (sub_ && sub_->mdiArea()) sub_->mdiArea()->setActiveSubWindow(sub_);
+    }
+    void Destroy() override {
+        if (!sub_) return;
+        bars_->Attach(nullptr);
+        window_.Owner().Toolkit().Unregister(handle_);
+        auto* sub = static_cast<SubWindow*>(sub_.data());
+        sub->destroying = true;
+        sub->close();
+        sub->deleteLater();  // we may be inside one of its own events
+        sub_ = nullptr;
+        inner_ = nullptr;
+        content_ = nullptr;
+    }
+
+private:
+    // The bar's master tools by category ("System", "Window", "Help") and the console's own
+    // commands become the window's menus; a click reaches the frame through the display bar.
+    void RebuildMenus(const std::shared_ptr<w::IToolbar>& bar) {
+        if (!inner_) return;
+        QMenuBar* mb = inner_->menuBar();
+        mb->clear();
+        if (consoleBar_)
+            for (const auto& band : consoleBar_->Bands()) {
+                QMenu* m = mb->addMenu(QStringLiteral("窗口(&W)"));
+                widgets::qt::BuildMenu(consoleBar_, band, m);
+            }
+        if (!bar) return;
+        std::vector<std::pair<std::string, QMenu*>> menus;
+        for (const auto& t : bar->MasterTools()) {
+            if (t->IsSeparator() || !t->Visible() || t->Category().empty()) continue;
+            QMenu* menu = nullptr;
+            for (auto& [cat, m] : menus)
+                if (cat == t->Category()) menu = m;
+            if (!menu) {
+                menu = mb->addMenu(Q(t->Category()));
+                menus.emplace_back(t->Category(), menu);
+            }
+            QAction* a = menu->addAction(Q(t->Caption()));
+            a->setEnabled(t->Enabled());
+            std::weak_ptr<w::IToolbar> weak = bar;
+            QObject::connect(a, &QAction::triggered, a, [weak, t] {
+                if (auto b = weak.lock()) b->ClickTool(t);
+            });
+        }
+    }
+
+    ChildWindow& window_;
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QMainWindow> inner_;
+    QPointer<QWidget> content_;
+    std::unique_ptr<widgets::qt::ToolbarView> bars_;
+    std::shared_ptr<w::IToolbar> consoleBar_;
+    w::WindowHandle handle_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IChildView> QtWorkspace::CreateChildView(ChildWindow& window) {
+    return std::make_unique<QtChildView>(area_, window);
+}
+
+void QtWorkspace::Arrange(int how) {
+    switch (how) {
+    case 0: area_->cascadeSubWindows(); break;
+    case 1:
+    case 2: area_->tileSubWindows(); break;
+    default: break;
+    }
+}
+
+void QtWorkspace::About() {
+    QMessageBox::about(main_, QStringLiteral("Quenta"), QStringLiteral("Quenta 合并报表系统 — console"));
+}
+
+void QtWorkspace::Quit() {
+    if (main_) main_->close();
+}
+
+}  // namespace platform::console

@@ -1,0 +1,110 @@
+#include "controls/stand_in.h"
+
+#include "quenta/contracts/prog_ids.h"
+#include "runtime/text.h"
+#include "widgets/toolbar/toolbar.h"
+
+namespace platform::controls {
+
+namespace progid = quenta::contracts::progid;
+
+namespace {
+
+std::string ValueText(const runtime::Variant& v) {
+    if (v.IsObject()) return v.ToObject() ? "<object>" : "<nothing>";
+    return v.ToString();
+}
+
+}  // namespace
+
+void Record::Log(std::string entry) {
+    journal_.push_back(std::move(entry));
+    Changed();
+}
+
+ShowCall& Record::AddShow(const c::ChildFrameRef& frame, const c::SystemContextRef& crWin,
+                          const runtime::ParamDictionaryRef* context) {
+    ShowCall call;
+    call.frame = frame;
+    call.crWin = crWin;
+    if (context) {
+        call.hasContext = true;
+        call.context = *context;
+        if (*context)
+            for (const auto& key : (*context)->Keys()) call.entries.emplace_back(key, ValueText((*context)->Item(key)));
+    }
+    shows_.push_back(std::move(call));
+    return shows_.back();
+}
+
+void Record::AddMessage(const std::string& message) { messages_.push_back(message); }
+
+FunctionControl::FunctionControl(std::string progId) : Record(std::move(progId)) {}
+
+bool FunctionControl::IsReportView() const { return runtime::text::EqualsNoCase(ProgId(), progid::kReportView); }
+
+bool FunctionControl::Show(const c::ChildFrameRef& frame, const c::SystemContextRef& crWin,
+                           runtime::ParamDictionaryRef& context) {
+    AddShow(frame, crWin, &context);
+    Place(frame);
+    Log("Show(context)");
+    return showResult;
+}
+
+bool FunctionControl::Show(const c::ChildFrameRef& frame) {
+    if (!IsReportView()) return IFunctionControl::Show(frame);
+    AddShow(frame, nullptr, nullptr);
+    Place(frame);
+    Log("Show(frame)");
+    return showResult;
+}
+
+bool FunctionControl::Show(const c::ChildFrameRef& frame, bool bRefresh) {
+    if (!IsReportView()) return IFunctionControl::Show(frame, bRefresh);
+    AddShow(frame, nullptr, nullptr);
+    Place(frame);
+    Log(bRefresh ? "Show(frame, true)" : "Show(frame, false)");
+    return showResult;
+}
+
+void FunctionControl::NotifyMessage(const std::string& message) {
+    AddMessage(message);
+    Log("NotifyMessage(" + message + ")");
+}
+
+void FunctionControl::NotifyMessage(const std::string& message, int16_t& Cancel, int16_t& UnloadMode) {
+    AddMessage(message);
+    if (runtime::text::EqualsNoCase(message, "QueryUnload")) Cancel = cancelOnQueryUnload;
+    Log("NotifyMessage(" + message + ", " + std::to_string(Cancel) + ", " + std::to_string(UnloadMode) + ")");
+}
+
+std::shared_ptr<c::widgets::IToolbar> FunctionControl::MenuBar() {
+    if (!bar_) {
+        // What the console frame shows while this control is current: the navigator's close
+        // command, which reaches the navigator through the frame.
+        bar_ = widgets::toolbar::CreateToolbar();
+        auto band = bar_->AddBand("bandControl", c::widgets::BandKind::Toolbar);
+        band->AddTool("mnuclose", "关闭")->SetToolTip("关闭");
+    }
+    Log("MenuBar");
+    return bar_;
+}
+
+void FunctionControl::m_SubSysID(int32_t id) { Log("m_SubSysID(" + std::to_string(id) + ")"); }
+void FunctionControl::m_SubSysName(const std::string& name) { Log("m_SubSysName(" + name + ")"); }
+void FunctionControl::ShowMode(int16_t mode) { Log("ShowMode(" + std::to_string(mode) + ")"); }
+void FunctionControl::m_RptName(const std::string& name) { Log("m_RptName(" + name + ")"); }
+
+bool ConsoleControl::Show(const c::ChildFrameRef& oParentWindow) {
+    AddShow(oParentWindow, crWin_, nullptr);
+    Place(oParentWindow);
+    Log("Show(frame)");
+    return showResult;
+}
+
+void ConsoleControl::m_crWin(c::SystemContextRef crWin) {
+    crWin_ = std::move(crWin);
+    Log("m_crWin");
+}
+
+}  // namespace platform::controls
