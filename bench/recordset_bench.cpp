@@ -2,6 +2,8 @@
 // statements) on the same generated tree, side by side. Each recordset measurement sets
 // the expression and walks the matching records reading one field; each SQLite one steps
 // through the result rows reading the same field. A table of ratios closes the run.
+// Usual run (about 40 s of CPU):
+//   recordset_bench --benchmark_min_time=0.05 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -357,12 +359,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(Captured& c) : captured_(c) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred)
-                captured_.ns[r.benchmark_name()] = r.GetAdjustedCPUTime() *
-                                                   (r.time_unit == benchmark::kMicrosecond   ? 1e3
-                                                    : r.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                              : 1.0);
+        // With repetitions the median is kept: the shared machine throws the odd outlier.
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            const double scale = r.time_unit == benchmark::kMicrosecond   ? 1e3
+                                 : r.time_unit == benchmark::kMillisecond ? 1e6
+                                                                          : 1.0;
+            captured_.ns[r.run_name.str()] = r.GetAdjustedCPUTime() * scale;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
