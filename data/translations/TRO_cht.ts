@@ -480,10 +480,6 @@
         <translation>錯誤號碼</translation>
     </message>
     <message>
-        <source>描述</source>
-        <translation>描述</translation>
-    </message>
-    <message>
         <source>来源</source>
         <translation>來源</translation>
     </message>

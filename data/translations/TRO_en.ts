@@ -480,10 +480,6 @@
         <translation>Error number</translation>
     </message>
     <message>
-        <source>描述</source>
-        <translation>Description</translation>
-    </message>
-    <message>
         <source>来源</source>
         <translation>Source</translation>
     </message>

@@ -28,8 +28,9 @@ std::unique_ptr<QMessageBox> MakeErrorReport(const runtime::Error& error, const 
     box->setTextFormat(Qt::PlainText);
     std::string description = MaskSecrets(error.Description());
     box->setText(Q(description.empty() ? T(text, "未知错误") : description));
-    std::string details = T(text, "错误号") + ": " + FormatErrorNumber(error.Number()) + "\n" + T(text, "描述") +
-                          ": " + description + "\n" + T(text, "来源") + ": " + MaskSecrets(error.Source());
+    // The description is the box's main text; number and source go below it.
+    std::string details = T(text, "错误号") + ": " + FormatErrorNumber(error.Number()) + "\n" + T(text, "来源") +
+                          ": " + MaskSecrets(error.Source());
     box->setInformativeText(Q(details));
     box->setStandardButtons(QMessageBox::Ok);
     return box;
