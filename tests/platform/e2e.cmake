@@ -1,0 +1,13 @@
+# End to end: the headless console calling the library on the real SQLite services, and the
+# Qt console window under the offscreen platform.
+if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_services)
+  quenta_add_test(e2e_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/e2e_console_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/e2e_frame_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/e2e_navigator_test.cpp
+    LIBS platform_console platform_controls platform_services framework_scripted quenta Qt6::Core)
+  quenta_add_test(console_app_test QT
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_app_test.cpp
+    LIBS platform_console platform_controls platform_services framework_scripted quenta Qt6::Widgets)
+endif()

@@ -1,0 +1,179 @@
+// The console calling the library on the real services: the opening call, the period dialog
+// of the navigator function, the routing with its rights, the login's database.
+#include <gtest/gtest.h>
+
+#include "e2e_fixture.h"
+#include "quenta/contracts/consolidation.h"
+#include "quenta/contracts/console.h"
+#include "runtime/date.h"
+
+namespace e2e {
+namespace {
+
+using platform::console::kPeriodPanel;
+namespace user = widgets::memory::user;
+
+TEST(ConsoleOpening, StartsTheLoginContextAndOpensNothing) {
+    ConsoleWorld world;
+    world.console->OpenSystem();
+    EXPECT_TRUE(world.console->Windows().empty());
+    ASSERT_EQ(world.tips->shown.size(), 1u);
+    EXPECT_EQ(world.tips->shown[0], std::make_pair(false, 6450));
+    EXPECT_TRUE(world.framework->Errors().empty());
+}
+
+TEST(ConsolePeriod, ConfirmedDialogShowsThePeriodAndStoresTheChoice) {
+    ConsoleWorld world;
+    world.console->OpenSystem();
+    const runtime::Date picked(2024, 3, 15);
+    int32_t chosenType = 0;
+    world.toolkit->WhenModal("frmPeriod", [&](w::IForm& f) {
+        auto& types = *dynamic_cast<w::IComboBox*>(f.Control("cboFramework"));
+        ASSERT_GT(types.Count(), 0);
+        const int last = types.Count() - 1;
+        user::Choose(types, last);
+        chosenType = types.ItemData(last);
+        user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), picked);
+        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+    });
+
+    world.console->OpenFunction(64500101);
+
+    // What the period class makes of the monthly cycle and the picked date.
+    auto expected = runtime::CreateObject<quenta::contracts::IReportPeriod>(progid::kReportPeriod);
+    expected->Init(world.props, runtime::Variant());
+    auto cycles = expected->CycleList();
+    cycles->SetFilter("FType=2 And FMonths=1");
+    const int32_t monthly = cycles->Field("FCycleID").ToLong();
+    expected->CycleID(monthly);
+    expected->ReportDate(picked);
+    const std::string text = std::to_string(expected->Year()) + "年" + std::to_string(expected->Period()) + "期[" +
+                             expected->CycleName() + "]";
+
+    EXPECT_EQ(world.console->Status()->Text(kPeriodPanel), text);
+    EXPECT_EQ(world.console->Application()->GetPeriodString(), text);
+    EXPECT_EQ(world.Setting("CycleID").ToLong(), monthly);
+    EXPECT_EQ(world.Setting("LastDate").ToString(), expected->ReportDate().ToDateString());
+    EXPECT_EQ(world.Setting("FrameworkID").ToLong(), chosenType);
+    EXPECT_TRUE(world.framework->Errors().empty());
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    EXPECT_EQ(world.console->Windows()[0]->ProgId(), progid::kChildControl);
+}
+
+TEST(ConsolePeriod, CancelledDialogOpensNothingAndLeavesThePanel) {
+    ConsoleWorld world;
+    world.console->Status()->SetText(kPeriodPanel, "before");
+    world.WhenPeriodDialog("cmdCancel");
+    world.console->OpenFunction(64500101);
+    EXPECT_TRUE(world.console->Windows().empty());
+    EXPECT_EQ(world.console->Status()->Text(kPeriodPanel), "before");
+    EXPECT_TRUE(world.Setting("LastDate").IsEmpty());
+}
+
+TEST(ConsolePeriod, AStoredChoiceIsTheNextStartsPeriod) {
+    ConsoleWorld world;
+    world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
+        user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), runtime::Date(2023, 11, 20));
+        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+    });
+    world.console->OpenFunction(64500101);
+    const std::string first = world.console->Status()->Text(kPeriodPanel);
+    ASSERT_FALSE(first.empty());
+    // The next call starts from what was stored; confirming unchanged gives the same text.
+    world.WhenPeriodDialog("cmdOK");
+    world.console->OpenFunction(64500101);
+    EXPECT_EQ(world.console->Status()->Text(kPeriodPanel), first);
+    EXPECT_EQ(first.rfind("2023年", 0), 0u) << first;
+}
+
+struct RouteCase {
+    const char* name;
+    const char* user;
+    int32_t funcId;
+    const char* opened;        // control class of the new window; null when none opens
+    const char* journal;       // what the loaded control received, joined by " "
+    bool denied;
+};
+
+class ConsoleRouting : public ::testing::TestWithParam<RouteCase> {};
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v) out += (out.empty() ? "" : " ") + s;
+    return out;
+}
+
+TEST_P(ConsoleRouting, OpensWhatTheRightsAllow) {
+    const RouteCase& c = GetParam();
+    ConsoleWorld world(c.user);
+    world.console->OpenFunction(c.funcId);
+
+    if (c.denied) {
+        ASSERT_EQ(world.framework->Errors().size(), 1u);
+        EXPECT_EQ(world.framework->Errors()[0].Number(), runtime::err::kNoRight);
+    } else {
+        EXPECT_TRUE(world.framework->Errors().empty()) << world.framework->Journal().front();
+    }
+    if (!c.opened) {
+        EXPECT_TRUE(world.console->Windows().empty());
+        return;
+    }
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    EXPECT_EQ(world.console->Windows()[0]->ProgId(), c.opened);
+    if (c.journal) {
+        auto control = world.controls->Latest(c.opened);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(Joined(control->Journal()), c.journal);
+        EXPECT_TRUE(world.View().ContentVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, ConsoleRouting,
+    ::testing::Values(
+        RouteCase{"SystemManagement", "admin", 64500102, "Z5URIRuraziv.ChildControl", nullptr, false},
+        RouteCase{"SystemManagementWithItsRightOnly", "liuyang", 64500102, "Z5URIRuraziv.ChildControl", nullptr, false},
+        RouteCase{"SystemManagementWithoutRights", "wangfang", 64500102, nullptr, nullptr, true},
+        RouteCase{"ReportMaintenance", "admin", 64500103, "DIVERIdazu.LdgRptBatchMaintain", "m_crWin Show(frame)", false},
+        RouteCase{"ReportMaintenanceOtherId", "admin", 50506401, "DIVERIdazu.LdgRptBatchMaintain", "m_crWin Show(frame)", false},
+        RouteCase{"ReportMaintenanceWithoutItsRight", "zhangwei", 64500103, nullptr, nullptr, true},
+        RouteCase{"CombinedQuery", "admin", 64500105, "ZADOVUvobinedRpt.CombinedRpt", "Show(frame)", false},
+        RouteCase{"UnknownFunction", "admin", 64500199, nullptr, nullptr, false}),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+TEST(ConsoleRouting, SystemManagementOpensTheNavigatorWithoutAPeriod) {
+    ConsoleWorld world;
+    world.console->OpenFunction(64500102);
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    EXPECT_EQ(world.toolkit->PendingModalActions("frmPeriod"), 0u);
+    EXPECT_TRUE(world.console->Status()->Text(kPeriodPanel).empty());
+    EXPECT_TRUE(world.console->Application()->GetPeriodString().empty());
+    // The child control carries the navigator, embedded in the child window's container.
+    w::IForm* nav = world.CarriedForm();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->ParentWindow(), world.console->Windows()[0]->ContainerHandle());
+    EXPECT_TRUE(nav->Visible());
+    EXPECT_EQ(world.View().Caption(), "合并报表");
+}
+
+TEST(ConsoleLogin, ALoginOfAnotherDatabaseOpensNothing) {
+    ConsoleWorld world;
+    platform::console::Login other;
+    other.database = "someone-elses";
+    platform::console::PublishLogin(other);
+    world.console->OpenFunction(64500102);
+    EXPECT_TRUE(world.console->Windows().empty());
+    EXPECT_TRUE(world.framework->Errors().empty());
+}
+
+TEST(ConsoleLogin, PropsStringCannotBeExtendedThroughItsValues) {
+    platform::console::Login login;
+    login.database = "quenta-demo";
+    login.user = "x;Database=other";
+    login.language = " en ";
+    EXPECT_EQ(platform::console::LoginPropsString(login),
+              "Server=local;Database=quenta-demo;User=xDatabaseother;Language=en;");
+}
+
+}  // namespace
+}  // namespace e2e

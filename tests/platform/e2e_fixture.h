@@ -1,0 +1,127 @@
+#pragma once
+// One console world per test: the library (its classes registered, fresh module state) on the
+// real services over a new SQLite demo database, the memory toolkit, scripted framework
+// services with an in-memory settings store, the headless console and the stand-in controls.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "console/library_link.h"
+#include "console/login.h"
+#include "console/register.h"
+#include "controls/register.h"
+#include "controls/stand_in.h"
+#include "framework/scripted_services.h"
+#include "language/language_service.h"
+#include "language/register.h"
+#include "quenta/contracts/framework.h"
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/contracts/tips.h"
+#include "quenta/host/server.h"
+#include "quenta/module_state.h"
+#include "runtime/component_registry.h"
+#include "services/database.h"
+#include "services/register.h"
+#include "support/register.h"
+#include "widgets/memory/form.h"
+#include "widgets/memory/toolkit.h"
+#include "widgets/memory/user.h"
+
+namespace e2e {
+
+namespace w = quenta::contracts::widgets;
+namespace progid = quenta::contracts::progid;
+
+class RecordingTips : public quenta::contracts::ITips {
+public:
+    void Show(bool flag, int32_t subsystem) override { shown.emplace_back(flag, subsystem); }
+    std::vector<std::pair<bool, int32_t>> shown;
+};
+
+inline void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "e2e_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+class ConsoleWorld {
+public:
+    explicit ConsoleWorld(const std::string& user = "admin") {
+        EnsureApplication();
+        db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("quenta.sqlite").toStdString()));
+        services::RegisterServices(db);
+        platform::language::RegisterLanguage();
+        platform::language::SetCurrentLanguage("CHS");
+        platform::support::RegisterSupport();
+        // The real tips window is a Qt dialog; here it only records.
+        runtime::ComponentRegistry::Instance().Register(progid::kTips, [t = tips] { return runtime::ObjectRef(t); });
+        platform::framework::RegisterScriptedFramework(framework);
+        DllRegisterServer();
+        quenta::ResetStateForTests();
+        platform::console::ConnectLibrary(toolkit);
+        console = std::make_shared<platform::console::Console>(toolkit, workspace);
+        platform::console::RegisterConsole(console);
+        platform::controls::RegisterControls(controls);
+        Login(user);
+        console->SetApplication(runtime::CreateObject<quenta::contracts::IBizConsole>(progid::kApplication));
+    }
+
+    ~ConsoleWorld() {
+        console->CloseAll();
+        quenta::ResetStateForTests();
+        platform::controls::UnregisterControls();
+        platform::console::UnregisterConsole();
+        services::UnregisterServices();
+    }
+
+    void Login(const std::string& user) {
+        platform::console::Login login;
+        login.database = db->Name();
+        login.user = user;
+        login.language = "CHS";
+        props = platform::console::PublishLogin(login);
+    }
+
+    // The user presses a button of the period dialog when it shows.
+    void WhenPeriodDialog(const char* button) {
+        toolkit->WhenModal("frmPeriod", [button](w::IForm& f) {
+            widgets::memory::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
+        });
+    }
+
+    runtime::Variant Setting(const char* key) {
+        auto utilities = runtime::CreateObject<quenta::contracts::ICommonUtilities>(progid::kCommonUtilities);
+        return utilities->SettingsStore()->ReadSetting("CR", "ControlPanel", key, runtime::Variant());
+    }
+
+    platform::console::HeadlessChildView& View(std::size_t i = 0) {
+        return dynamic_cast<platform::console::HeadlessChildView&>(*console->Windows().at(i)->View());
+    }
+
+    // The window the i-th child window carries, or null.
+    w::IForm* CarriedForm(std::size_t i = 0) {
+        return toolkit->FormByHandle(console->Windows().at(i)->CarriedHandle());
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<services::Database> db;
+    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<platform::console::HeadlessWorkspace> workspace =
+        std::make_shared<platform::console::HeadlessWorkspace>(toolkit);
+    std::shared_ptr<platform::framework::ScriptedFrameworkServices> framework =
+        std::make_shared<platform::framework::ScriptedFrameworkServices>();
+    std::shared_ptr<platform::controls::ControlLog> controls = std::make_shared<platform::controls::ControlLog>();
+    std::shared_ptr<RecordingTips> tips = std::make_shared<RecordingTips>();
+    std::shared_ptr<platform::console::Console> console;
+    std::string props;
+};
+
+}  // namespace e2e

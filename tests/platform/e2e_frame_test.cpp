@@ -1,0 +1,214 @@
+// The console's side of the contract on its own: ShowForm's order of calls, one window per
+// form id, the child frame's toolbar display, its events and its close command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/child_window.h"
+#include "console/console.h"
+#include "console/headless.h"
+#include "console/register.h"
+#include "quenta/contracts/prog_ids.h"
+#include "runtime/component_registry.h"
+#include "widgets/memory/form.h"
+#include "widgets/memory/toolkit.h"
+#include "widgets/toolbar/toolbar.h"
+
+namespace {
+
+namespace c = quenta::contracts;
+namespace w = quenta::contracts::widgets;
+namespace progid = quenta::contracts::progid;
+using platform::console::ChildWindow;
+
+struct Journal {
+    std::vector<std::string> calls;
+};
+
+class Listener : public c::ILoadCtrlListener {
+public:
+    explicit Listener(Journal& j, bool attach = true) : j_(j), attach_(attach) {}
+    bool AttachObject(const std::shared_ptr<c::IControlContainer>& ctl, const c::ChildFrameRef& frame) override {
+        j_.calls.push_back("AttachObject");
+        container = ctl;
+        this->frame = frame;
+        return attach_;
+    }
+    bool AfterShow() override {
+        j_.calls.push_back("AfterShow");
+        return true;
+    }
+    std::shared_ptr<c::IControlContainer> container;
+    c::ChildFrameRef frame;
+
+private:
+    Journal& j_;
+    bool attach_;
+};
+
+class Sink : public c::IChildFrameEvents {
+public:
+    explicit Sink(Journal& j) : j_(j) {}
+    void ToolBarClick(const std::shared_ptr<w::ITool>& tool, bool& bUse) override {
+        j_.calls.push_back("ToolBarClick " + tool->Name());
+        bUse = use;
+    }
+    void MenuBandOpen(const std::shared_ptr<w::IBand>& band) override { j_.calls.push_back("MenuBandOpen " + band->Name()); }
+    bool use = false;
+
+private:
+    Journal& j_;
+};
+
+class ConsoleFrame : public ::testing::Test {
+protected:
+    ConsoleFrame() { platform::console::RegisterConsole(console); }
+    ~ConsoleFrame() override { platform::console::UnregisterConsole(); }
+
+    runtime::ObjectRef Show(std::string progId, std::string formId, bool refresh, std::shared_ptr<Listener> l) {
+        std::string title = "合并报表", caption = "标题";
+        bool global = false;
+        std::shared_ptr<c::ILoadCtrlListener> listener = l;
+        return console->ShowForm(title, progId, formId, global, caption, refresh, listener);
+    }
+    platform::console::HeadlessChildView& View(std::size_t i = 0) {
+        return dynamic_cast<platform::console::HeadlessChildView&>(*console->Windows().at(i)->View());
+    }
+    std::shared_ptr<w::IToolbar> NavigatorLikeBar() {
+        auto bar = widgets::toolbar::CreateToolbar();
+        auto band = bar->AddBand("bandMain", w::BandKind::Toolbar);
+        band->AddTool("mnuperiod", "切换");
+        band->AddTool("mnulvnew", "新增")->SetSubBand("popLVNew");
+        band->AddSeparator();
+        band->AddTool("mnuclose", "关闭");
+        bar->AddBand("popLVNew", w::BandKind::Popup)->AddTool("item1", "Item1");
+        bar->Events().ToolClick = [this](const std::shared_ptr<w::ITool>& t) { journal.calls.push_back("bar " + t->Name()); };
+        return bar;
+    }
+
+    Journal journal;
+    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<platform::console::HeadlessWorkspace> workspace =
+        std::make_shared<platform::console::HeadlessWorkspace>(toolkit);
+    std::shared_ptr<platform::console::Console> console =
+        std::make_shared<platform::console::Console>(toolkit, workspace);
+};
+
+TEST_F(ConsoleFrame, ShowFormCaptionsThenAttachesThenAfterShow) {
+    auto l = std::make_shared<Listener>(journal);
+    runtime::ObjectRef control = Show(std::string(progid::kChildControl), "f1", true, l);
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"AttachObject", "AfterShow"}));
+    ASSERT_EQ(console->Windows().size(), 1u);
+    EXPECT_EQ(View().Caption(), "标题");
+    ASSERT_TRUE(l->container);
+    EXPECT_EQ(l->container->Object(), control);
+    // The generic child control's window is the child window's container, and it carries
+    // the window it is given.
+    auto child = std::dynamic_pointer_cast<c::IChildControl>(control);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->hwnd(), console->Windows()[0]->ContainerHandle());
+    child->ChildHWND(0x4242);
+    EXPECT_EQ(console->Windows()[0]->CarriedHandle(), 0x4242);
+    l->container->Visible(false);
+    EXPECT_FALSE(View().ContentVisible());
+}
+
+TEST_F(ConsoleFrame, AnUnknownControlClassRaisesAndLeavesNoWindow) {
+    EXPECT_THROW(Show("No.Such", "f1", true, std::make_shared<Listener>(journal)), runtime::Error);
+    EXPECT_TRUE(console->Windows().empty());
+    EXPECT_TRUE(journal.calls.empty());
+}
+
+TEST_F(ConsoleFrame, AListenerThatCannotAttachLeavesNoWindow) {
+    EXPECT_EQ(Show(std::string(progid::kChildControl), "f1", true, std::make_shared<Listener>(journal, false)), nullptr);
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"AttachObject"});
+    EXPECT_TRUE(console->Windows().empty());
+}
+
+TEST_F(ConsoleFrame, OneWindowPerFormId) {
+    auto first = Show(std::string(progid::kChildControl), "f1", true, std::make_shared<Listener>(journal));
+    // Without refresh the open window is activated and its control returned.
+    EXPECT_EQ(Show(std::string(progid::kChildControl), "f1", false, std::make_shared<Listener>(journal)), first);
+    EXPECT_EQ(console->Windows().size(), 1u);
+    EXPECT_EQ(View().Activations(), 2);
+    // With refresh it is opened anew; another form id is another window.
+    EXPECT_NE(Show(std::string(progid::kChildControl), "f1", true, std::make_shared<Listener>(journal)), first);
+    EXPECT_EQ(console->Windows().size(), 1u);
+    Show(std::string(progid::kChildControl), "f2", true, std::make_shared<Listener>(journal));
+    EXPECT_EQ(console->Windows().size(), 2u);
+}
+
+TEST_F(ConsoleFrame, AttachedBarIsShownAndItsClicksReachTheSinkNotTheBar) {
+    auto l = std::make_shared<Listener>(journal);
+    Show(std::string(progid::kChildControl), "f1", true, l);
+    auto sink = std::make_shared<Sink>(journal);
+    l->frame->SetEventSink(sink);
+    auto bar = NavigatorLikeBar();
+    l->frame->AttachBar(bar);
+    EXPECT_EQ(l->frame->ConsoleBar(), bar);
+    EXPECT_EQ(View().ShownTools(), (std::vector<std::string>{"bandMain:mnuperiod", "bandMain:mnulvnew", "bandMain:mnuclose"}));
+    journal.calls.clear();
+    EXPECT_TRUE(View().ClickTool("mnuperiod"));
+    EXPECT_TRUE(View().OpenMenu("mnulvnew"));
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"ToolBarClick mnuperiod", "MenuBandOpen popLVNew"}));
+    // A disabled tool does nothing; detaching removes the display.
+    bar->Band("bandMain")->Tool("mnuperiod")->SetEnabled(false);
+    View().ClickTool("mnuperiod");
+    EXPECT_EQ(journal.calls.size(), 2u);
+    l->frame->AttachBar(nullptr);
+    EXPECT_EQ(l->frame->ConsoleBar(), nullptr);
+    EXPECT_TRUE(View().ShownTools().empty());
+}
+
+TEST_F(ConsoleFrame, CloseToolClosesTheWindowUnlessTheCarriedWindowRefuses) {
+    auto l = std::make_shared<Listener>(journal);
+    auto control = std::dynamic_pointer_cast<c::IChildControl>(Show(std::string(progid::kChildControl), "f1", true, l));
+    auto form = toolkit->CreateForm("carried");
+    bool refuse = true;
+    form->Events().QueryUnload = [&](int& cancel, int) { cancel = refuse ? 1 : 0; };
+    form->SetParentWindow(control->hwnd());
+    control->ChildHWND(form->Handle());
+    form->Show();
+    auto sink = std::make_shared<Sink>(journal);
+    l->frame->SetEventSink(sink);
+    auto close = widgets::toolbar::CreateToolbar()->CreateTool("close");
+
+    l->frame->ExecuteTool(close);
+    EXPECT_EQ(console->Windows().size(), 1u);
+    EXPECT_TRUE(form->Loaded());
+
+    refuse = false;
+    l->frame->ExecuteTool(close);
+    EXPECT_TRUE(console->Windows().empty());
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_EQ(journal.calls.back(), "ToolBarClick close");
+    // A closed window's frame runs nothing more.
+    EXPECT_NO_THROW(l->frame->ExecuteTool(close));
+}
+
+TEST_F(ConsoleFrame, TheSinkCanKeepTheConsoleFromRunningItsCommand) {
+    auto l = std::make_shared<Listener>(journal);
+    Show(std::string(progid::kChildControl), "f1", true, l);
+    auto sink = std::make_shared<Sink>(journal);
+    sink->use = true;
+    l->frame->SetEventSink(sink);
+    auto tools = widgets::toolbar::CreateToolbar();
+    l->frame->ExecuteTool(tools->CreateTool("close"));
+    EXPECT_EQ(console->Windows().size(), 1u);
+    sink->use = false;
+    l->frame->ExecuteTool(tools->CreateTool("Arrange2"));
+    EXPECT_EQ(workspace->Arrangements(), std::vector<int>{2});
+    EXPECT_THROW(l->frame->ExecuteTool(nullptr), runtime::Error);
+}
+
+TEST_F(ConsoleFrame, StatusBarPanelsAreOneBasedThroughTheMainService) {
+    auto service = runtime::CreateObject<c::IConsoleService>(progid::kConsoleService);
+    service->StatusBar()->Panels(4)->Text("2024年3期[月报表]");
+    EXPECT_EQ(console->Status()->Text(4), "2024年3期[月报表]");
+    EXPECT_EQ(service->StatusBar()->Panels(4)->Text(), "2024年3期[月报表]");
+    EXPECT_THROW(service->StatusBar()->Panels(0), runtime::Error);
+    EXPECT_THROW(service->StatusBar()->Panels(6), runtime::Error);
+}
+
+}  // namespace
