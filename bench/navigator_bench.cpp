@@ -162,14 +162,33 @@ void BM_ExpandWide(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandWide)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Fetching the tree list and putting it in its load order (what every build starts with).
+void BM_TreeRecords(benchmark::State& state) {
+    Bench b(state.range(0));
+    for (auto _ : state) {
+        b.frm->Inner().TreeList = nullptr;
+        benchmark::DoNotOptimize(b.frm->TreeRecords());
+    }
+    Counters(state, b);
+}
+BENCHMARK(BM_TreeRecords)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A fresh private tree list every 32 rounds, so the deleted rows of earlier rounds do not pile
+// up; its indexes are built by an untimed first reload, as they would be by the window's use.
+void FreshList(Bench& b) {
+    b.frm->BuildTree(false);
+    b.frm->ReloadSubtree(kBranch);
+}
+
 // Re-reading a 1k-record branch from the service and rebuilding its nodes.
 void BM_ReloadBranch(benchmark::State& state) {
     Bench b(state.range(0), true);
+    FreshList(b);
     int64_t n = 0;
     for (auto _ : state) {
-        if (++n % 32 == 0) {  // keep the deleted rows of earlier rounds from piling up
+        if (++n % 32 == 0) {
             state.PauseTiming();
-            b.frm->BuildTree(false);
+            FreshList(b);
             state.ResumeTiming();
         }
         b.frm->ReloadSubtree(kBranch);
@@ -184,11 +203,14 @@ void BM_RefreshNodeByPath(benchmark::State& state) {
     Bench b(state.range(0), true);
     const runtime::VariantArray paths{Variant(b.tree.branchPath)};
     b.frm->CurPathKey = kBranch;
+    FreshList(b);
+    b.frm->RefreshNode(paths);
     int64_t n = 0;
     for (auto _ : state) {
         if (++n % 32 == 0) {
             state.PauseTiming();
-            b.frm->BuildTree(false);
+            FreshList(b);
+            b.frm->RefreshNode(paths);
             state.ResumeTiming();
         }
         b.frm->RefreshNode(paths);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
+#include "quenta/navigator/shell/navigator_window_factory.h"
 #include "widgets/memory/user.h"
 
 namespace quenta::navigator {
@@ -43,6 +44,26 @@ TEST_F(NavigatorFrame, EmbeddedLoadBecomesABorderlessChildAndHandsTheBarToTheFra
     EXPECT_TRUE(frm.Inner().TreePaneVisible);
     EXPECT_FALSE(frm.TimTest().Enabled());
     EXPECT_TRUE(nav.world.framework->errors.empty());
+}
+
+TEST_F(NavigatorFrame, ConsoleEntryMakesAndEmbedsTheWindowThroughTheFactory) {
+    RegisterNavigatorWindow();
+    auto window = State().navigatorFactory();
+    auto* crsub = dynamic_cast<CRSubWindow*>(window.get());
+    ASSERT_NE(crsub, nullptr);
+    window->SystemName("合并报表系统");
+    window->m_lParentHWND(nav.container);
+    window->ThisForm(nav.frame);
+    const w::WindowHandle handle = window->Handle();  // loads the window
+    EXPECT_NE(handle, 0);
+    window->Show();
+    FrmCRSub& frm = *crsub->Window();
+    EXPECT_EQ(frm.SystemName, "合并报表系统");
+    EXPECT_EQ(frm.Form().ParentWindow(), nav.container);
+    EXPECT_EQ(nav.frame->attached.back(), frm.Bar());
+    window->Unload();
+    EXPECT_FALSE(frm.Form().Loaded());
+    EXPECT_EQ(frm.ThisForm, nullptr);
 }
 
 TEST_F(NavigatorFrame, StandaloneLoadStaysTopLevelAndSkipsTheHandOver) {
