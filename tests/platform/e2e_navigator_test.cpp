@@ -1,1 +1,145 @@
-// placeholder until the walk is written
+// The navigator opened by the console on the demo database: every folder of a scheme's tree
+// and of system management expanded, every function node opened, and what the hosted stand-in
+// control received checked against the hosting contract.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_fixture.h"
+#include "quenta/contracts/widgets/combo_box.h"
+#include "quenta/contracts/widgets/tree_view.h"
+#include "quenta/navigator/tree/dispatch_table.h"
+#include "runtime/text.h"
+
+namespace e2e {
+namespace {
+
+namespace user = widgets::memory::user;
+using platform::controls::FunctionControl;
+
+int32_t IdOfKey(const std::string& key) { return runtime::text::ToInt32(runtime::text::LeadingNumber(key.substr(2))); }
+
+class NavigatorWalk : public ::testing::Test {
+protected:
+    void Open() {
+        // The first scheme type of the demo, at a date where its schemes are valid.
+        world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
+            user::Choose(*dynamic_cast<w::IComboBox*>(f.Control("cboFramework")), 0);
+            user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), runtime::Date(2024, 9, 30));
+            user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+        });
+        world.console->OpenFunction(64500101);
+        ASSERT_EQ(world.console->Windows().size(), 1u);
+        nav = world.CarriedForm();
+        ASSERT_NE(nav, nullptr);
+        tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+        selector = dynamic_cast<w::IImageCombo*>(nav->Control("cboClass"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(selector, nullptr);
+    }
+
+    // Depth first from the roots, by key: a click may rebuild parts of the tree.
+    void Walk() {
+        std::vector<std::string> pending;
+        for (auto n = tree->FirstRoot(); n; n = n.Next()) pending.push_back(n.Key());
+        std::set<std::string> seen;
+        while (!pending.empty()) {
+            const std::string key = pending.back();
+            pending.pop_back();
+            if (!seen.insert(key).second) continue;
+            w::TreeNode node = tree->Node(key);
+            if (!node) continue;
+            Open(node);
+            node = tree->Node(key);
+            if (!node) continue;
+            if (node.HasChildren()) {
+                if (!node.Expanded()) user::ExpandNode(*tree, node);
+                ++expanded;
+                std::vector<std::string> children;
+                for (auto ch = tree->Node(key).FirstChild(); ch; ch = ch.Next()) children.push_back(ch.Key());
+                pending.insert(pending.end(), children.rbegin(), children.rend());
+            }
+        }
+    }
+
+    void Open(w::TreeNode node) {
+        const std::size_t before = world.controls->created.size();
+        const std::string key = node.Key();
+        user::ClickNode(*tree, node);
+        if (world.controls->created.size() == before) return;  // a folder: the list shows it
+        auto control = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
+        ASSERT_TRUE(control) << key;
+        ++opened;
+        progIds.insert(control->ProgId());
+        CheckHosted(*control, key);
+    }
+
+    void CheckHosted(const FunctionControl& control, const std::string& key) {
+        SCOPED_TRACE(key + " " + control.ProgId());
+        EXPECT_NE(control.ProgId(), std::string(progid::kNoRight)) << "admin holds every right";
+        ASSERT_FALSE(control.Shows().empty());
+        EXPECT_EQ(control.Journal().front(), "Show(context)");
+        const platform::controls::ShowCall& show = control.Shows().back();
+        EXPECT_EQ(show.frame, world.console->Windows()[0]->Frame());
+        EXPECT_TRUE(show.crWin);
+        ASSERT_TRUE(show.context);
+        const auto& ctx = *show.context;
+        EXPECT_EQ(ctx.Item("CurPathKey").ToLong(), IdOfKey(key));
+        for (const char* k : {"FRptFrameworkID", "FClassID", "FCurVer"})
+            EXPECT_FALSE(ctx.GetValue(k, runtime::Variant::Null()).IsNull()) << k;
+        EXPECT_TRUE(ctx.Item("SetToolBar").ToBool());
+        EXPECT_TRUE(ctx.Item("CurCycle").IsObject());
+        EXPECT_TRUE(ctx.Item("CurCycle").ToObject());
+        // The console frame now shows the control's own bar.
+        const auto shown = world.View().ShownTools();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "bandControl:mnuclose"), shown.end());
+    }
+
+    ConsoleWorld world;
+    w::IForm* nav = nullptr;
+    w::ITreeView* tree = nullptr;
+    w::IImageCombo* selector = nullptr;
+    int expanded = 0, opened = 0;
+    std::set<std::string> progIds;
+};
+
+TEST_F(NavigatorWalk, EveryFolderAndFunctionOfASchemeAndOfSystemManagement) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_GT(selector->Count(), 1) << "the demo has schemes besides system management";
+    ASSERT_GT(tree->Count(), 0u);
+    Walk();
+    const int schemeFolders = expanded, schemeFunctions = opened;
+    EXPECT_GT(schemeFolders, 0);
+    EXPECT_GT(schemeFunctions, 0);
+
+    const int admin = selector->FindKey("KS.5");
+    ASSERT_GE(admin, 0);
+    user::Choose(*selector, admin);
+    Walk();
+    EXPECT_GT(expanded, schemeFolders);
+    EXPECT_TRUE(world.framework->Errors().empty()) << world.framework->Journal().front();
+
+    // Closing the console window asks the hosted control and takes the window away.
+    auto last = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
+    ASSERT_TRUE(world.View().ClickTool("close"));
+    EXPECT_TRUE(world.console->Windows().empty());
+    if (last && opened > schemeFunctions) {
+        const auto& m = last->Messages();
+        EXPECT_NE(std::find(m.begin(), m.end(), "QueryUnload"), m.end());
+    }
+}
+
+TEST(StandInControls, EveryControlOfTheDispatchTableIsRegistered) {
+    ConsoleWorld world;
+    for (const auto& row : quenta::navigator::DispatchTable()) {
+        if (row.progId.empty()) continue;
+        SCOPED_TRACE(std::string(row.progId));
+        auto control = runtime::ComponentRegistry::Instance().CreateAs<quenta::contracts::IFunctionControl>(row.progId);
+        EXPECT_TRUE(control);
+    }
+}
+
+}  // namespace
+}  // namespace e2e
