@@ -5,7 +5,6 @@
 //   - SQLite alone reading the 100k rows, the floor under the full list.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "db_impl.h"
@@ -31,10 +30,6 @@ struct Fixture {
     std::string subtreePath;
 
     Fixture() {
-        static int argc = 1;
-        static char name[] = "services_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
         db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("bench.sqlite").toStdString()));
         std::vector<services::ObjectSpec> specs;
         specs.reserve(kFolders * (kPerFolder + 1));

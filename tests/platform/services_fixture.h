@@ -3,7 +3,6 @@
 // temporary folder, or a new schema on the PostgreSQL server that QUENTA_TEST_PG names.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -31,18 +30,9 @@ inline const char* PgServer() {
     return pg && *pg ? pg : nullptr;
 }
 
-// Qt SQL loads its drivers through the application object.
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "services_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
-
 class ServicesTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
-        EnsureApplication();
         if (GetParam() == Backend::Postgres) {
             if (!PgServer()) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
             static std::atomic<int> n{0};

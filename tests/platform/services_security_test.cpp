@@ -121,7 +121,6 @@ TEST(LoginPropsTest, ReadsEntriesAndNeverShowsThePassword) {
 // Runs on SQLite only: a second open of the same file migrates nothing and seeds nothing, and a
 // file from a newer program is refused.
 TEST(DatabaseTest, ReopenKeepsDataAndRefusesNewerSchemas) {
-    services_test::EnsureApplication();
     QTemporaryDir dir;
     const auto config = services::DatabaseConfig::Sqlite(dir.filePath("q.sqlite").toStdString());
     int32_t created;

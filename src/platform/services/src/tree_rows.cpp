@@ -24,7 +24,7 @@ int Digits(const char* p, int n) {
 
 // Stored dates are "yyyy-mm-dd hh:mm:ss"; read them without the general parser, as a list
 // of a hundred thousand records reads one per record.
-runtime::Variant DateValue(const std::string& s) {
+runtime::Variant DateValue(std::string_view s) {
     if (s.empty()) return {};
     if (s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ') {
         const char* p = s.data();
@@ -65,7 +65,7 @@ namespace {
 template <class Reader>
 std::vector<runtime::Variant> ReadListRow(const Reader& r, const std::map<int32_t, std::string>& types) {
     const int32_t type = r.Int(4);
-    return {r.Int(0), r.Int(1), r.Text(2), r.Text(3), type, DateValue(r.Text(5)), r.Int(6) != 0, r.Int(7) != 0,
+    return {r.Int(0), r.Int(1), r.Text(2), r.Text(3), type, r.DateAt(5), r.Int(6) != 0, r.Int(7) != 0,
             r.Int(8) != 0, r.Text(9), r.Text(10), TypeName(types, type), r.Text(11), r.Int(12), r.Text(13),
             r.Int(14) != 0, r.Int(15), r.Int(16)};
 }
@@ -74,6 +74,7 @@ struct QtReader {
     QSqlQuery& q;
     int32_t Int(int i) const { return q.value(i).toInt(); }
     std::string Text(int i) const { return q.value(i).toString().toStdString(); }
+    runtime::Variant DateAt(int i) const { return DateValue(Text(i)); }
 };
 
 // SQLite's own interface on Qt's connection: the texts arrive as UTF-8 without a round trip
@@ -84,6 +85,10 @@ struct SqliteReader {
     std::string Text(int i) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string();
+    }
+    runtime::Variant DateAt(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return p ? DateValue(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i)))) : runtime::Variant();
     }
 };
 
@@ -132,6 +137,18 @@ void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection&
     while (q.next()) rows.push_back(ReadListRow(r, types));
 }
 
+// Appending record by record measured several times faster than handing all rows over at
+// once for lists of 100k records.
+runtime::RecordsetRef Build(Rows rows) {
+    auto rs = runtime::Recordset::Create(TreeFieldNames());
+    for (auto& row : rows) {
+        rs->AddNew(TreeFieldNames(), row);
+        std::vector<runtime::Variant>().swap(row);
+    }
+    if (!rows.empty()) rs->MoveFirst();
+    return rs;
+}
+
 }  // namespace
 
 runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, const std::string& filter) {
@@ -149,17 +166,21 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
     else ReadWithQt(d, text, sel, types, rows);
 
     // by FPathID, then FNumber; sorted here, as the scopes come from the index one after another
-    std::vector<uint32_t> order(rows.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
-        const int32_t ia = rows[a][0].ToLong(), ib = rows[b][0].ToLong();
-        if (ia != ib) return ia < ib;
-        return rows[a][3].ToString() < rows[b][3].ToString();
-    });
-    Rows sorted;
-    sorted.reserve(rows.size());
-    for (uint32_t i : order) sorted.push_back(std::move(rows[i]));
-    auto all = runtime::Recordset::FromRows(TreeFieldNames(), std::move(sorted));
+    std::vector<int32_t> ids(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) ids[i] = rows[i][0].ToLong();
+    if (!std::is_sorted(ids.begin(), ids.end())) {
+        std::vector<uint32_t> order(rows.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            if (ids[a] != ids[b]) return ids[a] < ids[b];
+            return rows[a][3].ToString() < rows[b][3].ToString();
+        });
+        Rows sorted;
+        sorted.reserve(rows.size());
+        for (uint32_t i : order) sorted.push_back(std::move(rows[i]));
+        rows.swap(sorted);
+    }
+    auto all = Build(std::move(rows));
     if (filter.empty()) return all;
 
     all->SetFilter(filter);  // the engine parses it; a bad filter raises here
@@ -171,7 +192,7 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
         for (int i = 0; i < fields; ++i) row.push_back(all->Field(i));
         kept.push_back(std::move(row));
     }
-    return runtime::Recordset::FromRows(TreeFieldNames(), std::move(kept));
+    return Build(std::move(kept));
 }
 
 runtime::ParamDictionaryRef DetailOf(const TreeRow& r, const std::map<int32_t, std::string>& types) {
