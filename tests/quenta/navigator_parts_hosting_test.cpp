@@ -4,6 +4,7 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/navigator/tree/notifications.h"
 #include "widgets/memory/toolkit.h"
+#include "widgets/memory/user.h"
 
 namespace quenta::testing {
 namespace {
@@ -143,6 +144,26 @@ TEST_F(HostingTest, MessagesReachOnlyAHostedControlAndFailuresStayThere) {
     for (const char* m : {"FirstShow", "Activate", "Deactivate", "KeyDown"}) navigator::NotifyHosted(Frm(), m);
     EXPECT_EQ(control->messages,
               (std::vector<std::string>{"QueryUnload(0,1)", "FirstShow", "Activate", "Deactivate", "KeyDown"}));
+}
+
+TEST_F(HostingTest, HostedControlHearsTheWindowsActivationAndClosing) {
+    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    auto control = Hosted();
+    auto& form = Frm().Form();
+    auto other = nav.world.toolkit->CreateForm("frmOther");
+    other->Show();  // the navigator loses activation
+    widgets::memory::user::Activate(form);
+    widgets::memory::user::Activate(*other);
+    widgets::memory::user::Activate(form);
+    control->cancelClose = true;
+    EXPECT_FALSE(widgets::memory::user::CloseWindow(form));
+    control->cancelClose = false;
+    EXPECT_TRUE(widgets::memory::user::CloseWindow(form));
+
+    // "FirstShow" once, before the first "Activate"; the close box asks, then the unload removes.
+    EXPECT_EQ(control->messages, (std::vector<std::string>{"Deactivate", "FirstShow", "Activate", "Deactivate", "Activate",
+                                                           "QueryUnload(0,0)", "QueryUnload(0,0)", "QueryUnload"}));
+    EXPECT_FALSE(Frm().SubAppObject);
 }
 
 // Hosting lets pending events run; what arrives meanwhile must leave one consistent pane.
