@@ -1,11 +1,98 @@
-// The stand-in ERP console. It grows into the real host as the library grows.
+// The stand-in ERP console: opens the demo database, registers the platform's components,
+// loads the subsystem's library as a plug-in and opens its functions from the function menu.
 #include <QApplication>
-#include <QLabel>
+#include <QCommandLineParser>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "console/console.h"
+#include "console/functions.h"
+#include "console/library_link.h"
+#include "console/main_window.h"
+#include "console/session.h"
+#include "controls/register.h"
+#include "quenta/contracts/console.h"
+#include "quenta/contracts/widgets/button.h"
+#include "runtime/error.h"
+#include "services/database.h"
+#include "services/register.h"
+#include "widgets/memory/toolkit.h"
+#include "widgets/memory/user.h"
+#include "widgets/qt/toolkit.h"
+
+namespace {
+
+int Fail(const QString& what) {
+    QMessageBox::critical(nullptr, QStringLiteral("Quenta"), what);
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Quenta 合并报表系统 — console"));
-    label.resize(480, 120);
-    label.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("Quenta"));
+    QApplication::setApplicationName(QStringLiteral("quenta-console"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Quenta ERP console"));
+    cli.addHelpOption();
+    QCommandLineOption func(QStringLiteral("func"), QStringLiteral("Opens the function with this FUNCID at start."),
+                            QStringLiteral("funcid"));
+    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login user (default admin)."), QStringLiteral("user"),
+                            QStringLiteral("admin"));
+    QCommandLineOption accept(QStringLiteral("accept-period"),
+                              QStringLiteral("Confirms the period dialog as shown (unattended runs)."));
+    QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Saves the main window to this PNG file."),
+                            QStringLiteral("file.png"));
+    QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                 QStringLiteral("Quits after this many milliseconds (after the screenshot)."),
+                                 QStringLiteral("ms"));
+    cli.addOptions({func, user, accept, shot, quitAfter});
+    cli.process(app);
+
+    auto toolkit = widgets::qt::CreateQtToolkit();
+    std::shared_ptr<services::Database> db;
+    std::shared_ptr<quenta::contracts::IBizConsole> biz;
+    QLibrary library;
+    try {
+        db = services::Database::Open(services::DatabaseConfig::FromEnvironment());
+        services::RegisterServices(db);
+        platform::console::RegisterPlatform();
+        platform::controls::RegisterQtControls(toolkit);
+        const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
+        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"));
+        biz = platform::console::LoadLibrary(library, path);
+        platform::console::ConnectLibrary(toolkit);
+    } catch (const runtime::Error& e) {
+        return Fail(QString::fromStdString(e.Description()));
+    }
+
+    platform::console::Login login;
+    login.database = db->Name();
+    login.user = cli.value(user).toStdString();
+    platform::console::MainWindow window(toolkit, login);
+    window.show();
+    window.Start(biz);
+
+    if (cli.isSet(accept))
+        toolkit->WhenModal("frmPeriod", [](quenta::contracts::widgets::IForm& f) {
+            widgets::memory::user::Click(*dynamic_cast<quenta::contracts::widgets::IButton*>(f.Control("cmdOK")));
+        });
+    if (cli.isSet(func)) {
+        const int id = cli.value(func).toInt();
+        QTimer::singleShot(0, &window, [&window, id] { window.OpenFunction(id); });
+    }
+    if (cli.isSet(shot) || cli.isSet(quitAfter)) {
+        const int ms = cli.isSet(quitAfter) ? cli.value(quitAfter).toInt() : 1500;
+        const QString file = cli.value(shot);
+        QTimer::singleShot(ms, &app, [&window, file] {
+            if (!file.isEmpty()) window.grab().save(file);
+            QCoreApplication::exit(0);
+        });
+    }
+    const int rc = app.exec();
+    window.ConsoleObject()->CloseAll();
+    return rc;
 }

@@ -23,6 +23,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Menu titles of the bar's master-tool categories; others show as they are.
+QString CategoryTitle(const std::string& category) {
+    if (category == "System") return QStringLiteral("系统(&S)");
+    if (category == "Window") return QStringLiteral("窗口(&W)");
+    if (category == "Help") return QStringLiteral("帮助(&H)");
+    return Q(category);
+}
+
 // The sub-window asks the console before it goes: the carried window may refuse.
 class SubWindow : public QMdiSubWindow {
 public:
@@ -91,7 +99,8 @@ public:
         window_.Owner().Toolkit().Unregister(handle_);
         auto* sub = static_cast<SubWindow*>(sub_.data());
         sub->destroying = true;
-        sub->close();
+        sub->hide();
+        if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
         sub->deleteLater();  // we may be inside one of its own events
         sub_ = nullptr;
         inner_ = nullptr;
@@ -107,7 +116,7 @@ private:
         mb->clear();
         if (consoleBar_)
             for (const auto& band : consoleBar_->Bands()) {
-                QMenu* m = mb->addMenu(QStringLiteral("窗口(&W)"));
+                QMenu* m = mb->addMenu(QStringLiteral("视图(&V)"));
                 widgets::qt::BuildMenu(consoleBar_, band, m);
             }
         if (!bar) return;
@@ -118,7 +127,7 @@ private:
             for (auto& [cat, m] : menus)
                 if (cat == t->Category()) menu = m;
             if (!menu) {
-                menu = mb->addMenu(Q(t->Category()));
+                menu = mb->addMenu(CategoryTitle(t->Category()));
                 menus.emplace_back(t->Category(), menu);
             }
             QAction* a = menu->addAction(Q(t->Caption()));

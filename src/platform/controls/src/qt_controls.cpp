@@ -34,9 +34,9 @@ public:
         context_ = new QListWidget(this);
         context_->setObjectName(QStringLiteral("context"));
         layout->addWidget(context_, 2);
-        layout->addWidget(new QLabel(QStringLiteral("消息 (NotifyMessage)："), this));
+        layout->addWidget(new QLabel(QStringLiteral("收到的调用："), this));
         messages_ = new QListWidget(this);
-        messages_->setObjectName(QStringLiteral("messages"));
+        messages_->setObjectName(QStringLiteral("calls"));
         layout->addWidget(messages_, 1);
     }
 
@@ -49,8 +49,8 @@ public:
             for (const auto& [k, v] : last.entries) context_->addItem(Q(k) + QStringLiteral(" = ") + Q(v));
         }
         messages_->clear();
-        for (const auto& m : r.Messages()) messages_->addItem(Q(m));
-        if (!r.Messages().empty()) messages_->scrollToBottom();
+        for (const auto& m : r.Journal()) messages_->addItem(Q(m));
+        if (!r.Journal().empty()) messages_->scrollToBottom();
     }
 
 private:
