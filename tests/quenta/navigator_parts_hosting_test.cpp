@@ -204,10 +204,11 @@ TEST_F(HostingReentrancyTest, TreeRefreshFromTheNewControlDuringHostingKeepsTheC
     // The control asks for a tree refresh from its own start-up, then again a pass later.
     onCreate = [this](FakeFunctionControl& c) {
         c.onShow = [this] {
-            nav.world.toolkit->Post(
-                [this] { navigator::NotifyMessage(Frm(), "RefreshTreeNode", {runtime::Variant("refreshtemplate")}); }, 1);
-            nav.world.toolkit->Post([this] { navigator::NotifyMessage(Frm(), "RefreshTreeNode", {runtime::Variant("x")}); },
-                                    3);
+            auto refresh = [this](const char* what) {
+                return [this, what] { navigator::NotifyMessage(Frm(), "RefreshTreeNode", {runtime::Variant(what)}); };
+            };
+            nav.world.toolkit->Post(refresh("refreshtemplate"), 1);
+            nav.world.toolkit->Post(refresh("x"), 3);
         };
     };
     OpenNode(kNodeItemA);

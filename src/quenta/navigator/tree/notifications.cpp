@@ -46,8 +46,9 @@ void RefreshTreeNode(FrmCRSub& frm, const runtime::VariantArray& params) {
     }
     frm.ReloadSubtree(ids::kTemplates);
     frm.ReloadChildNodes(ids::kTemplates);
-    w::TreeNode selected = frm.TV().Node(NodeKey(ids::kTemplateSelected));
-    if (!selected) throw runtime::Error(w::widget_err::kElementNotFound, "Element not found", NodeKey(ids::kTemplateSelected));
+    const std::string key = NodeKey(ids::kTemplateSelected);
+    w::TreeNode selected = frm.TV().Node(key);
+    if (!selected) throw runtime::Error(w::widget_err::kElementNotFound, "Element not found", key);
     frm.TV().SetSelectedNode(selected);
 }
 
