@@ -102,7 +102,7 @@ sqlite3* SqliteHandle(Database::Impl& d) {
 using Rows = std::vector<std::vector<runtime::Variant>>;
 
 void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& sel,
-                    const std::map<int32_t, std::string>& types, Rows& rows) {
+                    const std::map<int32_t, std::string>& types, runtime::Recordset& rs) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
@@ -116,14 +116,14 @@ void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& s
     }
     int rc;
     const SqliteReader r{st};
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows.push_back(ReadListRow(r, types));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rs.AddNew(TreeFieldNames(), ReadListRow(r, types));
     if (rc != SQLITE_DONE)
         throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
                              "Quenta.Services");
 }
 
 void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection& sel,
-                const std::map<int32_t, std::string>& types, Rows& rows) {
+                const std::map<int32_t, std::string>& types, runtime::Recordset& rs) {
     QSqlQuery q(d.db());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromUtf8(text.c_str()))) sql::Fail(q.lastError(), text);
@@ -134,11 +134,9 @@ void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection&
     }
     if (!q.exec()) sql::Fail(q.lastError(), text);
     const QtReader r{q};
-    while (q.next()) rows.push_back(ReadListRow(r, types));
+    while (q.next()) rs.AddNew(TreeFieldNames(), ReadListRow(r, types));
 }
 
-// Appending record by record measured several times faster than handing all rows over at
-// once for lists of 100k records.
 runtime::RecordsetRef Build(Rows rows) {
     auto rs = runtime::Recordset::Create(TreeFieldNames());
     for (auto& row : rows) {
@@ -160,27 +158,15 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
         text += ")";
     }
     if (!sel.keyFrom.empty()) text += " AND fpathkey >= ? AND fpathkey < ?";
+    // sorted by the database: cheaper than holding the rows to sort them here
+    text += " ORDER BY fpathid, fnumber";
 
-    Rows rows;
-    if (sqlite3* h = SqliteHandle(d)) ReadWithSqlite(h, text, sel, types, rows);
-    else ReadWithQt(d, text, sel, types, rows);
-
-    // by FPathID, then FNumber; sorted here, as the scopes come from the index one after another
-    std::vector<int32_t> ids(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) ids[i] = rows[i][0].ToLong();
-    if (!std::is_sorted(ids.begin(), ids.end())) {
-        std::vector<uint32_t> order(rows.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            if (ids[a] != ids[b]) return ids[a] < ids[b];
-            return rows[a][3].ToString() < rows[b][3].ToString();
-        });
-        Rows sorted;
-        sorted.reserve(rows.size());
-        for (uint32_t i : order) sorted.push_back(std::move(rows[i]));
-        rows.swap(sorted);
-    }
-    auto all = Build(std::move(rows));
+    // appended record by record, which measured several times faster than handing all rows
+    // over at once for lists of 100k records
+    auto all = runtime::Recordset::Create(TreeFieldNames());
+    if (sqlite3* h = SqliteHandle(d)) ReadWithSqlite(h, text, sel, types, *all);
+    else ReadWithQt(d, text, sel, types, *all);
+    if (all->RecordCount() > 0) all->MoveFirst();
     if (filter.empty()) return all;
 
     all->SetFilter(filter);  // the engine parses it; a bad filter raises here
