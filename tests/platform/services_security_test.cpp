@@ -1,5 +1,9 @@
 // Rights of the login's user, the login property string, the database identity, the function
 // log and the database's migrations.
+#include <QStandardPaths>
+
+#include <cstdlib>
+
 #include "migrations.h"
 #include "quenta/contracts/database_identity.h"
 #include "quenta/contracts/function_log.h"
@@ -139,6 +143,25 @@ TEST(DatabaseTest, ReopenKeepsDataAndRefusesNewerSchemas) {
         services::sql::Exec(db->impl(), "INSERT INTO schema_version (version) VALUES (99)");
     }
     EXPECT_THROW(services::Database::Open(config), runtime::Error);
+}
+
+// QUENTA_PG wins over QUENTA_DB, which wins over the file in the user's data folder.
+TEST(DatabaseTest, ConfigurationFromTheEnvironment) {
+    QStandardPaths::setTestModeEnabled(true);
+    unsetenv("QUENTA_PG");
+    unsetenv("QUENTA_DB");
+    auto c = services::DatabaseConfig::FromEnvironment();
+    EXPECT_EQ(c.kind, services::DatabaseConfig::Kind::Sqlite);
+    EXPECT_TRUE(QString::fromStdString(c.sqlitePath).endsWith(QStringLiteral("/quenta-demo.sqlite")));
+    setenv("QUENTA_DB", "/tmp/elsewhere.sqlite", 1);
+    c = services::DatabaseConfig::FromEnvironment();
+    EXPECT_EQ(c.sqlitePath, "/tmp/elsewhere.sqlite");
+    setenv("QUENTA_PG", "host=127.0.0.1 dbname=q", 1);
+    c = services::DatabaseConfig::FromEnvironment();
+    EXPECT_EQ(c.kind, services::DatabaseConfig::Kind::Postgres);
+    EXPECT_EQ(c.pgConnection, "host=127.0.0.1 dbname=q");
+    unsetenv("QUENTA_PG");
+    unsetenv("QUENTA_DB");
 }
 
 }  // namespace
