@@ -13,6 +13,7 @@
 
 #include "console/child_window.h"
 #include "console/console.h"
+#include "widgets/memory/form.h"
 #include "widgets/memory/toolkit.h"
 #include "widgets/qt/toolbar_view.h"
 #include "widgets/qt/toolkit.h"
@@ -38,6 +39,15 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
     bool destroying = false;
+
+    // The window the child control carries is activated with its sub-window: embedded, it
+    // gets no activation of its own from the window system.
+    void ActivateCarried() {
+        auto w = window_.lock();
+        if (!w || w->Closed() || !w->CarriedHandle()) return;
+        auto* form = dynamic_cast<widgets::memory::FormImpl*>(w->Owner().Toolkit().FormByHandle(w->CarriedHandle()));
+        if (form && form->Loaded()) form->UserActivate();
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -149,6 +159,12 @@ private:
 };
 
 }  // namespace
+
+QtWorkspace::QtWorkspace(QMainWindow* main, QMdiArea* area) : main_(main), area_(area) {
+    QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [](QMdiSubWindow* sub) {
+        if (auto* s = dynamic_cast<SubWindow*>(sub)) s->ActivateCarried();
+    });
+}
 
 std::unique_ptr<IChildView> QtWorkspace::CreateChildView(ChildWindow& window) {
     return std::make_unique<QtChildView>(area_, window);

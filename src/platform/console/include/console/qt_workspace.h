@@ -13,7 +13,7 @@ namespace platform::console {
 
 class QtWorkspace : public IWorkspace {
 public:
-    QtWorkspace(QMainWindow* main, QMdiArea* area) : main_(main), area_(area) {}
+    QtWorkspace(QMainWindow* main, QMdiArea* area);
     std::unique_ptr<IChildView> CreateChildView(ChildWindow& window) override;
     void Arrange(int how) override;
     void About() override;
