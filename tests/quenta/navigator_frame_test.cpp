@@ -75,6 +75,23 @@ TEST_F(NavigatorFrame, StandaloneLoadStaysTopLevelAndSkipsTheHandOver) {
     EXPECT_TRUE(frm.TimTest().Enabled());                // the self-test starts on the next tick
 }
 
+TEST_F(NavigatorFrame, StandaloneModalRunsTheSelfTestWalkAndEndsHidden) {
+    auto& t = nav.treeInfo->tree;
+    t.Add(1300, 180, "walk-a");
+    t.Add(1310, 1300, "walk-a1");
+    t.Add(1311, 1310, "walk-a11");
+    t.Add(1400, 180, "walk-b");
+    t.Add(1410, 1400, "walk-b1");
+    t.Add(1411, 1410, "walk-b11");
+    State().standaloneMode = true;
+    nav.frm = FrmCRSub::Create(nav.world.toolkit);
+    nav.frm->Form().ShowModal();  // returns once the walk hid the window
+    EXPECT_FALSE(nav.frm->Form().Visible());
+    EXPECT_TRUE(nav.Node(1311));
+    EXPECT_TRUE(nav.Node(1411));
+    EXPECT_FALSE(nav.frm->TimTest().Enabled());
+}
+
 TEST_F(NavigatorFrame, LoadFailureIsReportedOnceAndEndsTheSequence) {
     nav.container = 0x7777;  // a window the toolkit does not know
     FrmCRSub& frm = nav.Open();

@@ -67,6 +67,20 @@ std::string MakeClassTag(std::string_view schemeTypeId, std::string_view schemeI
     return tag;
 }
 
+namespace {
+// Built by appending: GCC 12 warns (falsely) about "x" + std::string in inlined code.
+std::string Prefixed(char prefix, std::string_view name) {
+    std::string key;
+    key.reserve(name.size() + 1);
+    key.push_back(prefix);
+    key.append(name);
+    return key;
+}
+}  // namespace
+
+std::string ImageKey(std::string_view iconName) { return Prefixed('K', iconName); }
+std::string SelectedImageKey(std::string_view iconName) { return Prefixed('S', iconName); }
+
 bool NameIsLookedUp(int32_t pathId, std::string_view name) {
     return pathId < ids::kSystemObjectLimit || name == kTranslatedRateTable;
 }

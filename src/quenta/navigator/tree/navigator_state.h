@@ -93,8 +93,8 @@ std::string DisplayName(const runtime::Recordset& treeList);
 // The remark shown for the current record, by the same rule.
 std::string DisplayRemark(const runtime::Recordset& treeList);
 
-inline std::string ImageKey(std::string_view iconName) { return "K" + std::string(iconName); }
-inline std::string SelectedImageKey(std::string_view iconName) { return "S" + std::string(iconName); }
+std::string ImageKey(std::string_view iconName);          // "K" + FIconName
+std::string SelectedImageKey(std::string_view iconName);  // "S" + FIconName
 inline constexpr std::string_view kSchemeImage = "KHBFA";
 inline constexpr std::string_view kSysAdminImage = "KXTWJJ";
 

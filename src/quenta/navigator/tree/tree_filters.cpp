@@ -24,9 +24,12 @@ std::string ListChildrenFilter(int32_t id) {
 }
 
 std::string BelowPathFilter(std::string_view path) {
-    std::string literal = runtime::FilterLiteral(std::string(path) + "\\", true);
-    literal.insert(literal.size() - 1, "%");  // the one wildcard, inside the closing quote
-    return "FFullPath Like " + literal;
+    std::string prefix(path);
+    prefix.push_back('\\');
+    std::string filter = "FFullPath Like ";
+    filter.append(runtime::FilterLiteral(prefix, true));
+    filter.insert(filter.size() - 1, "%");  // the one wildcard, inside the closing quote
+    return filter;
 }
 
 std::string FullPathFilter(std::string_view path) { return "FFullPath = " + runtime::FilterLiteral(path); }

@@ -3,6 +3,7 @@
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tree_services.h"
+#include "quenta/foundation/text_lookup.h"
 #include "quenta/host/startup.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/tree/tree_filters.h"
@@ -16,7 +17,7 @@ using runtime::IgnoreStep;
 namespace {
 
 // What a node is made of, read from one record.
-struct NodeSpec {
+struct NodeFields {
     int32_t id = 0, parentId = 0;
     std::string text, icon;
 };
@@ -29,16 +30,18 @@ struct NodeColumns {
           icon(rs.FieldIndex("FIconName")), tag(rs.FieldIndex("FTag")) {}
 };
 
-NodeSpec ReadNode(const runtime::Recordset& rs, const NodeColumns& c) {
-    NodeSpec n;
+NodeFields ReadNode(const runtime::Recordset& rs, const NodeColumns& c) {
+    NodeFields n;
     n.id = rs.Field(c.id).ToLong();
     n.parentId = rs.Field(c.parent).ToLong();
     n.icon = rs.Field(c.icon).ToString();
-    n.text = DisplayName(rs);
+    // DisplayName's rule, on the columns already found (this runs once per node made).
+    n.text = rs.Field(c.name).ToString();
+    if (NameIsLookedUp(n.id, n.text)) n.text = foundation::LookupText(n.text);
     return n;
 }
 
-void AddNode(w::ITreeView& tv, const NodeSpec& n) {
+void AddNode(w::ITreeView& tv, const NodeFields& n) {
     // A node whose key exists, whose parent is missing or whose image is unknown is skipped.
     IgnoreStep([&] {
         tv.Add(n.parentId == 0 ? std::string() : NodeKey(n.parentId), NodeKey(n.id), n.text, ImageKey(n.icon),
@@ -56,10 +59,10 @@ bool TargetExists(runtime::Recordset& second, std::string_view tag) {
     return second.Find(PathIdFilter(*id));
 }
 
-std::vector<NodeSpec> Snapshot(runtime::Recordset& list, const std::string& filter, std::string_view sort) {
+std::vector<NodeFields> Snapshot(runtime::Recordset& list, const std::string& filter, std::string_view sort) {
     // Events pass between the nodes a build adds, and handlers move the shared cursor:
     // the records are read first.
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeFields> nodes;
     IgnoreStep([&] {
         list.SetFilter(filter);
         list.SetSort(sort);
@@ -125,7 +128,7 @@ void FrmCRSub::BuildFull() {
     if (auto list = TreeRecords()) {
         const uint64_t generation = treeGeneration_;
         const int32_t cycle = CurrentCycleId();
-        auto addAll = [&](const std::vector<NodeSpec>& nodes, bool cycleRule) {
+        auto addAll = [&](const std::vector<NodeFields>& nodes, bool cycleRule) {
             for (const auto& n : nodes) {
                 if (generation != treeGeneration_) return false;
                 if (!cycleRule || CycleAllows(cycle, n.id)) AddNode(*tv_, n);
@@ -162,7 +165,7 @@ void FrmCRSub::BuildSchemePart() {
     inner_.ClassRight = HasClassRight();
     if (auto list = TreeRecords()) {
         const uint64_t generation = treeGeneration_;
-        auto addAll = [&](const std::vector<NodeSpec>& nodes) {
+        auto addAll = [&](const std::vector<NodeFields>& nodes) {
             for (const auto& n : nodes) {
                 if (generation != treeGeneration_) return;
                 AddNode(*tv_, n);  // node 10 itself is offered again and refused
@@ -219,7 +222,7 @@ void FrmCRSub::TV_Expand(w::TreeNode node) {
             for (; !list->Eof(); list->MoveNext()) {
                 IgnoreStep([&] {
                     const std::string tag = list->Field(cols.tag).ToString();
-                    NodeSpec n = ReadNode(*list, cols);
+                    NodeFields n = ReadNode(*list, cols);
                     if (IsReferenceTag(tag)) {
                         if (!second) second = list->Clone();
                         if (!TargetExists(*second, tag)) return;
