@@ -26,9 +26,10 @@ std::string ListChildrenFilter(int32_t id) {
 std::string BelowPathFilter(std::string_view path) {
     std::string prefix(path);
     prefix.push_back('\\');
+    std::string literal = runtime::FilterLiteral(prefix, true);
+    literal.pop_back();  // the closing quote: the one wildcard goes inside it
     std::string filter = "FFullPath Like ";
-    filter.append(runtime::FilterLiteral(prefix, true));
-    filter.insert(filter.size() - 1, "%");  // the one wildcard, inside the closing quote
+    filter.append(literal).append("%'");
     return filter;
 }
 
