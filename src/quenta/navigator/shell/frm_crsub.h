@@ -160,7 +160,6 @@ private:
     void WireEvents();
     void LoadSequence();
     void SetCaptionsFromRecord(const runtime::Recordset& rs);
-    int32_t SelectedNodeId() const;  // 0 without a selected node
     void SetBandMainObjectTools(bool visible);
     void BuildFull();
     void BuildSchemePart();

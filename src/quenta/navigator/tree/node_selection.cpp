@@ -101,9 +101,4 @@ void FrmCRSub::ClearToolBar(const runtime::ObjectRef& x) {
     IgnoreStep([&] { host::Require(ThisForm, "ThisForm").AttachBar(bar_); });
 }
 
-int32_t FrmCRSub::SelectedNodeId() const {
-    w::TreeNode node = tv_->SelectedNode();
-    return node ? GetKeyID(node) : 0;
-}
-
 }  // namespace quenta::navigator
