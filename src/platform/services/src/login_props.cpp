@@ -1,5 +1,6 @@
 #include "services/login_props.h"
 
+#include "framework/secrets.h"
 #include "runtime/text.h"
 
 namespace services {
@@ -35,7 +36,7 @@ std::string LoginProps::Redacted() const {
     for (const auto& [k, v] : entries_) {
         out += k;
         out += '=';
-        out += txt::EqualsNoCase(k, "Password") || txt::EqualsNoCase(k, "Pwd") ? std::string("***") : v;
+        out += platform::framework::IsSecretKey(k) ? std::string("***") : v;
         out += ';';
     }
     return out;

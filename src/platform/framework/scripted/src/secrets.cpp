@@ -4,13 +4,11 @@
 
 namespace platform::framework {
 
-namespace {
 bool IsSecretKey(std::string_view key) {
     std::string k = runtime::text::ToLowerAscii(runtime::text::Trim(key));
     return k.find("password") != std::string::npos || k == "pwd" || k == "passwd" ||
            (k.size() > 4 && k.compare(k.size() - 4, 4, " pwd") == 0);
 }
-}  // namespace
 
 std::string MaskSecrets(std::string_view text) {
     std::string out;

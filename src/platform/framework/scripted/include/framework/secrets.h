@@ -13,4 +13,7 @@ inline constexpr std::string_view kMaskedValue = "******";
 // by ";"; everything else is kept as written.
 std::string MaskSecrets(std::string_view text);
 
+// Whether an entry's key names a password (the keys MaskSecrets masks).
+bool IsSecretKey(std::string_view key);
+
 }  // namespace platform::framework
