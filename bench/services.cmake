@@ -3,6 +3,6 @@
 if(TARGET platform_services)
   quenta_add_bench(services_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/services_bench.cpp
-    LIBS platform_services Qt6::Core Qt6::Sql)
+    LIBS platform_services Qt6::Core Qt6::Sql SQLite::SQLite3)
   target_include_directories(services_bench PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/services/src)
 endif()

@@ -2,10 +2,14 @@
 //   - the full list (what a tree build fetches),
 //   - a "Filter" for one sub-tree of 1k records (what a reload fetches), by a path range,
 //   - the same sub-tree with a filter shape that has no range (the whole table is read),
-//   - SQLite alone reading the 100k rows, the floor under the full list.
+//   - SQLite alone reading the 100k rows, through Qt and through its own interface (the floor
+//     under the full list).
 #include <benchmark/benchmark.h>
 
+#include <QSqlDriver>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include "db_impl.h"
 #include "quenta/contracts/prog_ids.h"
@@ -131,6 +135,40 @@ void BM_Sqlite_ReadAllRows(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(n);
 }
 BENCHMARK(BM_Sqlite_ReadAllRows)->Unit(benchmark::kMillisecond);
+
+// The same rows through SQLite's own interface, touching every column, as the service reads
+// them: the floor under the full list.
+void BM_Sqlite_StepAllRows(benchmark::State& state) {
+    auto& d = Data().db->impl();
+    const QVariant h = d.db().driver()->handle();
+    sqlite3* db = *static_cast<sqlite3* const*>(h.data());
+    int64_t n = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT fpathid, fparentid, fname, fnumber, ftype, fdate, freadonly, fvisible, fdetail,"
+                           " fremark, ficonname, ftag, flookview, ffullpath, fdeleted, fshowtype, findex"
+                           " FROM tree_nodes WHERE fscope IN (0, -1, 1) ORDER BY fpathid, fnumber",
+                           -1, &st, nullptr);
+        n = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < 17; ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_TEXT) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                    bytes += static_cast<size_t>(sqlite3_column_bytes(st, i));
+                } else {
+                    benchmark::DoNotOptimize(sqlite3_column_int(st, i));
+                }
+            }
+            ++n;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["records"] = static_cast<double>(n);
+}
+BENCHMARK(BM_Sqlite_StepAllRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -552,6 +552,121 @@ TEST(RecordsetIndexes, PrefixSearchStillSeesNonTextValues) {
     EXPECT_EQ(Ids(*rs), std::vector<int>{1});
 }
 
+// ---- bulk writing and copies ----
+
+// Every value of every record of the view, with its type, from the first record.
+std::vector<std::vector<std::string>> Dump(Recordset& rs) {
+    std::vector<std::vector<std::string>> out;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const Variant v = rs.Field(i);
+            row.push_back(std::to_string(static_cast<int>(v.GetType())) + ":" + (v.IsEmpty() || v.IsNull() ? "" : v.ToString()));
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+TEST(RecordsetWriter, StoresWhatFromRowsStoresAndJoinsViewsAndIndexes) {
+    auto expected = Fixture();
+    auto rs = Recordset::Create(kColumns);
+    auto children = rs->Clone();
+    children->SetFilter("FParentID=2");  // builds an index before any record exists
+    {
+        auto w = rs->Append(2);
+        for (expected->MoveFirst(); !expected->Eof(); expected->MoveNext()) {
+            for (int i = 0; i < expected->FieldCount(); ++i) w.Value(expected->Field(i));
+            w.EndRecord();
+        }
+    }
+    EXPECT_EQ(Dump(*rs), Dump(*expected));
+    EXPECT_EQ(Ids(*children), (std::vector<int>{3, 4, 5}));
+    rs->SetSort("FName Desc");
+    rs->SetFilter("FFullPath Like 'Z/5合并报表\\系统管理\\%'");
+    EXPECT_EQ(Ids(*rs), (std::vector<int>{3, 4, 6, 7, 5}));  // texts compare folded to lower case
+
+    // the typed calls store the same as Variants of those types
+    auto typed = Recordset::Create({"A", "B", "C", "D", "E", "F"});
+    typed->Append().Long(7).Boolean(true).Double(2.5).Text("名").Date(Date(2024, 6, 30)).Null().EndRecord();
+    auto variants = Recordset::FromRows({"A", "B", "C", "D", "E", "F"},
+                                        {{L(7), true, 2.5, "名", D(2024, 6, 30), Variant::Null()}});
+    EXPECT_EQ(Dump(*typed), Dump(*variants));
+}
+
+TEST(RecordsetWriter, ManyAndLongTextsReadBackExactly) {
+    auto rs = Recordset::Create({"FPathID", "FName"});
+    std::vector<std::string> names;
+    auto w = rs->Append();
+    for (int i = 0; i < 6000; ++i) {
+        // short and empty texts, and some longer than a whole store block
+        std::string name = i % 1000 == 999 ? std::string(70000 + i, static_cast<char>('a' + i % 26))
+                                           : (i % 7 == 0 ? std::string() : "名称" + std::to_string(i));
+        w.Long(i).Text(name).EndRecord();
+        names.push_back(std::move(name));
+    }
+    ASSERT_EQ(rs->RecordCount(), 6000);
+    size_t i = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++i) ASSERT_EQ(rs->Field("FName").ToString(), names[i]) << i;
+    // replacing texts keeps the others intact
+    rs->SetFilter("FPathID=3");
+    rs->SetField("FName", std::string(100000, 'z'));
+    rs->SetFilter("FPathID=4");
+    rs->SetField("FName", "");
+    rs->SetFilter("");
+    names[3] = std::string(100000, 'z');
+    names[4].clear();
+    i = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++i) ASSERT_EQ(rs->Field("FName").ToString(), names[i]) << i;
+}
+
+TEST(RecordsetWriter, ARecordOfTheWrongSizeIsNotStored) {
+    auto rs = Recordset::Create({"A", "B"});
+    auto w = rs->Append();
+    w.Long(1);
+    EXPECT_EQ(ErrorNumber([&] { w.EndRecord(); }), err::kBadArgument);
+    w.Long(2).Text("x");
+    EXPECT_EQ(ErrorNumber([&] { w.Long(3); }), err::kBadArgument);
+    w.Long(4).Text("four").EndRecord();
+    EXPECT_EQ(Dump(*rs), Dump(*Recordset::FromRows({"A", "B"}, {{L(4), "four"}})));
+}
+
+TEST(RecordsetCopy, HoldsTheViewInItsOrderAndSharesNothing) {
+    auto rs = Fixture();
+    auto payload = Recordset::Create({"X"});
+    rs->AddNew({"FPathID", "FParentID", "FNote"}, {L(10), L(2), Variant(std::static_pointer_cast<Object>(payload))});
+    rs->SetFilter("FParentID=2");
+    rs->SetSort("FPathID Desc");
+    rs->MoveFirst();
+    rs->MoveNext();  // record 5
+    rs->Delete();
+    auto copy = rs->Copy();
+    EXPECT_EQ(copy->Filter(), "");
+    EXPECT_EQ(copy->Sort(), "");
+    EXPECT_EQ(Ids(*copy), (std::vector<int>{10, 4, 3}));
+    copy->MoveFirst();
+    EXPECT_EQ(copy->Field("FNote").ToObject().get(), payload.get());
+    copy->MoveNext();
+    EXPECT_EQ(copy->Field("FName").ToString(), "O'Brien");
+    copy->SetField("FName", "changed");
+    rs.reset();  // the copy's texts are its own
+    EXPECT_EQ(copy->Field("FName").ToString(), "changed");
+    copy->MoveNext();
+    EXPECT_EQ(copy->Field("FFullPath").ToString(), "Z/5合并报表\\系统管理\\合并方案");
+    copy->SetFilter("FFullPath Like '%合并方案'");
+    EXPECT_EQ(Ids(*copy), std::vector<int>{3});
+}
+
+TEST(RecordsetCopy, OfAnEmptyViewIsAnEmptySetWithTheFields) {
+    auto rs = Fixture();
+    rs->SetFilter("FPathID=99");
+    auto copy = rs->Copy();
+    EXPECT_EQ(copy->FieldCount(), static_cast<int>(kColumns.size()));
+    EXPECT_TRUE(copy->Eof());
+    EXPECT_TRUE(copy->Bof());
+    EXPECT_EQ(copy->RecordCount(), 0);
+}
+
 // ---- filter literals ----
 
 TEST(RecordsetLiteral, QuotesAndEscapes) {

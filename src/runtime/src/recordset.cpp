@@ -150,7 +150,7 @@ std::shared_ptr<Recordset> Recordset::FromRows(std::vector<std::string> columns,
     auto table = std::make_shared<RecordTable>(std::move(columns));
     for (auto& col : table->cols) col.reserve(rows.size());
     for (auto& row : rows) {
-        for (size_t c = 0; c < row.size(); ++c) table->cols[c].push_back(detail::ToCell(row[c], table->others));
+        for (size_t c = 0; c < row.size(); ++c) table->cols[c].push_back(table->Store(row[c]));
         row.clear();
     }
     table->rows = table->live = rows.size();
@@ -198,7 +198,7 @@ void Recordset::SetField(std::string_view name, Variant value) {
     const int c = FieldIndex(name);
     if (c < 0) UnknownField(name);
     const uint32_t row = CurrentRow(*table_, *view_);
-    table_->Set(row, c, detail::ToCell(value, table_->others));
+    table_->Set(row, c, table_->Store(value));
 }
 
 // Both ends hold at once when the view has no record left; a live current record settles
@@ -335,7 +335,7 @@ void Recordset::AddNew(const std::vector<std::string>& fields, const std::vector
     }
     AddNew();
     const uint32_t row = (*view_->rows)[static_cast<size_t>(view_->pos)];
-    for (size_t i = 0; i < columns.size(); ++i) table_->Set(row, columns[i], detail::ToCell(values[i], table_->others));
+    for (size_t i = 0; i < columns.size(); ++i) table_->Set(row, columns[i], table_->Store(values[i]));
 }
 
 void Recordset::Update() {}
@@ -351,6 +351,68 @@ void Recordset::Delete() {
         --view_->liveCount;
         view_->countedAt = t.deletions;
     }
+}
+
+Recordset::Writer::Writer(std::shared_ptr<RecordTable> table) : table_(std::move(table)) {
+    cells_.reserve(table_->columns.size());
+}
+Recordset::Writer::Writer(Writer&&) noexcept = default;
+Recordset::Writer::~Writer() = default;
+
+Recordset::Writer& Recordset::Writer::Put(const Cell& cell) {
+    if (cells_.size() >= table_->columns.size()) {
+        cells_.clear();
+        throw Error(err::kBadArgument, "Record set: more values than the " + std::to_string(table_->columns.size()) +
+                                           " fields of a record");
+    }
+    cells_.push_back(cell);
+    return *this;
+}
+
+Recordset::Writer& Recordset::Writer::Null() { return Put(detail::NumberCell(Cell::Kind::Null, 0)); }
+Recordset::Writer& Recordset::Writer::Boolean(bool value) { return Put(detail::NumberCell(Cell::Kind::Bool, value ? 1 : 0)); }
+Recordset::Writer& Recordset::Writer::Long(int32_t value) { return Put(detail::NumberCell(Cell::Kind::Int32, value)); }
+Recordset::Writer& Recordset::Writer::Double(double value) { return Put(detail::NumberCell(Cell::Kind::Double, value)); }
+Recordset::Writer& Recordset::Writer::Text(std::string_view value) { return Put(detail::TextCell(value, table_->texts)); }
+Recordset::Writer& Recordset::Writer::Date(const runtime::Date& value) {
+    return Put(detail::NumberCell(Cell::Kind::Date, value.Serial()));
+}
+Recordset::Writer& Recordset::Writer::Value(const Variant& value) { return Put(table_->Store(value)); }
+
+void Recordset::Writer::EndRecord() {
+    const size_t n = cells_.size();
+    if (n != table_->columns.size()) {
+        cells_.clear();
+        throw Error(err::kBadArgument, "Record set: a record of " + std::to_string(n) + " values for " +
+                                           std::to_string(table_->columns.size()) + " fields");
+    }
+    table_->AppendRow(cells_.data());
+    cells_.clear();
+}
+
+Recordset::Writer Recordset::Append(size_t expectedRecords) {
+    RecordTable& t = *table_;
+    for (auto& col : t.cols) col.reserve(t.rows + expectedRecords);
+    t.deleted.reserve(t.rows + expectedRecords);
+    return Writer(table_);
+}
+
+std::shared_ptr<Recordset> Recordset::Copy() const {
+    const RecordTable& from = *table_;
+    auto table = std::make_shared<RecordTable>(from.columns);
+    SyncAdded(*table_, *view_);
+    const size_t n = LiveCount(from, *view_);
+    std::vector<Cell> row(from.cols.size());
+    for (auto& col : table->cols) col.reserve(n);
+    for (uint32_t r : *view_->rows) {
+        if (from.deleted[r]) continue;
+        for (size_t c = 0; c < row.size(); ++c) row[c] = table->Adopt(from.cols[c][r], from);
+        table->AppendRow(row.data());
+    }
+    std::shared_ptr<Recordset> rs(new Recordset());
+    rs->table_ = std::move(table);
+    Reset(*rs->table_, *rs->view_, rs->table_->AllRows());
+    return rs;
 }
 
 std::string FilterLiteral(std::string_view text, bool forLike) {

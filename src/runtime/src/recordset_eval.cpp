@@ -1,11 +1,51 @@
 // Stored values and the comparison rules of filters.
 #include "recordset_expr.h"
 #include "recordset_fold.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
+
+#include <climits>
+#include <cstring>
 
 namespace runtime::detail {
 
-Cell ToCell(const Variant& v, std::vector<Variant>& others) {
+const char* TextStore::Keep(std::string_view s) {
+    static const char kEmpty[] = "";
+    if (s.empty()) return kEmpty;
+    if (s.size() > UINT32_MAX) throw Error(err::kBadArgument, "Record set: a text of 4 GB or more");
+    if (s.size() > kBlock / 4) {  // a long text gets a block of its own, leaving the open one open
+        blocks_.push_back(std::make_unique<char[]>(s.size()));
+        std::memcpy(blocks_.back().get(), s.data(), s.size());
+        return blocks_.back().get();
+    }
+    if (left_ < s.size()) {
+        blocks_.push_back(std::make_unique<char[]>(kBlock));
+        next_ = blocks_.back().get();
+        left_ = kBlock;
+    }
+    char* at = next_;
+    std::memcpy(at, s.data(), s.size());
+    next_ += s.size();
+    left_ -= s.size();
+    return at;
+}
+
+Cell TextCell(std::string_view s, TextStore& texts) {
+    Cell c;
+    c.kind = Cell::Kind::Text;
+    c.chars = texts.Keep(s);
+    c.size = static_cast<uint32_t>(s.size());
+    return c;
+}
+
+Cell NumberCell(Cell::Kind kind, double value) {
+    Cell c;
+    c.kind = kind;
+    c.num = value;
+    return c;
+}
+
+Cell ToCell(const Variant& v, std::vector<Variant>& others, TextStore& texts) {
     Cell c;
     switch (v.GetType()) {
         case Variant::Type::Empty: break;
@@ -14,7 +54,7 @@ Cell ToCell(const Variant& v, std::vector<Variant>& others) {
         case Variant::Type::Integer: c.kind = Cell::Kind::Int16, c.num = v.ToInteger(); break;
         case Variant::Type::Long: c.kind = Cell::Kind::Int32, c.num = v.ToLong(); break;
         case Variant::Type::Double: c.kind = Cell::Kind::Double, c.num = v.ToDouble(); break;
-        case Variant::Type::String: c.kind = Cell::Kind::Text, c.text = v.ToString(); break;
+        case Variant::Type::String: return TextCell(v.ToString(), texts);
         case Variant::Type::Date: c.kind = Cell::Kind::Date, c.num = v.ToDate().Serial(); break;
         case Variant::Type::Object:
         case Variant::Type::Array:
@@ -34,7 +74,7 @@ Variant ToVariant(const Cell& c, const std::vector<Variant>& others) {
         case Cell::Kind::Int16: return Variant(static_cast<int16_t>(c.num));
         case Cell::Kind::Int32: return Variant(static_cast<int32_t>(c.num));
         case Cell::Kind::Double: return Variant(c.num);
-        case Cell::Kind::Text: return Variant(c.text);
+        case Cell::Kind::Text: return Variant(c.text());
         case Cell::Kind::Date: return Variant(Date::FromSerial(c.num));
         case Cell::Kind::Other: return others[static_cast<size_t>(c.num)];
     }
@@ -42,7 +82,7 @@ Variant ToVariant(const Cell& c, const std::vector<Variant>& others) {
 }
 
 std::string CellText(const Cell& c) {
-    if (c.kind == Cell::Kind::Text) return c.text;
+    if (c.kind == Cell::Kind::Text) return std::string(c.text());
     if (c.kind == Cell::Kind::Other) return {};
     std::vector<Variant> none;
     return ToVariant(c, none).ToString();
@@ -105,21 +145,21 @@ int CompareCell(const Cell& c, const Literal& lit) {
         case Cell::Kind::Text:
             switch (lit.kind) {
                 case K::Text: {
-                    const int r = FoldCompare(c.text, lit.text);
+                    const int r = FoldCompare(c.text(), lit.text);
                     return r < 0 ? -1 : (r > 0 ? 1 : 0);
                 }
                 case K::Number: {
                     double v = 0;
-                    if (!text::ParseNumber(c.text, v)) return kIncomparable;
+                    if (!text::ParseNumber(c.text(), v)) return kIncomparable;
                     return Cmp(v, lit.num);
                 }
                 case K::Bool: {
                     bool b = false;
-                    if (!TextTruth(c.text, b)) return kIncomparable;
+                    if (!TextTruth(c.text(), b)) return kIncomparable;
                     return Cmp(b, lit.b);
                 }
                 case K::Date: {
-                    const auto d = Date::Parse(c.text);
+                    const auto d = Date::Parse(c.text());
                     if (!d) return kIncomparable;
                     return Cmp(d->Serial(), lit.date);
                 }
@@ -145,7 +185,7 @@ Truth EvaluateCompare(const Node& n, const Cell& c) {
     }
     if (c.IsBlank()) return Truth::Unknown;
     if (n.op == Op::Like || n.op == Op::NotLike) {
-        const bool m = c.kind == Cell::Kind::Text ? n.like.Matches(c.text) : n.like.Matches(CellText(c));
+        const bool m = c.kind == Cell::Kind::Text ? n.like.Matches(c.text()) : n.like.Matches(CellText(c));
         return Of(m != (n.op == Op::NotLike));
     }
     const int r = CompareCell(c, n.lit);

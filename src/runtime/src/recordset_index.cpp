@@ -24,9 +24,9 @@ void EqualityIndex::ForEachKey(const Cell& c, F&& f) {
             break;
         case Cell::Kind::Date: f(dates_[c.num]); break;
         case Cell::Kind::Text: {
-            f(texts_[text::ToLowerAscii(c.text)]);
+            f(texts_[text::ToLowerAscii(c.text())]);
             double v = 0;
-            if (text::ParseNumber(c.text, v) && v == v) f(nums_[NumberKey(v)]);
+            if (text::ParseNumber(c.text(), v) && v == v) f(nums_[NumberKey(v)]);
             break;
         }
         default: break;
@@ -107,19 +107,19 @@ void PrefixIndex::Build(const std::vector<Cell>& column) {
     nonText_ = 0;
     for (size_t r = 0; r < column.size(); ++r) {
         const Cell& c = column[r];
-        if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].Insert(static_cast<uint32_t>(r)); });
+        if (c.kind == Cell::Kind::Text) ForEachPart(c.text(), [&](uint64_t h) { parts_[h].Insert(static_cast<uint32_t>(r)); });
         else if (!c.IsBlank()) ++nonText_;
     }
 }
 
 void PrefixIndex::Add(uint32_t row, const Cell& c) {
-    if (c.kind == Cell::Kind::Text) ForEachPart(c.text, [&](uint64_t h) { parts_[h].Insert(row); });
+    if (c.kind == Cell::Kind::Text) ForEachPart(c.text(), [&](uint64_t h) { parts_[h].Insert(row); });
     else if (!c.IsBlank()) ++nonText_;
 }
 
 void PrefixIndex::Remove(uint32_t row, const Cell& c) {
     if (c.kind == Cell::Kind::Text) {
-        ForEachPart(c.text, [&](uint64_t h) {
+        ForEachPart(c.text(), [&](uint64_t h) {
             if (Rows* rows = parts_.Find(h)) rows->Erase(row);
         });
     } else if (!c.IsBlank()) {

@@ -32,6 +32,24 @@ uint32_t RecordTable::Append() {
     return static_cast<uint32_t>(rows++);
 }
 
+Cell RecordTable::Adopt(const Cell& c, const RecordTable& from) {
+    if (c.kind == Cell::Kind::Text) return TextCell(c.text(), texts);
+    if (c.kind == Cell::Kind::Other) return Store(from.others[static_cast<size_t>(c.num)]);
+    return c;
+}
+
+uint32_t RecordTable::AppendRow(const Cell* cells) {
+    const auto row = static_cast<uint32_t>(rows);
+    for (size_t c = 0; c < cols.size(); ++c) {
+        cols[c].push_back(cells[c]);
+        if (equality_[c]) equality_[c]->Add(row, cells[c]);
+        if (prefix_[c]) prefix_[c]->Add(row, cells[c]);
+    }
+    deleted.push_back(0);
+    ++live;
+    return static_cast<uint32_t>(rows++);
+}
+
 void RecordTable::Set(uint32_t row, int column, Cell value) {
     const size_t c = static_cast<size_t>(column);
     Cell& slot = cols[c][row];
@@ -329,27 +347,28 @@ namespace {
 struct KeyValue {
     uint8_t rank = 0;
     double num = 0;
-    const std::string* text = nullptr;
+    std::string_view text;
+    bool isText = false;
 };
 
 KeyValue KeyOf(const Cell& c) {
     switch (c.kind) {
         case Cell::Kind::Empty:
-        case Cell::Kind::Null: return {0, 0, nullptr};
+        case Cell::Kind::Null: return {0, 0, {}, false};
         case Cell::Kind::Bool:
         case Cell::Kind::Int16:
         case Cell::Kind::Int32:
-        case Cell::Kind::Double: return {1, c.num, nullptr};
-        case Cell::Kind::Date: return {2, c.num, nullptr};
-        case Cell::Kind::Text: return {3, 0, &c.text};
-        case Cell::Kind::Other: return {4, c.num, nullptr};
+        case Cell::Kind::Double: return {1, c.num, {}, false};
+        case Cell::Kind::Date: return {2, c.num, {}, false};
+        case Cell::Kind::Text: return {3, 0, c.text(), true};
+        case Cell::Kind::Other: return {4, c.num, {}, false};
     }
     return {};
 }
 
 int CompareKeys(const KeyValue& a, const KeyValue& b) {
     if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (a.text) return FoldCompare(*a.text, *b.text);
+    if (a.isText) return FoldCompare(a.text, b.text);
     return a.num < b.num ? -1 : (b.num < a.num ? 1 : 0);
 }
 

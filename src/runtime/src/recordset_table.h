@@ -22,6 +22,7 @@ struct RecordTable {
     Columns cols;
     std::vector<uint8_t> deleted;
     std::vector<Variant> others;  // objects and arrays held by cells
+    TextStore texts;              // bytes of the text cells
     size_t rows = 0;
     size_t live = 0;
     uint64_t deletions = 0;  // grows with every Delete; views use it to recount
@@ -31,6 +32,11 @@ struct RecordTable {
     int ColumnIndex(std::string_view name) const;
     uint32_t Append();  // an empty row
     void Set(uint32_t row, int column, Cell value);
+    Cell Store(const Variant& v) { return ToCell(v, others, texts); }
+    // A cell of another table, with its text or object held here.
+    Cell Adopt(const Cell& c, const RecordTable& from);
+    // A row with one cell per column, in column order.
+    uint32_t AppendRow(const Cell* cells);
     void Remove(uint32_t row);
 
     std::shared_ptr<const FilterExpr> CompileFilter(std::string_view text, const char* what);

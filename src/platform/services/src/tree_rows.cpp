@@ -61,13 +61,17 @@ std::map<int32_t, std::string> TypeNames(Database::Impl& d) {
 
 namespace {
 
-// One tree record as the list holds it.
+// One tree record as the list holds it, written straight into the set: a full list holds
+// a hundred thousand records, too many to pass through a Variant per value.
 template <class Reader>
-std::vector<runtime::Variant> ReadListRow(const Reader& r, const std::map<int32_t, std::string>& types) {
+void WriteListRow(const Reader& r, const std::map<int32_t, std::string>& types, runtime::Recordset::Writer& w) {
     const int32_t type = r.Int(4);
-    return {r.Int(0), r.Int(1), r.Text(2), r.Text(3), type, r.DateAt(5), r.Int(6) != 0, r.Int(7) != 0,
-            r.Int(8) != 0, r.Text(9), r.Text(10), TypeName(types, type), r.Text(11), r.Int(12), r.Text(13),
-            r.Int(14) != 0, r.Int(15), r.Int(16)};
+    const auto name = types.find(type);
+    w.Long(r.Int(0)).Long(r.Int(1)).Text(r.Text(2)).Text(r.Text(3)).Long(type).Value(r.DateAt(5));
+    w.Boolean(r.Int(6) != 0).Boolean(r.Int(7) != 0).Boolean(r.Int(8) != 0).Text(r.Text(9)).Text(r.Text(10));
+    w.Text(name == types.end() ? std::string_view() : std::string_view(name->second));
+    w.Text(r.Text(11)).Long(r.Int(12)).Text(r.Text(13)).Boolean(r.Int(14) != 0).Long(r.Int(15)).Long(r.Int(16));
+    w.EndRecord();
 }
 
 struct QtReader {
@@ -82,14 +86,12 @@ struct QtReader {
 struct SqliteReader {
     sqlite3_stmt* st;
     int32_t Int(int i) const { return sqlite3_column_int(st, i); }
-    std::string Text(int i) const {
+    // valid until the statement steps on, which is after the writer has copied it
+    std::string_view Text(int i) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string();
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string_view();
     }
-    runtime::Variant DateAt(int i) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return p ? DateValue(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i)))) : runtime::Variant();
-    }
+    runtime::Variant DateAt(int i) const { return DateValue(Text(i)); }
 };
 
 sqlite3* SqliteHandle(Database::Impl& d) {
@@ -98,8 +100,6 @@ sqlite3* SqliteHandle(Database::Impl& d) {
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.data());
 }
-
-using Rows = std::vector<std::vector<runtime::Variant>>;
 
 void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& sel,
                     const std::map<int32_t, std::string>& types, runtime::Recordset& rs) {
@@ -116,7 +116,8 @@ void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& s
     }
     int rc;
     const SqliteReader r{st};
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rs.AddNew(TreeFieldNames(), ReadListRow(r, types));
+    auto w = rs.Append();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) WriteListRow(r, types, w);
     if (rc != SQLITE_DONE)
         throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
                              "Quenta.Services");
@@ -134,17 +135,8 @@ void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection&
     }
     if (!q.exec()) sql::Fail(q.lastError(), text);
     const QtReader r{q};
-    while (q.next()) rs.AddNew(TreeFieldNames(), ReadListRow(r, types));
-}
-
-runtime::RecordsetRef Build(Rows rows) {
-    auto rs = runtime::Recordset::Create(TreeFieldNames());
-    for (auto& row : rows) {
-        rs->AddNew(TreeFieldNames(), row);
-        std::vector<runtime::Variant>().swap(row);
-    }
-    if (!rows.empty()) rs->MoveFirst();
-    return rs;
+    auto w = rs.Append();
+    while (q.next()) WriteListRow(r, types, w);
 }
 
 }  // namespace
@@ -161,8 +153,6 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
     // sorted by the database: cheaper than holding the rows to sort them here
     text += " ORDER BY fpathid, fnumber";
 
-    // appended record by record, which measured several times faster than handing all rows
-    // over at once for lists of 100k records
     auto all = runtime::Recordset::Create(TreeFieldNames());
     if (sqlite3* h = SqliteHandle(d)) ReadWithSqlite(h, text, sel, types, *all);
     else ReadWithQt(d, text, sel, types, *all);
@@ -170,15 +160,7 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
     if (filter.empty()) return all;
 
     all->SetFilter(filter);  // the engine parses it; a bad filter raises here
-    Rows kept;
-    const int fields = all->FieldCount();
-    for (; !all->Eof(); all->MoveNext()) {
-        std::vector<runtime::Variant> row;
-        row.reserve(fields);
-        for (int i = 0; i < fields; ++i) row.push_back(all->Field(i));
-        kept.push_back(std::move(row));
-    }
-    return Build(std::move(kept));
+    return all->Copy();
 }
 
 runtime::ParamDictionaryRef DetailOf(const TreeRow& r, const std::map<int32_t, std::string>& types) {

@@ -31,6 +31,7 @@ namespace runtime {
 namespace detail {
 struct RecordTable;  // rows shared by a set and its clones
 struct RecordView;   // per-cursor filter, sort and position
+struct Cell;         // one stored value
 }  // namespace detail
 
 class Recordset : public Object {
@@ -90,6 +91,38 @@ public:
     // Deletes the current record from the rows and every clone's view. The cursor stays on the
     // gap (Field raises kNoCurrentRecord) until it moves: MoveNext goes on to the record after.
     void Delete();
+
+    // Appends records whose values come in field order, without a Variant per value: how
+    // services fill long lists. A record joins the views once EndRecord stores it, as one added
+    // through another cursor does; no cursor moves.
+    class Writer {
+    public:
+        Writer(Writer&&) noexcept;
+        ~Writer();
+        Writer& Null();
+        Writer& Boolean(bool value);
+        Writer& Long(int32_t value);
+        Writer& Double(double value);
+        Writer& Text(std::string_view value);
+        Writer& Date(const runtime::Date& value);
+        Writer& Value(const Variant& value);
+        // Stores the record; raises kBadArgument (storing nothing) unless it got one value per
+        // field. A value past the last field raises at once and drops the record begun.
+        void EndRecord();
+
+    private:
+        friend class Recordset;
+        explicit Writer(std::shared_ptr<detail::RecordTable> table);
+        Writer& Put(const detail::Cell& cell);
+        std::shared_ptr<detail::RecordTable> table_;
+        std::vector<detail::Cell> cells_;
+    };
+    // `expectedRecords` only reserves room.
+    Writer Append(size_t expectedRecords = 0);
+
+    // A new set holding copies of the records of this view, in its order, and nothing else:
+    // unfiltered, unsorted, at its first record, sharing no rows with this one.
+    std::shared_ptr<Recordset> Copy() const;
 
 private:
     Recordset();
