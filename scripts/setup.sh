@@ -12,6 +12,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
   fonts-wqy-microhei xvfb xauth
 )
+# test.sh adds the PostgreSQL server its tests start
+read -r -a extra <<<"${QUENTA_EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do
