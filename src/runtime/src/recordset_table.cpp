@@ -345,30 +345,30 @@ namespace {
 
 // A sort key read once per row: blanks first, then numbers, dates, texts, anything else.
 struct KeyValue {
-    uint8_t rank = 0;
     double num = 0;
-    std::string_view text;
-    bool isText = false;
+    const char* text = nullptr;  // texts only
+    uint32_t size = 0;
+    uint8_t rank = 0;
 };
 
 KeyValue KeyOf(const Cell& c) {
     switch (c.kind) {
         case Cell::Kind::Empty:
-        case Cell::Kind::Null: return {0, 0, {}, false};
+        case Cell::Kind::Null: return {};
         case Cell::Kind::Bool:
         case Cell::Kind::Int16:
         case Cell::Kind::Int32:
-        case Cell::Kind::Double: return {1, c.num, {}, false};
-        case Cell::Kind::Date: return {2, c.num, {}, false};
-        case Cell::Kind::Text: return {3, 0, c.text(), true};
-        case Cell::Kind::Other: return {4, c.num, {}, false};
+        case Cell::Kind::Double: return {c.num, nullptr, 0, 1};
+        case Cell::Kind::Date: return {c.num, nullptr, 0, 2};
+        case Cell::Kind::Text: return {0, c.chars, c.size, 3};
+        case Cell::Kind::Other: return {c.num, nullptr, 0, 4};
     }
     return {};
 }
 
 int CompareKeys(const KeyValue& a, const KeyValue& b) {
     if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (a.isText) return FoldCompare(a.text, b.text);
+    if (a.text) return FoldCompare(std::string_view(a.text, a.size), std::string_view(b.text, b.size));
     return a.num < b.num ? -1 : (b.num < a.num ? 1 : 0);
 }
 
@@ -377,20 +377,32 @@ int CompareKeys(const KeyValue& a, const KeyValue& b) {
 void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
     const size_t n = ids.size(), k = sort.keys.size();
     if (n < 2 || k == 0) return;
-    std::vector<KeyValue> keys(n * k);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < k; ++j) keys[i * k + j] = KeyOf(cols[static_cast<size_t>(sort.keys[j].column)][ids[i]]);
-    std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        for (size_t j = 0; j < k; ++j) {
-            const int r = CompareKeys(keys[a * k + j], keys[b * k + j]);
+    // The first key travels with its row: it settles most comparisons, which then read one
+    // array in order instead of jumping through an index into another.
+    struct Item {
+        KeyValue key;
+        uint32_t at;
+    };
+    const auto& first = cols[static_cast<size_t>(sort.keys[0].column)];
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) items[i] = {KeyOf(first[ids[i]]), static_cast<uint32_t>(i)};
+    std::vector<KeyValue> rest(n * (k - 1));
+    for (size_t j = 1; j < k; ++j) {
+        const auto& col = cols[static_cast<size_t>(sort.keys[j].column)];
+        for (size_t i = 0; i < n; ++i) rest[i * (k - 1) + j - 1] = KeyOf(col[ids[i]]);
+    }
+    const bool firstDesc = sort.keys[0].desc;
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        int r = CompareKeys(a.key, b.key);
+        if (r != 0) return firstDesc ? r > 0 : r < 0;
+        for (size_t j = 1; j < k; ++j) {
+            r = CompareKeys(rest[a.at * (k - 1) + j - 1], rest[b.at * (k - 1) + j - 1]);
             if (r != 0) return sort.keys[j].desc ? r > 0 : r < 0;
         }
         return false;
     });
     RowIds sorted(n);
-    for (size_t i = 0; i < n; ++i) sorted[i] = ids[order[i]];
+    for (size_t i = 0; i < n; ++i) sorted[i] = ids[items[i].at];
     ids.swap(sorted);
 }
 
