@@ -20,6 +20,7 @@
 #include "widgets/memory/toolkit.h"
 #include "widgets/memory/user.h"
 #include "widgets/qt/toolkit.h"
+#include "wizards/register.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         services::RegisterServices(db);
         platform::console::RegisterPlatform();
         platform::controls::RegisterQtControls(toolkit);
+        platform::wizards::RegisterWizards(db);
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"));
         biz = platform::console::LoadLibrary(library, path);

@@ -391,4 +391,63 @@ bool Catalog::DeleteCurrencyScheme(int32_t id) {
     return true;
 }
 
+// --- listings ----------------------------------------------------------------------------------
+
+std::vector<SchemeTypeInfo> Catalog::ListSchemeTypes() const {
+    sql::Query q(db_->impl(), "SELECT fid, fname, fnumber FROM scheme_types ORDER BY fid");
+    q.Exec();
+    std::vector<SchemeTypeInfo> out;
+    while (q.Next()) out.push_back({q.Int(0), q.Text(1), q.Text(2)});
+    return out;
+}
+
+std::vector<SchemeInfo> Catalog::ListSchemes() const {
+    sql::Query q(db_->impl(),
+                 "SELECT fid, ftypeid, fparentid, fname, fnumber, fbegindate, fenddate FROM schemes ORDER BY fid");
+    q.Exec();
+    std::vector<SchemeInfo> out;
+    while (q.Next()) {
+        SchemeInfo s{q.Int(0), q.Int(1), q.Int(2), q.Text(3), q.Text(4), {}, std::nullopt};
+        // the catalogue writes these dates itself, so a bad one is left at the zero date
+        if (auto from = runtime::Date::Parse(q.Text(5))) s.validFrom = *from;
+        if (!q.IsNull(6)) s.validTo = runtime::Date::Parse(q.Text(6));
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::vector<CompanyInfo> Catalog::ListCompanies() const {
+    sql::Query q(db_->impl(), "SELECT fid, fname, fnumber FROM companies ORDER BY fid");
+    q.Exec();
+    std::vector<CompanyInfo> out;
+    while (q.Next()) out.push_back({q.Int(0), q.Text(1), q.Text(2)});
+    return out;
+}
+
+std::vector<SchemeCompanyInfo> Catalog::ListSchemeCompanies() const {
+    sql::Query q(db_->impl(),
+                 "SELECT fclassid, fcompanyid, fkind, fisholding FROM scheme_companies ORDER BY fclassid, fcompanyid");
+    q.Exec();
+    std::vector<SchemeCompanyInfo> out;
+    while (q.Next()) out.push_back({q.Int(0), q.Int(1), q.Int(2), q.Bool(3)});
+    return out;
+}
+
+std::vector<RateSystem> Catalog::ListRateSystems() const {
+    sql::Query q(db_->impl(), "SELECT fid, fname, fnumber, fbasecurrencyname, fbasecurrencynumber, foperator"
+                              " FROM rate_systems ORDER BY fid");
+    q.Exec();
+    std::vector<RateSystem> out;
+    while (q.Next()) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5)});
+    return out;
+}
+
+std::vector<CurrencyScheme> Catalog::ListCurrencySchemes() const {
+    sql::Query q(db_->impl(), "SELECT fid, fname, fnumber, fremark, fratesystemid FROM currency_schemes ORDER BY fid");
+    q.Exec();
+    std::vector<CurrencyScheme> out;
+    while (q.Next()) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)});
+    return out;
+}
+
 }  // namespace services

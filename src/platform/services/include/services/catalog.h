@@ -51,6 +51,30 @@ struct CurrencyScheme {
     int32_t rateSystemId = 0;
 };
 
+// Rows of the listings below; ids are the database's own.
+struct SchemeTypeInfo {
+    int32_t id = 0;
+    std::string name, number;
+};
+
+struct SchemeInfo {
+    int32_t id = 0, typeId = 0, parentId = 0;  // parentId 0: first level of its type
+    std::string name, number;
+    runtime::Date validFrom;
+    std::optional<runtime::Date> validTo;
+};
+
+struct CompanyInfo {
+    int32_t id = 0;
+    std::string name, number;
+};
+
+struct SchemeCompanyInfo {
+    int32_t schemeId = 0, companyId = 0;
+    int kind = 1;
+    bool holding = false;
+};
+
 // Fixed folders the catalogue files its objects under.
 constexpr int32_t kRateFolder = 115;
 constexpr int32_t kCurrencySchemeFolder = 170;
@@ -90,6 +114,14 @@ public:
     int32_t CreateCurrencyScheme(const CurrencyScheme& c);
     void UpdateCurrencyScheme(const CurrencyScheme& c);
     bool DeleteCurrencyScheme(int32_t id);
+
+    // Listings, ordered by id (memberships by scheme, then company). They only read.
+    std::vector<SchemeTypeInfo> ListSchemeTypes() const;
+    std::vector<SchemeInfo> ListSchemes() const;
+    std::vector<CompanyInfo> ListCompanies() const;
+    std::vector<SchemeCompanyInfo> ListSchemeCompanies() const;
+    std::vector<RateSystem> ListRateSystems() const;
+    std::vector<CurrencyScheme> ListCurrencySchemes() const;
 
 private:
     std::shared_ptr<Database> db_;
