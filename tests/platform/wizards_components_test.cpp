@@ -176,7 +176,8 @@ protected:
                 run.pages.push_back(page->objectName().toStdString());
                 if (auto* label = page->findChild<QLabel*>(QStringLiteral("summaryLabel"))) {
                     run.summary = label->text().toStdString();
-                    run.planText = page->findChild<QPlainTextEdit*>(QStringLiteral("planView"))->toPlainText().toStdString();
+                    auto* view = page->findChild<QPlainTextEdit*>(QStringLiteral("planView"));
+                    run.planText = view->toPlainText().toStdString();
                 }
                 if (auto* label = page->findChild<QLabel*>(QStringLiteral("resultLabel")))
                     run.result = label->text().toStdString();

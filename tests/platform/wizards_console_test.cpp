@@ -41,7 +41,8 @@ protected:
     }
 
     void Register(const std::string& path) {
-        platform::wizards::RegisterWizards(world().db, [path](platform::wizards::FileMode, const std::string&) { return path; });
+        platform::wizards::RegisterWizards(world().db,
+                                           [path](platform::wizards::FileMode, const std::string&) { return path; });
     }
 
     e2e::ConsoleWorld& world() { return *owned_; }

@@ -49,10 +49,13 @@ protected:
     // The structure and every tree record the catalogue keeps for it.
     std::string Fingerprint() const {
         std::string out = platform::wizards::FormatGroupFile(GroupExchange(db_).Snapshot());
-        services::sql::Query q(db_->impl(), "SELECT fscope, fpathid, fparentid, fname, ffullpath, fremark FROM tree_nodes"
-                                            " ORDER BY fscope, fpathid");
+        services::sql::Query q(db_->impl(), "SELECT fscope, fpathid, fparentid, fname, ffullpath, fremark"
+                                            " FROM tree_nodes ORDER BY fscope, fpathid");
         q.Exec();
-        while (q.Next()) out += "\n" + q.Text(0) + " " + q.Text(1) + " " + q.Text(2) + " " + q.Text(3) + " " + q.Text(4) + " " + q.Text(5);
+        while (q.Next()) {
+            out += '\n';
+            for (int i = 0; i < 6; ++i) out += q.Text(i) + ' ';
+        }
         return out;
     }
 
@@ -111,8 +114,9 @@ TEST_F(GroupExchangeTest, RoundTripRestoresExactlyWhatWasRemovedAndASecondImport
 TEST_F(GroupExchangeTest, NewObjectsHangBelowExistingOnesWhateverTheirOrderInTheFile) {
     GroupFile f;
     // the child comes first; its parent is new, the parent's parent exists
-    f.schemes.push_back({"01", "0103", "010301", "新子方案", runtime::Date(2024, 1, 1), std::nullopt, {{"C002", 1, false}}});
-    f.schemes.push_back({"01", "", "0103", "新方案", runtime::Date(2024, 1, 1), runtime::Date(2024, 12, 31), {{"C001", 1, true}}});
+    const runtime::Date from(2024, 1, 1);
+    f.schemes.push_back({"01", "0103", "010301", "新子方案", from, std::nullopt, {{"C002", 1, false}}});
+    f.schemes.push_back({"01", "", "0103", "新方案", from, runtime::Date(2024, 12, 31), {{"C001", 1, true}}});
     f.currencySchemes.push_back({"CS09", "新折算", "备注", "RS01"});
     GroupExchange(db_).Import(f);
 

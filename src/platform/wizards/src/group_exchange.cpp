@@ -155,7 +155,8 @@ void SortBy(std::vector<T>& items, Key key) {
 }  // namespace
 
 std::size_t ImportPlan::Added() const {
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const PlanEntry& e) { return !e.present; }));
+    const auto added = std::count_if(entries.begin(), entries.end(), [](const PlanEntry& e) { return !e.present; });
+    return static_cast<std::size_t>(added);
 }
 
 std::size_t ImportPlan::Skipped() const { return entries.size() - Added(); }
@@ -183,7 +184,8 @@ GroupFile GroupExchange::Snapshot() const {
         f.rateSystems.push_back({r.number, r.name, r.baseCurrencyName, r.baseCurrencyNumber, r.operatorName});
     }
     for (const auto& cs : c.ListCurrencySchemes())
-        f.currencySchemes.push_back({cs.number, cs.name, cs.remark, cs.rateSystemId ? rateNumber[cs.rateSystemId] : ""});
+        f.currencySchemes.push_back(
+            {cs.number, cs.name, cs.remark, cs.rateSystemId ? rateNumber[cs.rateSystemId] : ""});
 
     const auto schemes = c.ListSchemes();
     std::map<int32_t, std::string> schemeNumber;
