@@ -62,6 +62,12 @@ std::string CompanyTag(int32_t schemeId, int32_t companyId, const std::string& n
 
 Catalog::Catalog(std::shared_ptr<Database> db) : db_(std::move(db)) {}
 
+void Catalog::InTransaction(const std::function<void()>& work) {
+    sql::Transaction tx(db_->impl());
+    work();
+    tx.Commit();
+}
+
 // --- tree objects ------------------------------------------------------------------------------
 
 int32_t Catalog::AddObject(const ObjectSpec& spec) {

@@ -5,7 +5,6 @@
 #include <set>
 #include <utility>
 
-#include "db_impl.h"
 #include "errors.h"
 #include "services/catalog.h"
 
@@ -221,10 +220,9 @@ ImportPlan GroupExchange::Plan(const GroupFile& file) const {
 }
 
 ImportPlan GroupExchange::Import(const GroupFile& file) {
-    services::sql::Transaction tx(db_->impl());  // the catalogue's own transactions nest in this one
     services::Catalog catalog(db_);
-    ImportPlan plan = Applier(catalog, &catalog).Run(file);
-    tx.Commit();
+    ImportPlan plan;
+    catalog.InTransaction([&] { plan = Applier(catalog, &catalog).Run(file); });
     return plan;
 }
 

@@ -5,6 +5,7 @@
 // Names may not contain "\" (the path separator) nor be empty, and siblings may not share a
 // name (compared without regard to case).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ constexpr int32_t kSchemeFolder = 140;
 class Catalog {
 public:
     explicit Catalog(std::shared_ptr<Database> db);
+
+    // Runs `work` in one transaction (the calls below nest in it): everything it wrote is undone
+    // when it raises.
+    void InTransaction(const std::function<void()>& work);
 
     // Tree objects in general; the scope of an object is given at creation.
     int32_t AddObject(const ObjectSpec& spec);
