@@ -27,6 +27,7 @@
 #include "wizards/group_exchange.h"
 #include "wizards/group_file.h"
 #include "wizards/register.h"
+#include "wizards_qt_support.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ namespace progid = quenta::contracts::progid;
 using platform::wizards::FileMode;
 using platform::wizards::GroupExchange;
 
-void EnsureWidgetApplication() {
-    static int argc = 1;
-    static char name[] = "wizards_qt_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
+using wizards_test::EnsureWidgetApplication;
 
 class WizardsTest : public ::testing::Test {
 protected:

@@ -15,18 +15,11 @@
 #include "services/catalog.h"
 #include "wizards/group_exchange.h"
 #include "wizards/register.h"
+#include "wizards_qt_support.h"
 
 namespace {
 
-void EnsureWidgetApplication() {
-    static int argc = 1;
-    static char name[] = "wizards_qt_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
+using wizards_test::EnsureWidgetApplication;
 
 class WizardFunctions : public ::testing::Test {
 protected:
