@@ -392,8 +392,12 @@ void Recordset::Writer::EndRecord() {
 
 Recordset::Writer Recordset::Append(size_t expectedRecords) {
     RecordTable& t = *table_;
-    for (auto& col : t.cols) col.reserve(t.rows + expectedRecords);
-    t.deleted.reserve(t.rows + expectedRecords);
+    // grows at least geometrically, so that many small batches stay linear
+    const auto room = [&](auto& v) {
+        if (t.rows + expectedRecords > v.capacity()) v.reserve(std::max(t.rows + expectedRecords, 2 * v.capacity()));
+    };
+    for (auto& col : t.cols) room(col);
+    room(t.deleted);
     return Writer(table_);
 }
 
