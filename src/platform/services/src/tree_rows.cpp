@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "runtime/date.h"
@@ -37,9 +36,9 @@ runtime::Variant DateValue(std::string_view s) {
     return {};
 }
 
-std::string TypeName(const std::map<int32_t, std::string>& types, int32_t type) {
+std::string_view TypeName(const std::map<int32_t, std::string>& types, int32_t type) {
     auto it = types.find(type);
-    return it == types.end() ? std::string() : it->second;
+    return it == types.end() ? std::string_view() : std::string_view(it->second);
 }
 
 }  // namespace
@@ -66,10 +65,9 @@ namespace {
 template <class Reader>
 void WriteListRow(const Reader& r, const std::map<int32_t, std::string>& types, runtime::Recordset::Writer& w) {
     const int32_t type = r.Int(4);
-    const auto name = types.find(type);
     w.Long(r.Int(0)).Long(r.Int(1)).Text(r.Text(2)).Text(r.Text(3)).Long(type).Value(r.DateAt(5));
     w.Boolean(r.Int(6) != 0).Boolean(r.Int(7) != 0).Boolean(r.Int(8) != 0).Text(r.Text(9)).Text(r.Text(10));
-    w.Text(name == types.end() ? std::string_view() : std::string_view(name->second));
+    w.Text(TypeName(types, type));
     w.Text(r.Text(11)).Long(r.Int(12)).Text(r.Text(13)).Boolean(r.Int(14) != 0).Long(r.Int(15)).Long(r.Int(16));
     w.EndRecord();
 }
