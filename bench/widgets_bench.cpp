@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/qt/toolkit.h"
 
 namespace {
@@ -18,8 +18,8 @@ namespace w = quenta::contracts::widgets;
 
 enum Kit { kMemory, kQt };
 
-std::shared_ptr<widgets::memory::MemoryToolkit> Toolkit(Kit kit) {
-    static auto memory = widgets::memory::CreateMemoryToolkit();
+std::shared_ptr<widgets::model::HeadlessToolkit> Toolkit(Kit kit) {
+    static auto memory = widgets::model::CreateHeadlessToolkit();
     static auto qt = widgets::qt::CreateQtToolkit();
     return kit == kMemory ? memory : qt;
 }

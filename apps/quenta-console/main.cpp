@@ -17,8 +17,8 @@
 #include "runtime/error.h"
 #include "services/database.h"
 #include "services/register.h"
-#include "widgets/memory/toolkit.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
 #include "widgets/qt/toolkit.h"
 #include "wizards/register.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     if (cli.isSet(accept))
         toolkit->WhenModal("frmPeriod", [](quenta::contracts::widgets::IForm& f) {
-            widgets::memory::user::Click(*dynamic_cast<quenta::contracts::widgets::IButton*>(f.Control("cmdOK")));
+            widgets::model::user::Click(*dynamic_cast<quenta::contracts::widgets::IButton*>(f.Control("cmdOK")));
         });
     if (cli.isSet(func)) {
         const int id = cli.value(func).toInt();

@@ -14,7 +14,7 @@
 #include "quenta/contracts/language.h"
 #include "quenta/contracts/widgets/screen.h"
 #include "quenta/contracts/widgets/toolkit.h"
-#include "quenta/host/navigator_window.h"
+#include "quenta/navigator_window.h"
 #include "runtime/param_dictionary.h"
 
 namespace quenta {
@@ -87,7 +87,7 @@ struct ModuleState {
     std::shared_ptr<contracts::ICommonUtilities> commonUtilities;
 
     // Makes the navigator window; empty until the navigator is plugged in.
-    host::NavigatorFactory navigatorFactory;
+    quenta::NavigatorFactory navigatorFactory;
 };
 
 // The one module state, created on first use.

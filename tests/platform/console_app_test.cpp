@@ -24,14 +24,14 @@
 #include "quenta/module_state.h"
 #include "services/database.h"
 #include "services/register.h"
-#include "widgets/memory/toolkit.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
 #include "widgets/qt/toolkit.h"
 
 namespace {
 
 namespace w = quenta::contracts::widgets;
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 
 QApplication& App() {
     static int argc = 1;

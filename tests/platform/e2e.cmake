@@ -6,8 +6,8 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
       ${CMAKE_CURRENT_LIST_DIR}/e2e_console_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_frame_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_navigator_test.cpp
-    LIBS platform_console platform_controls platform_services framework_scripted quenta Qt6::Core)
+    LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Core)
   quenta_add_test(console_app_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_app_test.cpp
-    LIBS platform_console platform_controls platform_services framework_scripted quenta Qt6::Widgets)
+    LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Widgets)
 endif()

@@ -11,7 +11,7 @@ namespace e2e {
 namespace {
 
 using platform::console::kPeriodPanel;
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 
 TEST(ConsoleOpening, StartsTheLoginContextAndOpensNothing) {
     ConsoleWorld world;

@@ -1,6 +1,6 @@
 #pragma once
 // One console world per test: the library (its classes registered, fresh module state) on the
-// real services over a new SQLite demo database, the memory toolkit, scripted framework
+// real services over a new SQLite demo database, the headless toolkit, scripted framework
 // services with an in-memory settings store, the headless console and the stand-in controls.
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@
 #include "services/database.h"
 #include "services/register.h"
 #include "support/register.h"
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
 
 namespace e2e {
 
@@ -93,7 +93,7 @@ public:
     // The user presses a button of the period dialog when it shows.
     void WhenPeriodDialog(const char* button) {
         toolkit->WhenModal("frmPeriod", [button](w::IForm& f) {
-            widgets::memory::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
+            widgets::model::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
         });
     }
 
@@ -113,7 +113,7 @@ public:
 
     QTemporaryDir dir;
     std::shared_ptr<services::Database> db;
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = widgets::model::CreateHeadlessToolkit();
     std::shared_ptr<platform::console::HeadlessWorkspace> workspace =
         std::make_shared<platform::console::HeadlessWorkspace>(toolkit);
     std::shared_ptr<platform::framework::ScriptedFrameworkServices> framework =

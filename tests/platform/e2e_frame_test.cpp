@@ -11,8 +11,8 @@
 #include "console/register.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/toolbar/toolbar.h"
 
 namespace {
@@ -88,7 +88,7 @@ protected:
     }
 
     Journal journal;
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = widgets::model::CreateHeadlessToolkit();
     std::shared_ptr<platform::console::HeadlessWorkspace> workspace =
         std::make_shared<platform::console::HeadlessWorkspace>(toolkit);
     std::shared_ptr<platform::console::Console> console =

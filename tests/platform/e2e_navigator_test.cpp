@@ -16,7 +16,7 @@
 namespace e2e {
 namespace {
 
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 using platform::controls::FunctionControl;
 
 int32_t IdOfKey(const std::string& key) { return runtime::text::ToInt32(runtime::text::LeadingNumber(key.substr(2))); }

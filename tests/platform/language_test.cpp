@@ -20,7 +20,7 @@
 #include "language/text_loader.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ struct FontCase {
 class FormFonts : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FormFonts, SetsFamilyAndCharsetKeepingSize) {
-    auto toolkit = std::make_shared<widgets::memory::MemoryToolkit>();
+    auto toolkit = std::make_shared<widgets::model::HeadlessToolkit>();
     auto form = toolkit->CreateForm("frmPeriod");
     form->SetFont({"宋体", 9, true, false, 134});
     platform::language::FormFontLoader loader;
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FormFonts,
                          ::testing::Values(FontCase{"CHS", 134, true}, FontCase{"cht", 136, true}, FontCase{"EN", 0, false}));
 
 TEST(FormFonts, OtherLanguagesLeaveTheFontAlone) {
-    auto toolkit = std::make_shared<widgets::memory::MemoryToolkit>();
+    auto toolkit = std::make_shared<widgets::model::HeadlessToolkit>();
     auto form = toolkit->CreateForm("frmCRSub");
     form->SetFont({"Arial", 9, false, false, 0});
     platform::language::FormFontLoader().SetFrmFont(*form, "FR");

@@ -1,8 +1,8 @@
 # Widget toolkits: the contract suite runs on both; each toolkit adds its own cases.
-quenta_add_test(widgets_memory_test
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/widgets_memory_test.cpp
-  LIBS widgets_memory)
-target_include_directories(widgets_memory_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+quenta_add_test(widgets_model_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/widgets_model_test.cpp
+  LIBS widgets_model)
+target_include_directories(widgets_model_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 find_package(Qt6 COMPONENTS Test)
 if(TARGET Qt6::Test)

@@ -33,7 +33,7 @@ QApplication& App() {
 
 struct QtDriver {
     QApplication& app = App();  // before the toolkit
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = wq::CreateQtToolkit();
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = wq::CreateQtToolkit();
     std::shared_ptr<w::IToolkit> Toolkit() { return toolkit; }
     void WhenModal(std::string_view form, std::function<void(w::IForm&)> f) { toolkit->WhenModal(form, std::move(f)); }
     void ClickNode(w::ITreeView& t, w::TreeNode n) {
@@ -75,7 +75,7 @@ namespace {
 class QtToolkitTest : public ::testing::Test {
 protected:
     QtDriver driver;
-    std::shared_ptr<widgets::memory::MemoryToolkit> tk = driver.toolkit;
+    std::shared_ptr<widgets::model::HeadlessToolkit> tk = driver.toolkit;
     std::shared_ptr<w::IForm> form = tk->CreateForm("frmCRSub");
 };
 

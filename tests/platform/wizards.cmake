@@ -11,7 +11,7 @@ if(TARGET platform_wizards)
       SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/wizards_components_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/wizards_console_test.cpp
-      LIBS platform_wizards platform_console platform_controls platform_services framework_scripted quenta
+      LIBS platform_wizards platform_console platform_controls platform_services framework_core quenta
            Qt6::Widgets)
   endif()
 endif()

@@ -7,15 +7,15 @@ if(TARGET quenta_test_fakes)
       ${CMAKE_CURRENT_LIST_DIR}/host_application_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/host_listeners_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/host_server_test.cpp
-    LIBS quenta quenta_test_fakes widgets_memory)
+    LIBS quenta quenta_test_fakes widgets_model)
   quenta_add_test(text_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/text_lookup_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/text_language_test.cpp
-    LIBS quenta quenta_test_fakes widgets_memory)
+    LIBS quenta quenta_test_fakes widgets_model)
   quenta_add_test(period_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/period_string_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/period_dialog_test.cpp
-    LIBS quenta quenta_test_fakes widgets_memory)
+    LIBS quenta quenta_test_fakes widgets_model)
 endif()

@@ -7,7 +7,7 @@
 #include "quenta/host/application.h"
 #include "quenta/module_state.h"
 #include "runtime/error.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace progid = quenta::contracts::progid;
 namespace w = quenta::contracts::widgets;
@@ -24,7 +24,7 @@ protected:
     // What the user does in the period dialog when it opens.
     void WhenPeriodDialog(const char* button) {
         world.toolkit->WhenModal("frmPeriod", [button](w::IForm& f) {
-            widgets::memory::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
+            widgets::model::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
         });
     }
     const std::vector<std::string>& StatusWrites() { return world.consoleService->bar->Panel(4)->writes; }
@@ -303,9 +303,9 @@ TEST_F(ApplicationTest, ShortLivedApplicationLeavesTheConsolesPeriodText) {
     Call(FakeWorld::Params(64500101));
     Application other;
     world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
-        widgets::memory::user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")),
+        widgets::model::user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")),
                                         runtime::Date(2004, 7, 1));
-        widgets::memory::user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+        widgets::model::user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
     });
     ASSERT_TRUE(other.SwitchPeriod());
     other.ChangePeriod();

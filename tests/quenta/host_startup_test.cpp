@@ -7,12 +7,14 @@
 
 #include "fake_world.h"
 #include "quenta/foundation/wait_cursor.h"
+#include "quenta/session/login.h"
 #include "quenta/host/startup.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
 #include "runtime/error.h"
 
 namespace host = quenta::host;
+namespace session = quenta::session;
 using quenta::fakes::FakeWorld;
 using quenta::fakes::kDefaultProps;
 
@@ -135,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TipsTest,
                                            TipsCase{nullptr, false}));
 
 TEST_F(StartupTest, CheckRightAsksTheSecurityServiceOncePerCheck) {
-    EXPECT_TRUE(host::CheckRight("p=1;", 51, 1, true));
-    EXPECT_FALSE(host::CheckRight("p=1;", 52, 4, false));
+    EXPECT_TRUE(session::CheckRight("p=1;", 51, 1, true));
+    EXPECT_FALSE(session::CheckRight("p=1;", 52, 4, false));
     EXPECT_EQ(world.securityCreated, 2);
     ASSERT_EQ(world.security->calls.size(), 2u);
     const auto& c = world.security->calls[1];
@@ -149,7 +151,7 @@ TEST_F(StartupTest, CheckRightAsksTheSecurityServiceOncePerCheck) {
 
 TEST_F(StartupTest, MissingRightRaisesTheNoRightError) {
     try {
-        host::CheckRight("p=1;", 52, 8, true);
+        session::CheckRight("p=1;", 52, 8, true);
         FAIL() << "expected the no-right error";
     } catch (const runtime::Error& e) {
         EXPECT_EQ(e.Number(), static_cast<int32_t>(0x80044010u));
@@ -157,16 +159,16 @@ TEST_F(StartupTest, MissingRightRaisesTheNoRightError) {
 }
 
 TEST_F(StartupTest, CurrentSchemeTypeStartsEmptyAndIsKept) {
-    auto first = host::CurrentSchemeType();
+    auto first = session::CurrentSchemeType();
     EXPECT_LE(first->ID(), 0);
-    EXPECT_EQ(host::CurrentSchemeType(), first);
+    EXPECT_EQ(session::CurrentSchemeType(), first);
     EXPECT_EQ(world.emptySchemeTypes.size(), 1u);
 }
 
 TEST_F(StartupTest, LoginPropsAreReadAnewAtEachCall) {
-    EXPECT_EQ(host::GetLoginProps(), kDefaultProps);
+    EXPECT_EQ(session::GetLoginProps(), kDefaultProps);
     world.properties->value = int32_t{5};  // any value comes back as text
-    EXPECT_EQ(host::GetLoginProps(), "5");
+    EXPECT_EQ(session::GetLoginProps(), "5");
     EXPECT_EQ(world.propertyStoresCreated, 2);
 }
 

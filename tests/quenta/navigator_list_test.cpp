@@ -3,12 +3,12 @@
 
 #include "navigator_fixture.h"
 #include "quenta/navigator/maintenance/list_view.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace quenta::navigator {
 namespace {
 
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 using testing::NavigatorWorld;
 using Keys = std::vector<std::string>;
 

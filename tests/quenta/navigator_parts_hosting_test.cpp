@@ -3,8 +3,8 @@
 #include "navigator_parts_fixture.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/navigator/tree/notifications.h"
-#include "widgets/memory/toolkit.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
 
 namespace quenta::testing {
 namespace {
@@ -152,13 +152,13 @@ TEST_F(HostingTest, HostedControlHearsTheWindowsActivationAndClosing) {
     auto& form = Frm().Form();
     auto other = nav.world.toolkit->CreateForm("frmOther");
     other->Show();  // the navigator loses activation
-    widgets::memory::user::Activate(form);
-    widgets::memory::user::Activate(*other);
-    widgets::memory::user::Activate(form);
+    widgets::model::user::Activate(form);
+    widgets::model::user::Activate(*other);
+    widgets::model::user::Activate(form);
     control->cancelClose = true;
-    EXPECT_FALSE(widgets::memory::user::CloseWindow(form));
+    EXPECT_FALSE(widgets::model::user::CloseWindow(form));
     control->cancelClose = false;
-    EXPECT_TRUE(widgets::memory::user::CloseWindow(form));
+    EXPECT_TRUE(widgets::model::user::CloseWindow(form));
 
     // "FirstShow" once, before the first "Activate"; the close box asks, then the unload removes.
     EXPECT_EQ(control->messages, (std::vector<std::string>{"Deactivate", "FirstShow", "Activate", "Deactivate", "Activate",

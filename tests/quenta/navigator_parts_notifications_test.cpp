@@ -3,7 +3,7 @@
 #include "navigator_parts_fixture.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/navigator/tree/notifications.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace quenta::testing {
 namespace {
@@ -195,8 +195,8 @@ TEST_F(NotifyMessageTest, MessagesWithoutTheirValuesOrUnknownOnesAreIgnored) {
 TEST_F(NotifyMessageTest, UserClickDuringHostingOpensTheClickedFunctionOnce) {
     Provide(std::string(p::kLdgTask));
     Open();
-    nav.world.toolkit->Post([&] { widgets::memory::user::ClickNode(Frm().TV(), nav.Node(kNodeTask)); }, 2);
-    widgets::memory::user::ClickNode(Frm().TV(), nav.Node(kNodeItemA));
+    nav.world.toolkit->Post([&] { widgets::model::user::ClickNode(Frm().TV(), nav.Node(kNodeTask)); }, 2);
+    widgets::model::user::ClickNode(Frm().TV(), nav.Node(kNodeItemA));
 
     EXPECT_EQ(Made(std::string(p::kLdgItem)).size(), 1u);
     ASSERT_EQ(Made(std::string(p::kLdgTask)).size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(SelfTestWalkTest, ExpandsTheTestNodesAndHidesTheWindow) {
     ASSERT_TRUE(frm.TimTest().Enabled());
     ASSERT_TRUE(frm.Form().Visible());
 
-    widgets::memory::user::Tick(frm.TimTest());
+    widgets::model::user::Tick(frm.TimTest());
 
     EXPECT_FALSE(frm.TimTest().Enabled());
     EXPECT_FALSE(frm.Form().Visible());
@@ -268,7 +268,7 @@ TEST_F(SelfTestWalkTest, ExpandsTheTestNodesAndHidesTheWindow) {
 TEST_F(SelfTestWalkTest, MissingTestNodesAreSkipped) {
     nav.treeInfo->tree = PartsTree();
     navigator::FrmCRSub& frm = Open(true);
-    widgets::memory::user::Tick(frm.TimTest());
+    widgets::model::user::Tick(frm.TimTest());
     EXPECT_FALSE(frm.Form().Visible());
     EXPECT_TRUE(nav.Node(180).Expanded());
 }

@@ -10,7 +10,7 @@
 #include "quenta/module_state.h"
 #include "quenta/navigator/shell/toolbar_model.h"
 #include "runtime/component_registry.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/toolbar/toolbar.h"
 
 namespace quenta::navigator {
@@ -192,7 +192,7 @@ protected:
         return dynamic_cast<w::IButton*>(form_->Control(name))->Caption();
     }
 
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit_ = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_ = widgets::model::CreateHeadlessToolkit();
     std::shared_ptr<w::IForm> form_;
     w::IControl* title_ = nullptr;
     std::shared_ptr<w::IToolbar> bar_;

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "navigator_fixture.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace quenta::navigator {
 namespace {
 
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 using testing::FakeFunctionControl;
 using testing::NavigatorWorld;
 

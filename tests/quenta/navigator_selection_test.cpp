@@ -4,12 +4,12 @@
 
 #include "navigator_fixture.h"
 #include "quenta/navigator/shell/toolbar_model_names.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace quenta::navigator {
 namespace {
 
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 using testing::FakeFunctionControl;
 using testing::NavigatorWorld;
 
@@ -20,7 +20,7 @@ protected:
         auto& made = controls[progId];
         nav.world.Replace(progId, [&made] {
             made.push_back(std::make_shared<FakeFunctionControl>());
-            made.back()->menuBar = std::make_shared<widgets::memory::MemoryToolkit>()->CreateToolbar();
+            made.back()->menuBar = std::make_shared<widgets::model::HeadlessToolkit>()->CreateToolbar();
             return runtime::ObjectRef(made.back());
         });
         return made;

@@ -3,12 +3,12 @@
 
 #include "navigator_fixture.h"
 #include "quenta/navigator/shell/toolbar_model_names.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace quenta::navigator {
 namespace {
 
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 using testing::ClassRecord;
 using testing::NavigatorWorld;
 

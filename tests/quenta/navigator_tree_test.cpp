@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace quenta::navigator {
 namespace {
 
-namespace user = widgets::memory::user;
+namespace user = widgets::model::user;
 using testing::NavigatorWorld;
 using Keys = std::vector<std::string>;
 

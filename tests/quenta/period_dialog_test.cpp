@@ -5,14 +5,16 @@
 #include <algorithm>
 
 #include "fake_world.h"
+#include "quenta/session/login.h"
 #include "quenta/host/startup.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
 #include "quenta/period/period_dialog.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace w = quenta::contracts::widgets;
-namespace user = widgets::memory::user;
+namespace session = quenta::session;
+namespace user = widgets::model::user;
 using quenta::fakes::kDailyCycle;
 using quenta::fakes::kMonthlyCycle;
 using quenta::period::CurrentPeriod;
@@ -178,7 +180,7 @@ class PreselectTest : public PeriodDialogTest, public ::testing::WithParamInterf
 TEST_P(PreselectTest, SchemeType) {
     const PreselectCase& c = GetParam();
     if (c.currentType > 0)
-        quenta::host::SetCurrentSchemeType(std::make_shared<quenta::fakes::FakeSchemeType>(c.currentType, "x"));
+        quenta::session::SetCurrentSchemeType(std::make_shared<quenta::fakes::FakeSchemeType>(c.currentType, "x"));
     if (!c.storedFramework.IsEmpty()) world.settings->Set("FrameworkID", c.storedFramework);
     Open();
     ASSERT_EQ(Types().Count(), 2);
@@ -340,7 +342,7 @@ TEST_F(PeriodDialogTest, OKStoresCycleDateAndSchemeType) {
     EXPECT_EQ(world.settings->Get("CycleID"), runtime::Variant(kDailyCycle));
     EXPECT_EQ(world.settings->Get("LastDate").ToString(), "2004-03-07");
     EXPECT_EQ(world.settings->Get("FrameworkID"), runtime::Variant(int32_t{2}));
-    EXPECT_EQ(quenta::host::CurrentSchemeType()->ID(), 2);
+    EXPECT_EQ(quenta::session::CurrentSchemeType()->ID(), 2);
 }
 
 TEST_F(PeriodDialogTest, EnterValidatesTheFocusedYearBeforeStoring) {
@@ -356,10 +358,10 @@ TEST_F(PeriodDialogTest, EnterValidatesTheFocusedYearBeforeStoring) {
 }
 
 TEST_F(PeriodDialogTest, OKWithoutSchemeTypeLeavesTypeAndSettingAlone) {
-    auto before = quenta::host::CurrentSchemeType();
+    auto before = quenta::session::CurrentSchemeType();
     RunModal([&](w::IForm&) { user::Click(Ctl<w::IButton>("cmdOK")); });
     EXPECT_EQ(Types().ListIndex(), -1);
-    EXPECT_EQ(quenta::host::CurrentSchemeType(), before);
+    EXPECT_EQ(quenta::session::CurrentSchemeType(), before);
     EXPECT_EQ(WrittenKeys(), (std::vector<std::string>{"CycleID", "LastDate"}));
 }
 
@@ -401,10 +403,10 @@ TEST_F(PeriodDialogTest, CancelRestoresDateYearAndPeriodButNotTheCycle) {
 }
 
 TEST_F(PeriodDialogTest, EscapeChoosesSystemManagement) {
-    quenta::host::SetCurrentSchemeType(std::make_shared<quenta::fakes::FakeSchemeType>(1, "工业类"));
+    quenta::session::SetCurrentSchemeType(std::make_shared<quenta::fakes::FakeSchemeType>(1, "工业类"));
     RunModal([&](w::IForm& f) { user::PressKey(f, w::vk::kEscape); });
     EXPECT_TRUE(dlg->RetStatus());
-    EXPECT_LE(quenta::host::CurrentSchemeType()->ID(), 0);
+    EXPECT_LE(quenta::session::CurrentSchemeType()->ID(), 0);
     ASSERT_EQ(world.emptySchemeTypes.size(), 1u);
     EXPECT_TRUE(world.settings->writes.empty());
     EXPECT_FALSE(dlg->Form().Visible());

@@ -6,7 +6,7 @@
 #include "quenta/host/application.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 namespace w = quenta::contracts::widgets;
 using quenta::fakes::kDailyCycle;
@@ -30,7 +30,7 @@ protected:
     }
     void Press(const char* button) {
         world.toolkit->WhenModal("frmPeriod", [button](w::IForm& f) {
-            widgets::memory::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
+            widgets::model::user::Click(*dynamic_cast<w::IButton*>(f.Control(button)));
         });
     }
 
@@ -81,7 +81,7 @@ TEST_F(SwitchPeriodTest, CancelReturnsFalseButRebuildsTheText) {
 }
 
 TEST_F(SwitchPeriodTest, SystemManagementReturnsTrue) {
-    world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) { widgets::memory::user::PressKey(f, w::vk::kEscape); });
+    world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) { widgets::model::user::PressKey(f, w::vk::kEscape); });
     EXPECT_TRUE(app.SwitchPeriod());
 }
 

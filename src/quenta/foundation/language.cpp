@@ -2,7 +2,7 @@
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/widgets/form.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/login.h"
 #include "quenta/module_state.h"
 #include "runtime/component_registry.h"
 #include "runtime/error.h"
@@ -30,7 +30,7 @@ void ApplyLanguageFont(contracts::widgets::IForm& form) {
 std::string GetLoginProperty(std::string_view key) noexcept {
     runtime::PreserveError keep;
     std::string props, result;
-    runtime::IgnoreStep([&] { props = host::GetLoginProps(); });
+    runtime::IgnoreStep([&] { props = session::GetLoginProps(); });
     if (props.empty()) {
         runtime::IgnoreStep([&] { result = CurrentLanguage(); });
         return result;

@@ -2,7 +2,7 @@
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/foundation/language.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/module_state.h"
 #include "runtime/component_registry.h"
 #include "runtime/error.h"
@@ -77,9 +77,9 @@ std::string LookupText(std::string_view rawKey, bool skipCache) noexcept {
 
 std::string FormatText(std::string_view templateKey, const runtime::VariantArray& args) {
     try {
-        return host::CommonUtilities().FormatPlaceholders(LookupText(templateKey), args);
+        return session::CommonUtilities().FormatPlaceholders(LookupText(templateKey), args);
     } catch (...) {
-        return host::CommonUtilities().FormatPlaceholders(std::string(templateKey), args);
+        return session::CommonUtilities().FormatPlaceholders(std::string(templateKey), args);
     }
 }
 

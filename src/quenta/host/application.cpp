@@ -7,8 +7,9 @@
 #include "quenta/foundation/diagnostics_log.h"
 #include "quenta/foundation/text_lookup.h"
 #include "quenta/foundation/windows_version.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/host/listeners.h"
+#include "quenta/session/login.h"
 #include "quenta/host/startup.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
@@ -16,6 +17,8 @@
 #include "runtime/component_registry.h"
 
 namespace quenta::host {
+
+using namespace session;  // the login context this entry works in
 
 namespace progid = contracts::progid;
 using foundation::LookupText;

@@ -2,11 +2,13 @@
 
 #include "quenta/contracts/console_controls.h"
 #include "quenta/contracts/prog_ids.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/module_state.h"
 #include "runtime/text.h"
 
 namespace quenta::host {
+
+using namespace session;  // the login context this entry works in
 
 namespace progid = contracts::progid;
 

@@ -8,7 +8,7 @@
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/host/live_objects.h"
-#include "quenta/host/navigator_window.h"
+#include "quenta/navigator_window.h"
 
 namespace quenta::host {
 

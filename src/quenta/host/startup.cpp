@@ -7,14 +7,17 @@
 #include "quenta/contracts/security.h"
 #include "quenta/contracts/tips.h"
 #include "quenta/foundation/wait_cursor.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/platform_info.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
+#include "quenta/session/platform_info.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
 #include "runtime/component_registry.h"
 #include "runtime/text.h"
 
 namespace quenta::host {
+
+using namespace session;  // the login context this entry works in
 
 namespace progid = contracts::progid;
 namespace text = runtime::text;
@@ -57,37 +60,6 @@ void InitializeSystem() {
         auto tips = runtime::CreateObject<contracts::ITips>(progid::kTips);
         tips->Show(false, kTipsSubsystem);
     }
-}
-
-std::string GetLoginProps() {
-    auto store = runtime::CreateObject<contracts::ISharedPropertyStore>(progid::kSharedPropertyStore);
-    return store->GetProperty(CurrentProcessId(), "PropsString").ToString();
-}
-
-bool CheckRight(const std::string& props, int32_t right, int32_t kind, bool raiseOnDenial) {
-    auto security = runtime::CreateObject<contracts::ISecurityInfo>(progid::kSecurity);
-    return security->AccessCheck(props, kRightsSubsystem, right, kind, raiseOnDenial);
-}
-
-contracts::SystemContextRef SystemContext() { return State().systemContext; }
-
-std::string ContextProps() {
-    auto login = Require(State().systemContext, "SystemContext").LoginInfo();
-    return Require(login, "LoginInfo").PropsString();
-}
-
-std::shared_ptr<contracts::ISchemeType> NewEmptySchemeType() {
-    return runtime::CreateObject<contracts::ISchemeType>(progid::kSchemeType);
-}
-
-std::shared_ptr<contracts::ISchemeType> CurrentSchemeType() {
-    auto& type = State().currentSchemeType;
-    if (!type) type = NewEmptySchemeType();
-    return type;
-}
-
-void SetCurrentSchemeType(std::shared_ptr<contracts::ISchemeType> type) {
-    State().currentSchemeType = std::move(type);
 }
 
 }  // namespace quenta::host

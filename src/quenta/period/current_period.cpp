@@ -4,8 +4,8 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/foundation/language.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
 #include "quenta/module_state.h"
 #include "runtime/component_registry.h"
 #include "runtime/text.h"
@@ -23,7 +23,7 @@ contracts::IReportPeriod& CurrentPeriod() {
     auto& period = State().currentPeriod;
     if (!period) {
         period = runtime::CreateObject<contracts::IReportPeriod>(contracts::progid::kReportPeriod);
-        period->Init(host::GetLoginProps(), runtime::Variant());
+        period->Init(session::GetLoginProps(), runtime::Variant());
     }
     return *period;
 }
@@ -42,8 +42,8 @@ void ShowPeriodInStatusBar(const std::string& periodString) {
     if (State().standaloneMode) return;
     auto service = runtime::CreateObject<contracts::IConsoleService>(contracts::progid::kConsoleService);
     auto bar = service->StatusBar();
-    auto panel = host::Require(bar, "StatusBar").Panels(kPeriodPanel);
-    host::Require(panel, "Panels(4)").Text(periodString);
+    auto panel = session::Require(bar, "StatusBar").Panels(kPeriodPanel);
+    session::Require(panel, "Panels(4)").Text(periodString);
 }
 
 }  // namespace quenta::period

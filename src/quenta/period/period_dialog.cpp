@@ -6,8 +6,8 @@
 #include "quenta/foundation/context_help.h"
 #include "quenta/foundation/language.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
 #include "runtime/component_registry.h"
@@ -61,10 +61,10 @@ frmPeriod::~frmPeriod() {
     if (form_) form_->Events() = {};
 }
 
-contracts::SystemContextRef frmPeriod::CrWin() const { return host::SystemContext(); }
+contracts::SystemContextRef frmPeriod::CrWin() const { return session::SystemContext(); }
 
 void frmPeriod::Build() {
-    auto& toolkit = host::Require(State().toolkit, "Toolkit");
+    auto& toolkit = session::Require(State().toolkit, "Toolkit");
     form_ = toolkit.CreateForm("frmPeriod");
     w::IForm& f = *form_;
     f.SetCaption(kCaptionForm);
@@ -146,7 +146,7 @@ void frmPeriod::OnLoad() {
     runtime::IgnoreStep([&] { fra_->SetCaption(LookupText(kCaptionFrame)); });
     for (int i : {3, 2, 1, 0, 4}) runtime::IgnoreStep([&] { lb_[i]->SetCaption(LookupText(kCaptionLabels[i])); });
 
-    bool loaded = runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    bool loaded = runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         LoadSchemeTypes();
         LoadCycles();
         contracts::IReportPeriod& cp = CurrentPeriod();
@@ -155,7 +155,7 @@ void frmPeriod::OnLoad() {
         txtPeriod_->SetText(std::to_string(cp.Period()));
 
         snapshot_ = runtime::CreateObject<contracts::IReportPeriod>(contracts::progid::kReportPeriod);
-        snapshot_->Init(host::GetLoginProps(), runtime::Variant());
+        snapshot_->Init(session::GetLoginProps(), runtime::Variant());
         snapshot_->ReportDate(cp.ReportDate());
         snapshot_->Year(cp.Year());
         snapshot_->Period(cp.Period());
@@ -164,23 +164,23 @@ void frmPeriod::OnLoad() {
 }
 
 void frmPeriod::LoadSchemeTypes() {
-    auto types = host::Require(CrWin(), "CrWin").SchemeTypes();
-    runtime::RecordsetRef list = host::Require(types, "SchemeTypes").List();
+    auto types = session::Require(CrWin(), "CrWin").SchemeTypes();
+    runtime::RecordsetRef list = session::Require(types, "SchemeTypes").List();
     if (list) {
         if (list->RecordCount() > 0) list->MoveFirst();
         for (; !list->Eof(); list->MoveNext())
             cboFramework_->AddItem(list->Field("FName").ToString(), list->Field("FID").ToLong());
     }
-    const int32_t current = host::CurrentSchemeType()->ID();
-    const runtime::Variant wanted = current <= 0 ? host::ReadSetting(host::kSettingFrameworkID, int32_t{-1})
+    const int32_t current = session::CurrentSchemeType()->ID();
+    const runtime::Variant wanted = current <= 0 ? session::ReadSetting(session::kSettingFrameworkID, int32_t{-1})
                                                  : runtime::Variant(current);
-    host::FrameworkServices().SelectComboItem(*cboFramework_, wanted, true, true);
+    session::FrameworkServices().SelectComboItem(*cboFramework_, wanted, true, true);
 }
 
 void frmPeriod::LoadCycles() {
-    auto catalog = host::Require(CrWin(), "CrWin").CycleCatalog();
-    runtime::RecordsetRef cycles = host::Require(catalog, "CycleCatalog").CycleList();
-    host::Require(cycles, "CycleList").MoveFirst();
+    auto catalog = session::Require(CrWin(), "CrWin").CycleCatalog();
+    runtime::RecordsetRef cycles = session::Require(catalog, "CycleCatalog").CycleList();
+    session::Require(cycles, "CycleList").MoveFirst();
     cycles->SetSort(kCycleSort);
     const int32_t currentCycle = CurrentPeriod().CycleID();
     int chosen = -1;
@@ -197,7 +197,7 @@ void frmPeriod::OnActivate() {
     if (!State().standaloneMode) return;
     // The standalone start confirms the dialog itself, as if the user chose OK.
     runtime::IgnoreStep([&] {
-        for (int i = 0; i < 3; ++i) host::DoEvents();
+        for (int i = 0; i < 3; ++i) session::DoEvents();
         form_->SendKey('O', w::shift::kAlt);
     });
 }
@@ -221,7 +221,7 @@ void frmPeriod::OnNumberKeyPress(w::ITextBox& box, int& keyAscii, bool selection
 }
 
 void frmPeriod::OnYearValidate() {
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         const int32_t year = ClampBox(*txtYear_, kMinYear, kMaxYear);
         contracts::IReportPeriod& cp = CurrentPeriod();
         cp.Year(year);
@@ -230,7 +230,7 @@ void frmPeriod::OnYearValidate() {
 }
 
 void frmPeriod::OnPeriodValidate() {
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         const int32_t period = ClampBox(*txtPeriod_, kMinPeriod, kMaxPeriod);
         contracts::IReportPeriod& cp = CurrentPeriod();
         cp.Period(period);
@@ -247,32 +247,32 @@ void frmPeriod::ApplyCycleAndDate() {
     txtPeriod_->SetText(std::to_string(cp.Period()));
 }
 
-void frmPeriod::OnCycleValidate() { runtime::ReportAtBoundary(host::ErrorReport(), [&] { ApplyCycleAndDate(); }); }
+void frmPeriod::OnCycleValidate() { runtime::ReportAtBoundary(session::ErrorReport(), [&] { ApplyCycleAndDate(); }); }
 
 void frmPeriod::OnDateChange() {
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         if (cboCycle_->ListIndex() >= 0) ApplyCycleAndDate();
     });
 }
 
 void frmPeriod::OnOK() {
     retStatus_ = true;  // first: an error below still confirms the dialog
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         // Moving the focus back runs the validation of the field that has it.
         form_->FocusNext(true);
-        host::DoEvents();
+        session::DoEvents();
         contracts::IReportPeriod& cp = CurrentPeriod();
         cp.CycleID(cboCycle_->ItemData(cboCycle_->ListIndex()));
         cp.ReportDate(datRptDate_->Value());
-        host::WriteSetting(host::kSettingCycleID, cp.CycleID());
-        host::WriteSetting(host::kSettingLastDate, cp.ReportDate().ToDateString());
+        session::WriteSetting(session::kSettingCycleID, cp.CycleID());
+        session::WriteSetting(session::kSettingLastDate, cp.ReportDate().ToDateString());
         const int selected = cboFramework_->ListIndex();
         if (selected >= 0) {
             const int32_t id = cboFramework_->ItemData(selected);
             if (id > 0) {
-                auto types = host::Require(CrWin(), "CrWin").SchemeTypes();
-                host::SetCurrentSchemeType(host::Require(types, "SchemeTypes").Item(id));
-                host::WriteSetting(host::kSettingFrameworkID, id);
+                auto types = session::Require(CrWin(), "CrWin").SchemeTypes();
+                session::SetCurrentSchemeType(session::Require(types, "SchemeTypes").Item(id));
+                session::WriteSetting(session::kSettingFrameworkID, id);
             }
         }
     });
@@ -280,10 +280,10 @@ void frmPeriod::OnOK() {
 }
 
 void frmPeriod::OnCancel() {
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         // The cycle is not part of the snapshot: a cycle chosen here stays.
         contracts::IReportPeriod& cp = CurrentPeriod();
-        auto& snap = host::Require(snapshot_, "snapshot");
+        auto& snap = session::Require(snapshot_, "snapshot");
         cp.ReportDate(snap.ReportDate());
         cp.Year(snap.Year());
         cp.Period(snap.Period());
@@ -294,7 +294,7 @@ void frmPeriod::OnCancel() {
 
 void frmPeriod::OnAdmin() {
     retStatus_ = true;
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] { host::SetCurrentSchemeType(host::NewEmptySchemeType()); });
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] { session::SetCurrentSchemeType(session::NewEmptySchemeType()); });
     form_->Hide();
 }
 

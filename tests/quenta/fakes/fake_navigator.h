@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "quenta/host/navigator_window.h"
+#include "quenta/navigator_window.h"
 
 namespace quenta::fakes {
 
-class FakeNavigator : public quenta::host::INavigatorWindow {
+class FakeNavigator : public quenta::INavigatorWindow {
 public:
     void SystemName(const std::string& name) override { log.push_back("SystemName=" + name); }
     void m_lParentHWND(quenta::contracts::widgets::WindowHandle parent) override {

@@ -26,7 +26,7 @@ void FakeWorld::Remove(std::string_view progId) {
 
 FakeWorld::FakeWorld() {
     quenta::ResetStateForTests();
-    toolkit = widgets::memory::CreateMemoryToolkit();
+    toolkit = widgets::model::CreateHeadlessToolkit();
     quenta::ModuleState& state = quenta::State();
     state.toolkit = toolkit;
     state.screen = std::shared_ptr<quenta::contracts::widgets::IScreen>(toolkit, toolkit.get());

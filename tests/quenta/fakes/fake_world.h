@@ -15,7 +15,7 @@
 #include "service_fakes.h"
 #include "runtime/component_registry.h"
 #include "runtime/param_dictionary.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 namespace quenta::fakes {
 
@@ -37,7 +37,7 @@ public:
     static runtime::ParamDictionaryRef Params(int32_t funcId);
 
     // The toolkit, also in the module state (toolkit and screen).
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit;
 
     // Console
     std::shared_ptr<FakeConsoleMain> console = std::make_shared<FakeConsoleMain>();

@@ -1,8 +1,8 @@
 #include "console/child_window.h"
 
 #include "console/console.h"
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
 
 namespace platform::console {
 
@@ -17,7 +17,7 @@ bool ChildWindow::Close() {
     auto keep = shared_from_this();
     if (carried_) {
         // The carried window may refuse, the way its own close box would let it.
-        auto* form = dynamic_cast<widgets::memory::FormImpl*>(console_.Toolkit().FormByHandle(carried_));
+        auto* form = dynamic_cast<widgets::model::FormImpl*>(console_.Toolkit().FormByHandle(carried_));
         if (form && form->Loaded() && !form->UserClose()) return false;
     }
     closed_ = true;

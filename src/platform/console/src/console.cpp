@@ -6,13 +6,13 @@
 #include "runtime/component_registry.h"
 #include "runtime/param_dictionary.h"
 #include "support/property_store.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 namespace platform::console {
 
 namespace c = quenta::contracts;
 
-Console::Console(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, std::shared_ptr<IWorkspace> workspace)
+Console::Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace)
     : toolkit_(std::move(toolkit)), workspace_(std::move(workspace)) {}
 
 Console::~Console() {

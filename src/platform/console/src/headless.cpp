@@ -2,7 +2,7 @@
 
 #include "console/child_window.h"
 #include "runtime/text.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 namespace platform::console {
 
@@ -24,7 +24,7 @@ std::shared_ptr<w::ITool> ShownTool(const w::IBand& band, const std::string& nam
 
 }  // namespace
 
-HeadlessChildView::HeadlessChildView(widgets::memory::MemoryToolkit& toolkit, ChildWindow& window)
+HeadlessChildView::HeadlessChildView(widgets::model::HeadlessToolkit& toolkit, ChildWindow& window)
     : toolkit_(toolkit), window_(window), handle_(toolkit.CreateForeignWindow(kChildWidth, kChildHeight)) {}
 
 HeadlessChildView::~HeadlessChildView() { Destroy(); }

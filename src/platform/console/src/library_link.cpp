@@ -2,11 +2,11 @@
 
 #include "quenta/module_state.h"
 #include "quenta/navigator/shell/navigator_window_factory.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 namespace platform::console {
 
-void ConnectLibrary(const std::shared_ptr<widgets::memory::MemoryToolkit>& toolkit) {
+void ConnectLibrary(const std::shared_ptr<widgets::model::HeadlessToolkit>& toolkit) {
     quenta::ModuleState& state = quenta::State();
     state.toolkit = toolkit;
     state.screen = std::shared_ptr<quenta::contracts::widgets::IScreen>(toolkit, toolkit.get());

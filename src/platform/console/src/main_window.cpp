@@ -13,7 +13,7 @@
 #include "console/register.h"
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 namespace platform::console {
 
@@ -27,7 +27,7 @@ constexpr LanguageEntry kLanguages[] = {{"CHS", "简体中文"}, {"CHT", "繁體
 
 }  // namespace
 
-MainWindow::MainWindow(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, Login login, QWidget* parent)
+MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, Login login, QWidget* parent)
     : QMainWindow(parent), login_(std::move(login)) {
     setWindowTitle(QStringLiteral("Quenta ERP 控制台"));
     area_ = new QMdiArea(this);

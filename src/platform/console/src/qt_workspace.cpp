@@ -13,8 +13,8 @@
 
 #include "console/child_window.h"
 #include "console/console.h"
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/qt/toolbar_view.h"
 #include "widgets/qt/toolkit.h"
 
@@ -45,7 +45,7 @@ public:
     void ActivateCarried() {
         auto w = window_.lock();
         if (!w || w->Closed() || !w->CarriedHandle()) return;
-        auto* form = dynamic_cast<widgets::memory::FormImpl*>(w->Owner().Toolkit().FormByHandle(w->CarriedHandle()));
+        auto* form = dynamic_cast<widgets::model::FormImpl*>(w->Owner().Toolkit().FormByHandle(w->CarriedHandle()));
         if (form && form->Loaded()) form->UserActivate();
     }
 

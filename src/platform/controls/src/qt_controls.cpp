@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "console/child_frame.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/qt/toolkit.h"
 
 namespace platform::controls {
@@ -93,7 +93,7 @@ const console::IFrameSite* SiteOf(const c::ChildFrameRef& frame) {
 
 class QtFunctionControl : public QtStandIn<FunctionControl> {
 public:
-    QtFunctionControl(std::string progId, std::shared_ptr<widgets::memory::MemoryToolkit> toolkit)
+    QtFunctionControl(std::string progId, std::shared_ptr<widgets::model::HeadlessToolkit> toolkit)
         : QtStandIn(std::move(progId)), toolkit_(std::move(toolkit)) {}
 
 protected:
@@ -107,7 +107,7 @@ protected:
     }
 
 private:
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit_;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_;
 };
 
 class QtConsoleControl : public QtStandIn<ConsoleControl> {
@@ -124,7 +124,7 @@ protected:
 }  // namespace
 
 std::shared_ptr<FunctionControl> MakeQtFunctionControl(const std::string& progId,
-                                                       std::shared_ptr<widgets::memory::MemoryToolkit> toolkit) {
+                                                       std::shared_ptr<widgets::model::HeadlessToolkit> toolkit) {
     return std::make_shared<QtFunctionControl>(progId, std::move(toolkit));
 }
 

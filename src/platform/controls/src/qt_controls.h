@@ -5,14 +5,14 @@
 
 #include "controls/stand_in.h"
 
-namespace widgets::memory {
-class MemoryToolkit;
+namespace widgets::model {
+class HeadlessToolkit;
 }
 
 namespace platform::controls {
 
 std::shared_ptr<FunctionControl> MakeQtFunctionControl(const std::string& progId,
-                                                       std::shared_ptr<widgets::memory::MemoryToolkit> toolkit);
+                                                       std::shared_ptr<widgets::model::HeadlessToolkit> toolkit);
 std::shared_ptr<ConsoleControl> MakeQtConsoleControl(const std::string& progId);
 
 }  // namespace platform::controls

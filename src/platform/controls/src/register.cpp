@@ -52,7 +52,7 @@ struct HeadlessMaker {
 };
 
 struct QtMaker {
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit;
     std::shared_ptr<FunctionControl> hosted(std::string id) const { return MakeQtFunctionControl(id, toolkit); }
     std::shared_ptr<ConsoleControl> console(std::string id) const { return MakeQtConsoleControl(id); }
 };
@@ -70,7 +70,7 @@ std::span<const std::string_view> ConsoleControlIds() { return kConsole; }
 
 void RegisterControls(std::shared_ptr<ControlLog> log) { RegisterAll(log, HeadlessMaker{}); }
 
-void RegisterQtControls(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, std::shared_ptr<ControlLog> log) {
+void RegisterQtControls(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<ControlLog> log) {
     RegisterAll(log, QtMaker{std::move(toolkit)});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The widget toolkit the library draws its windows with. The library holds one through its
-// module state; tests give it the headless memory toolkit, the application the Qt one.
+// module state; tests give it the headless toolkit, the application the Qt one.
 #include <memory>
 #include <string_view>
 

@@ -4,8 +4,8 @@
 #include "quenta/contracts/data_services.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/tree/tree_filters.h"
 #include "runtime/component_registry.h"
@@ -125,7 +125,7 @@ void FrmCRSub::FillChildList(int32_t parentId) {
 
 void FrmCRSub::FillRateSystemList() {
     auto service = runtime::CreateObject<contracts::IRateInfo>(contracts::progid::kRateInfo);
-    runtime::RecordsetRef rates = service->GetListAll(host::GetLoginProps());
+    runtime::RecordsetRef rates = service->GetListAll(session::GetLoginProps());
     InitLVHeader(1);
     lv_->Clear();
     lv_->SetSorted(false);
@@ -172,7 +172,7 @@ void FrmCRSub::LV_DblClick() {
     IgnoreStep([&] { id = GetKeyID(lv_->SelectedItem()); });
     bool folder = false;
     IgnoreStep([&] {
-        runtime::Recordset& list = host::Require(inner_.TreeList, "tree list");
+        runtime::Recordset& list = session::Require(inner_.TreeList, "tree list");
         list.SetFilter(PathIdFilter(id) + " And FDetail = 0");
         folder = !list.Eof();
     });

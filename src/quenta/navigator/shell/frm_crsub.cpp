@@ -1,8 +1,8 @@
 #include "quenta/navigator/shell/frm_crsub.h"
 
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
 #include "quenta/module_state.h"
 #include "quenta/navigator/shell/toolbar_model.h"
 #include "quenta/period/current_period.h"
@@ -16,7 +16,7 @@ std::shared_ptr<FrmCRSub> FrmCRSub::Create(std::shared_ptr<w::IToolkit> toolkit)
 }
 
 FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit) : toolkit_(std::move(toolkit)) {
-    if (!toolkit_) host::ThrowObjectNotSet("widget toolkit");
+    if (!toolkit_) session::ThrowObjectNotSet("widget toolkit");
     CreateControls();
 }
 
@@ -120,7 +120,7 @@ void FrmCRSub::WireEvents() {
     timTest_->Events().Tick = on(&FrmCRSub::TimTest_Timer);
 }
 
-contracts::SystemContextRef FrmCRSub::CrWin() const { return host::SystemContext(); }
+contracts::SystemContextRef FrmCRSub::CrWin() const { return session::SystemContext(); }
 
 std::shared_ptr<contracts::IReportPeriod> FrmCRSub::CurCycle() const {
     period::CurrentPeriod();  // made on first access
@@ -132,11 +132,11 @@ w::IControl* FrmCRSub::HostedContainer() const { return form_->Control(kHostedCo
 void FrmCRSub::DoEvents() { toolkit_->Screen().DoEvents(); }
 
 void FrmCRSub::ReportError(const runtime::Error& error) {
-    runtime::IgnoreStep([&] { host::ReportError(error); });
+    runtime::IgnoreStep([&] { session::ReportError(error); });
 }
 
 void FrmCRSub::ShowMessage(std::string_view chineseKey) {
-    runtime::IgnoreStep([&] { host::FrameworkServices().ShowMessage(foundation::LookupText(chineseKey)); });
+    runtime::IgnoreStep([&] { session::FrameworkServices().ShowMessage(foundation::LookupText(chineseKey)); });
 }
 
 }  // namespace quenta::navigator

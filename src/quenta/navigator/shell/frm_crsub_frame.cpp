@@ -1,7 +1,7 @@
 // The window's frame: load, activation, closing, layout, splitter and the two title buttons.
 #include "quenta/foundation/function_log.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/module_state.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/shell/toolbar_model.h"
@@ -21,7 +21,7 @@ bool Standalone() { return State().standaloneMode; }
 void FrmCRSub::Form_Load() {
     form_->SetKeyPreview(true);
     IgnoreStep([&] { LocalizeToolbar(*form_, *bar_); });
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] { LoadSequence(); });
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] { LoadSequence(); });
 }
 
 void FrmCRSub::LoadSequence() {
@@ -75,8 +75,8 @@ void FrmCRSub::Form_QueryUnload(int& cancel, int unloadMode) {
 
 void FrmCRSub::Form_Unload(int& /*cancel*/) {
     IgnoreStep([&] { UnloadSubControl(); });
-    IgnoreStep([&] { host::Require(ThisForm, "ThisForm").AttachBar(nullptr); });
-    IgnoreStep([&] { host::Require(ThisForm, "ThisForm").SetWindowIcon(nullptr); });
+    IgnoreStep([&] { session::Require(ThisForm, "ThisForm").AttachBar(nullptr); });
+    IgnoreStep([&] { session::Require(ThisForm, "ThisForm").SetWindowIcon(nullptr); });
     ThisForm = nullptr;
     SubAppObjectName.clear();
     foundation::WriteFunctionLog(foundation::kFunctionLogClose, 3, std::string());
@@ -178,7 +178,7 @@ void FrmCRSub::CmdHide_Click() {
 }
 
 void FrmCRSub::CmdRefresh_Click() {
-    runtime::ReportAtBoundary(host::ErrorReport(), [&] {
+    runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         ReloadSubtree(CurPathKey);
         if (w::TreeNode node = tv_->SelectedNode()) FillList(GetKeyID(node));
     });

@@ -1,12 +1,12 @@
 #include "quenta/navigator/shell/navigator_window_factory.h"
 
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/module_state.h"
 
 namespace quenta::navigator {
 
-std::shared_ptr<host::INavigatorWindow> MakeNavigatorWindow() {
-    host::Require(State().toolkit, "widget toolkit");
+std::shared_ptr<quenta::INavigatorWindow> MakeNavigatorWindow() {
+    session::Require(State().toolkit, "widget toolkit");
     return std::make_shared<CRSubWindow>(FrmCRSub::Create(State().toolkit));
 }
 

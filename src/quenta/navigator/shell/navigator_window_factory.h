@@ -3,13 +3,13 @@
 // start shows is made through ModuleState::navigatorFactory.
 #include <memory>
 
-#include "quenta/host/navigator_window.h"
+#include "quenta/navigator_window.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 
 namespace quenta::navigator {
 
 // The console entry's view of one navigator window.
-class CRSubWindow : public host::INavigatorWindow {
+class CRSubWindow : public quenta::INavigatorWindow {
 public:
     explicit CRSubWindow(std::shared_ptr<FrmCRSub> window) : window_(std::move(window)) {}
 
@@ -28,7 +28,7 @@ private:
 };
 
 // Makes frmCRSub with the module state's toolkit.
-std::shared_ptr<host::INavigatorWindow> MakeNavigatorWindow();
+std::shared_ptr<quenta::INavigatorWindow> MakeNavigatorWindow();
 
 // Sets ModuleState::navigatorFactory to MakeNavigatorWindow.
 void RegisterNavigatorWindow();

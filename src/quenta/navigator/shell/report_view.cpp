@@ -5,7 +5,7 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/report_view.h"
 #include "quenta/foundation/wait_cursor.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/tree/hosting.h"
 #include "runtime/text.h"
@@ -40,7 +40,7 @@ bool LoadDefineRpt(FrmCRSub& frm, const std::string& ObjectName, const std::stri
         }
         if (!hosted) throw *lastError;
         frm.SubAppObject = hosted;
-        contracts::IFunctionControl& control = host::Require(hosted->Object, ObjectName);
+        contracts::IFunctionControl& control = session::Require(hosted->Object, ObjectName);
 
         if (runtime::text::EqualsNoCase(ObjectName, contracts::progid::kReportView)) {
             auto* view = dynamic_cast<contracts::IReportView*>(&control);
@@ -54,7 +54,7 @@ bool LoadDefineRpt(FrmCRSub& frm, const std::string& ObjectName, const std::stri
         }
 
         frm.Inner().FirstShowPending = true;
-        host::Require(frm.ThisForm, "ThisForm").SetWindowCaption(caption);
+        session::Require(frm.ThisForm, "ThisForm").SetWindowCaption(caption);
         const bool shown = bRefresh ? control.Show(frm.ThisForm) : control.Show(frm.ThisForm, false);
         if (shown) return true;
         CloseWindow(frm);

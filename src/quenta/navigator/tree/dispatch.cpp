@@ -4,8 +4,8 @@
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/tree/hosting.h"
 
@@ -35,7 +35,7 @@ int32_t SelectedNodeId(const FrmCRSub& frm) {
 }
 
 void SetCaptionFromPath(FrmCRSub& frm) {
-    host::Require(frm.ThisForm, "ThisForm").SetWindowCaption(foundation::LookupPathText(frm.CurPathName, "\\"));
+    session::Require(frm.ThisForm, "ThisForm").SetWindowCaption(foundation::LookupPathText(frm.CurPathName, "\\"));
 }
 
 void ReShow(FrmCRSub& frm) {
@@ -47,7 +47,7 @@ void ReShow(FrmCRSub& frm) {
     auto context = BuildContextDictionary(frm, frm.Inner().LastInfo);
     if (HostedControlRef hosted = frm.SubAppObject) {
         ShowHostedContainer(frm);
-        host::Require(hosted->Object, "hosted control").Show(frm.ThisForm, frm.CrWin(), context);
+        session::Require(hosted->Object, "hosted control").Show(frm.ThisForm, frm.CrWin(), context);
     }
 }
 
@@ -58,7 +58,7 @@ void SwitchTo(FrmCRSub& frm, int32_t lookView) {
         frm.FillList(SelectedNodeId(frm));
     } else if (const DispatchRow* row = FindDispatchRow(lookView)) {
         for (const RightCheck& check : row->Rights())
-            host::CheckRight(host::ContextProps(), check.right, check.kind, true);
+            session::CheckRight(session::ContextProps(), check.right, check.kind, true);
         LoadSubControl(frm, std::string(row->progId), std::string(row->extraText));
     } else {
         FrmCRSub::ShowMessage("未知的功能调用");
@@ -80,7 +80,7 @@ void OpenFunction(FrmCRSub& frm) {
         if (node && IsSchemeGuarded(GetKeyID(node))) return;
     }
 
-    const int32_t lookView = host::Require(frm.Inner().TreeList, "tree list").Field("FLookView").ToLong();
+    const int32_t lookView = session::Require(frm.Inner().TreeList, "tree list").Field("FLookView").ToLong();
     if (lookView == frm.Inner().CurLookView) {
         ReShow(frm);
         SetCaptionFromPath(frm);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "runtime/component_registry.h"
 
@@ -50,7 +50,7 @@ bool LoadSubControl(FrmCRSub& frm, const std::string& ObjectName, const std::str
     SetListHidden(frm, true);
     if (ObjectName.empty()) return true;
     try {
-        host::Require(frm.ThisForm, "ThisForm").SetWindowCaption(foundation::LookupPathText(frm.CurPathName, "\\"));
+        session::Require(frm.ThisForm, "ThisForm").SetWindowCaption(foundation::LookupPathText(frm.CurPathName, "\\"));
 
         frm.SubAppObjectName = ObjectName;
         HostedControlRef hosted = CreateHostedControl(frm, ObjectName);
@@ -86,7 +86,7 @@ bool LoadSubControl(FrmCRSub& frm, const std::string& ObjectName, const std::str
 void UnloadSubControl(FrmCRSub& frm) {
     if (HostedControlRef hosted = frm.SubAppObject) {
         // The answer is not read: the control cannot refuse its removal.
-        IgnoreStep([&] { host::Require(hosted->Object, "hosted control").NotifyMessage(message::kQueryUnload); });
+        IgnoreStep([&] { session::Require(hosted->Object, "hosted control").NotifyMessage(message::kQueryUnload); });
         runtime::PendingError().reset();
         // The message may have closed the window or put another control in place; that one
         // is not ours to remove.
@@ -103,13 +103,13 @@ void UnloadSubControl(FrmCRSub& frm) {
 void NotifyHosted(FrmCRSub& frm, std::string_view msg) {
     // Held here, so that an unload the message causes does not free the control mid-call.
     if (HostedControlRef hosted = frm.SubAppObject)
-        IgnoreStep([&] { host::Require(hosted->Object, "hosted control").NotifyMessage(std::string(msg)); });
+        IgnoreStep([&] { session::Require(hosted->Object, "hosted control").NotifyMessage(std::string(msg)); });
 }
 
 void QueryUnloadHosted(FrmCRSub& frm, int16_t& Cancel, int16_t& UnloadMode) {
     if (HostedControlRef hosted = frm.SubAppObject)
         IgnoreStep([&] {
-            host::Require(hosted->Object, "hosted control").NotifyMessage(message::kQueryUnload, Cancel, UnloadMode);
+            session::Require(hosted->Object, "hosted control").NotifyMessage(message::kQueryUnload, Cancel, UnloadMode);
         });
 }
 

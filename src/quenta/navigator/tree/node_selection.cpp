@@ -1,7 +1,7 @@
 // Making a node current, its captions and tools, and handing the right toolbar to the console.
 #include "quenta/foundation/wait_cursor.h"
 #include "quenta/navigator/tree/dispatch_table.h"
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/shell/toolbar_model_names.h"
 #include "quenta/navigator/tree/tree_filters.h"
@@ -34,7 +34,7 @@ void FrmCRSub::SelectNode(w::TreeNode node, bool open) {
         else node.SetExpanded(!node.Expanded());
 
         CurPathKey = id;
-        runtime::Recordset& list = host::Require(inner_.TreeList, "tree list");
+        runtime::Recordset& list = session::Require(inner_.TreeList, "tree list");
         list.SetFilter(PathIdFilter(id));
         if (list.Eof()) return;
         CurPathKey = list.Field("FPathID").ToLong();
@@ -61,9 +61,9 @@ void FrmCRSub::SetCaptionsFromRecord(const runtime::Recordset& rs) {
 }
 
 void FrmCRSub::SetBandMainObjectTools(bool visible) {
-    auto band = host::Require(bar_, "Bar").Band(bar::kBandMain);
+    auto band = session::Require(bar_, "Bar").Band(bar::kBandMain);
     for (const char* name : {bar::kLvNew, bar::kLvEdit, bar::kLvDelete})
-        host::Require(host::Require(band, bar::kBandMain).Tool(name), name).SetVisible(visible);
+        session::Require(session::Require(band, bar::kBandMain).Tool(name), name).SetVisible(visible);
 }
 
 void FrmCRSub::ClearListSelection(bool selectedReadOnly) {
@@ -80,25 +80,25 @@ void FrmCRSub::TV_NodeClick(w::TreeNode node) {
     if (inner_.CurLookView == kListFunction) {
         ClearToolBar(ThisForm);
     } else if (SubAppObject) {
-        IgnoreStep([&] { host::Require(ThisForm, "ThisForm").AttachBar(SubAppObject->Object->MenuBar()); });
+        IgnoreStep([&] { session::Require(ThisForm, "ThisForm").AttachBar(SubAppObject->Object->MenuBar()); });
     }
 }
 
 void FrmCRSub::ShowSchemeTool(int32_t typeId) {
-    auto tool = host::Require(host::Require(bar_, "Bar").Band(bar::kBandLV), bar::kBandLV).Tool(bar::kUniteFrame);
-    host::Require(tool, bar::kUniteFrame).SetVisible(typeId == types::kScheme);
+    auto tool = session::Require(session::Require(bar_, "Bar").Band(bar::kBandLV), bar::kBandLV).Tool(bar::kUniteFrame);
+    session::Require(tool, bar::kUniteFrame).SetVisible(typeId == types::kScheme);
     if (typeId == types::kScheme) SetToolBar(bar_);
 }
 
 void FrmCRSub::SetToolBar(const std::shared_ptr<w::IToolbar>& tb) {
     if (!tb) return;
     IgnoreStep([&] { tb->Refresh(); });
-    IgnoreStep([&] { host::Require(ThisForm, "ThisForm").AttachBar(tb); });
+    IgnoreStep([&] { session::Require(ThisForm, "ThisForm").AttachBar(tb); });
 }
 
 void FrmCRSub::ClearToolBar(const runtime::ObjectRef& x) {
     if (!x) return;
-    IgnoreStep([&] { host::Require(ThisForm, "ThisForm").AttachBar(bar_); });
+    IgnoreStep([&] { session::Require(ThisForm, "ThisForm").AttachBar(bar_); });
 }
 
 }  // namespace quenta::navigator

@@ -5,8 +5,8 @@
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tree_services.h"
-#include "quenta/host/framework_objects.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/framework_objects.h"
+#include "quenta/session/login.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/tree/dispatch.h"
 #include "quenta/navigator/tree/tree_filters.h"
@@ -34,8 +34,8 @@ void GotoFunction(FrmCRSub& frm, const runtime::VariantArray& params) {
 }
 
 void Close(FrmCRSub& frm) {
-    auto tool = host::Require(frm.Bar(), "Bar").CreateTool(notification::kCloseTool);
-    host::Require(frm.ThisForm, "ThisForm").ExecuteTool(tool);
+    auto tool = session::Require(frm.Bar(), "Bar").CreateTool(notification::kCloseTool);
+    session::Require(frm.ThisForm, "ThisForm").ExecuteTool(tool);
 }
 
 void RefreshTreeNode(FrmCRSub& frm, const runtime::VariantArray& params) {
@@ -67,14 +67,14 @@ bool ChooseSelectorEntry(FrmCRSub& frm, const std::string& key) {
 // Makes every ancestor of the target current in turn, from the root down, so that each
 // collapsed one opens and loads the level below before the walk reaches it.
 void WalkToTarget(FrmCRSub& frm, int32_t pathId) {
-    runtime::Recordset& list = host::Require(frm.Inner().TreeList, "tree list");
+    runtime::Recordset& list = session::Require(frm.Inner().TreeList, "tree list");
     list.SetFilter(PathIdFilter(pathId));
     const std::vector<std::string> pieces = text::Split(list.Field("FFullPath").ToString(), '\\');
     std::string prefix;
     for (const std::string& piece : pieces) {
         prefix += piece;
         // The tree list may have been replaced while the last node opened.
-        runtime::Recordset& current = host::Require(frm.Inner().TreeList, "tree list");
+        runtime::Recordset& current = session::Require(frm.Inner().TreeList, "tree list");
         current.SetFilter(FullPathFilter(prefix));
         if (!current.Eof()) {
             w::TreeNode node = frm.TV().Node(NodeKey(current.Field("FPathID").ToLong()));
@@ -93,7 +93,7 @@ void NotifyMessage(FrmCRSub& frm, const std::string& strMsg, const runtime::Vari
         if (text::EqualsNoCase(strMsg, notification::kGotoFunction)) GotoFunction(frm, Params);
         else if (text::EqualsNoCase(strMsg, notification::kClose)) Close(frm);
         else if (text::EqualsNoCase(strMsg, notification::kSetToolbar))
-            frm.SetToolBar(host::Require(frm.ThisForm, "ThisForm").ConsoleBar());
+            frm.SetToolBar(session::Require(frm.ThisForm, "ThisForm").ConsoleBar());
         else if (text::EqualsNoCase(strMsg, notification::kRefreshTreeNode)) RefreshTreeNode(frm, Params);
     });
 }
@@ -104,7 +104,7 @@ void GotoPath(FrmCRSub& frm, int32_t pathId, int32_t schemeId) {
         runtime::ParamDictionaryRef detail;
         {
             auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
-            detail = service->GetDetail(host::ContextProps(), criterion);
+            detail = service->GetDetail(session::ContextProps(), criterion);
         }
         if (!detail) {
             FrmCRSub::ShowMessage("目标位置不存在！");
@@ -124,7 +124,7 @@ void GotoPath(FrmCRSub& frm, int32_t pathId, int32_t schemeId) {
         WalkToTarget(frm, pathId);
         // The walk leaves the tree list on the target's record.
         OpenFunction(frm);
-        host::Require(frm.Inner().TreeList, "tree list").SetFilter("");
+        session::Require(frm.Inner().TreeList, "tree list").SetFilter("");
     });
 }
 

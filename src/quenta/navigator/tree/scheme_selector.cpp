@@ -2,7 +2,7 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tree_services.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/login.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/shell/toolbar_model_names.h"
 #include "runtime/component_registry.h"
@@ -13,7 +13,7 @@ namespace quenta::navigator {
 namespace {
 int32_t SchemeTypeId() {
     int32_t id = 0;
-    runtime::IgnoreStep([&] { id = host::CurrentSchemeType()->ID(); });
+    runtime::IgnoreStep([&] { id = session::CurrentSchemeType()->ID(); });
     return id;
 }
 }  // namespace
@@ -60,7 +60,7 @@ runtime::RecordsetRef FrmCRSub::LoadClassList() {
     if (inner_.ClassList) return inner_.ClassList;
     try {
         auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
-        inner_.ClassList = service->GetClassList(host::ContextProps(), CurCycle()->ReportDate());
+        inner_.ClassList = service->GetClassList(session::ContextProps(), CurCycle()->ReportDate());
         return inner_.ClassList;
     } catch (...) {
         ReportError(runtime::CurrentExceptionAsError());
@@ -75,7 +75,7 @@ bool FrmCRSub::HasClassRight() {
         if (!tag.IsClass()) return false;
         int32_t schemeId = tag.schemeId;
         auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
-        return service->GetClassRight(host::GetLoginProps(), schemeId);
+        return service->GetClassRight(session::GetLoginProps(), schemeId);
     } catch (...) {
         return false;
     }

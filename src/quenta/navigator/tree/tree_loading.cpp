@@ -4,7 +4,7 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tree_services.h"
 #include "quenta/foundation/text_lookup.h"
-#include "quenta/host/startup.h"
+#include "quenta/session/login.h"
 #include "quenta/navigator/shell/frm_crsub.h"
 #include "quenta/navigator/tree/tree_filters.h"
 #include "runtime/component_registry.h"
@@ -91,7 +91,7 @@ runtime::RecordsetRef FrmCRSub::TreeRecords() {
         params->Item("FVerNumber", tag.version);
         params->Item("Day", CurCycle()->ReportDate());
         auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
-        if (auto list = service->GetTreeList(host::ContextProps(), params)) {
+        if (auto list = service->GetTreeList(session::ContextProps(), params)) {
             list->SetSort(" FPathID Asc, FNumber Asc");
             inner_.TreeList = std::move(list);
         }
@@ -293,7 +293,7 @@ void FrmCRSub::ReloadSubtree(int32_t pathId) {
         params->Item("FVerNumber", tag.version);
         params->Item("Filter", below);
         auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
-        runtime::RecordsetRef fresh = service->GetTreeList(host::ContextProps(), params);
+        runtime::RecordsetRef fresh = service->GetTreeList(session::ContextProps(), params);
         if (!fresh) return;
         const auto& fields = ReloadedFields();
         std::vector<int> from;

@@ -12,8 +12,8 @@
 #include "console/workspace.h"
 #include "quenta/contracts/console.h"
 
-namespace widgets::memory {
-class MemoryToolkit;
+namespace widgets::model {
+class HeadlessToolkit;
 }
 
 namespace platform::console {
@@ -25,7 +25,7 @@ class Console : public quenta::contracts::IConsoleMain, public std::enable_share
 public:
     // The toolkit is the one the library's windows are made with (memory or Qt): the console
     // finds the windows its child controls carry through it.
-    Console(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, std::shared_ptr<IWorkspace> workspace);
+    Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace);
     ~Console() override;
 
     // --- IConsoleMain ---
@@ -52,7 +52,7 @@ public:
     // Closes every window; false when one refused.
     bool CloseAll();
     IWorkspace& Workspace() { return *workspace_; }
-    widgets::memory::MemoryToolkit& Toolkit() { return *toolkit_; }
+    widgets::model::HeadlessToolkit& Toolkit() { return *toolkit_; }
     int RefreshCount() const { return refreshes_; }
     void OnRefresh(std::function<void()> fn) { onRefresh_ = std::move(fn); }
 
@@ -62,7 +62,7 @@ public:
 private:
     runtime::ParamDictionaryRef BaseDictionary() const;
 
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit_;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_;
     std::shared_ptr<IWorkspace> workspace_;
     std::shared_ptr<StatusBar> status_ = std::make_shared<StatusBar>();
     std::shared_ptr<quenta::contracts::IBizConsole> app_;

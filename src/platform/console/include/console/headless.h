@@ -7,15 +7,15 @@
 
 #include "console/workspace.h"
 
-namespace widgets::memory {
-class MemoryToolkit;
+namespace widgets::model {
+class HeadlessToolkit;
 }
 
 namespace platform::console {
 
 class HeadlessChildView : public IChildView {
 public:
-    HeadlessChildView(widgets::memory::MemoryToolkit& toolkit, ChildWindow& window);
+    HeadlessChildView(widgets::model::HeadlessToolkit& toolkit, ChildWindow& window);
     ~HeadlessChildView() override;
 
     w::WindowHandle ContainerHandle() override { return handle_; }
@@ -41,7 +41,7 @@ public:
     bool OpenMenu(const std::string& toolName);
 
 private:
-    widgets::memory::MemoryToolkit& toolkit_;
+    widgets::model::HeadlessToolkit& toolkit_;
     ChildWindow& window_;
     w::WindowHandle handle_ = 0;
     std::string caption_;
@@ -52,7 +52,7 @@ private:
 
 class HeadlessWorkspace : public IWorkspace {
 public:
-    explicit HeadlessWorkspace(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit) : toolkit_(std::move(toolkit)) {}
+    explicit HeadlessWorkspace(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit) : toolkit_(std::move(toolkit)) {}
     std::unique_ptr<IChildView> CreateChildView(ChildWindow& window) override;
     void Arrange(int how) override { arrangements_.push_back(how); }
     void About() override { ++abouts_; }
@@ -62,7 +62,7 @@ public:
     int Quits() const { return quits_; }
 
 private:
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit_;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_;
     std::vector<int> arrangements_;
     int abouts_ = 0, quits_ = 0;
 };

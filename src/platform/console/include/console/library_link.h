@@ -4,12 +4,12 @@
 // publishes no member for this, so this is the one place that writes its module state.
 #include <memory>
 
-namespace widgets::memory {
-class MemoryToolkit;
+namespace widgets::model {
+class HeadlessToolkit;
 }
 
 namespace platform::console {
 
-void ConnectLibrary(const std::shared_ptr<widgets::memory::MemoryToolkit>& toolkit);
+void ConnectLibrary(const std::shared_ptr<widgets::model::HeadlessToolkit>& toolkit);
 
 }  // namespace platform::console

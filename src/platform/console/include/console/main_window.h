@@ -11,8 +11,8 @@
 class QLabel;
 class QMdiArea;
 
-namespace widgets::memory {
-class MemoryToolkit;
+namespace widgets::model {
+class HeadlessToolkit;
 }
 namespace quenta::contracts {
 class IBizConsole;
@@ -25,7 +25,7 @@ class Console;
 class MainWindow : public QMainWindow {
 public:
     // Registers the console's components for this window's console.
-    MainWindow(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit, Login login, QWidget* parent = nullptr);
+    MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, Login login, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Publishes the login and makes the console's opening call.

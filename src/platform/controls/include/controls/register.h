@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-namespace widgets::memory {
-class MemoryToolkit;
+namespace widgets::model {
+class HeadlessToolkit;
 }
 
 namespace platform::controls {
@@ -30,7 +30,7 @@ std::span<const std::string_view> ConsoleControlIds();
 // Headless stand-ins; a log, when given, receives every control made.
 void RegisterControls(std::shared_ptr<ControlLog> log = nullptr);
 // Qt stand-ins: they find the pane's host of the navigator window through the toolkit.
-void RegisterQtControls(std::shared_ptr<widgets::memory::MemoryToolkit> toolkit,
+void RegisterQtControls(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit,
                         std::shared_ptr<ControlLog> log = nullptr);
 void UnregisterControls();
 

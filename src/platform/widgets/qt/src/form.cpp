@@ -30,7 +30,7 @@ protected:
 
 class QtForm : public m::FormImpl, public WidgetHolder {
 public:
-    QtForm(std::shared_ptr<m::MemoryToolkit> tk, std::string name) : FormImpl(std::move(tk), std::move(name)) {
+    QtForm(std::shared_ptr<m::HeadlessToolkit> tk, std::string name) : FormImpl(std::move(tk), std::move(name)) {
         widget_ = new FormWidget(this);
         widget_->setAttribute(Qt::WA_DeleteOnClose, false);
         ViewChanged(Aspect::Geometry);
@@ -265,7 +265,7 @@ QObject* InstallKeyRouter() {
     return router;
 }
 
-std::shared_ptr<m::FormImpl> MakeQtForm(std::shared_ptr<m::MemoryToolkit> tk, std::string name) {
+std::shared_ptr<m::FormImpl> MakeQtForm(std::shared_ptr<m::HeadlessToolkit> tk, std::string name) {
     return std::make_shared<QtForm>(std::move(tk), std::move(name));
 }
 

@@ -9,15 +9,15 @@
 #include <map>
 #include <memory>
 
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/qt/toolkit.h"
 
 class QEventLoop;
 
 namespace widgets::qt {
 
-namespace m = widgets::memory;
+namespace m = widgets::model;
 using m::Aspect;
 
 // The property on every widget of ours that points back to its model control.
@@ -40,7 +40,7 @@ public:
 };
 QIcon IconFrom(const std::shared_ptr<const w::IImageList>& list, std::string_view key);
 
-class QtToolkit : public m::MemoryToolkit {
+class QtToolkit : public m::HeadlessToolkit {
 public:
     QtToolkit();
     ~QtToolkit() override;

@@ -10,7 +10,7 @@
 namespace widgets::qt {
 
 QObject* InstallKeyRouter();
-std::shared_ptr<m::FormImpl> MakeQtForm(std::shared_ptr<m::MemoryToolkit> tk, std::string name);
+std::shared_ptr<m::FormImpl> MakeQtForm(std::shared_ptr<m::HeadlessToolkit> tk, std::string name);
 
 namespace {
 QtToolkit* g_instance = nullptr;
@@ -74,7 +74,7 @@ double QtToolkit::TwipsPerPixel() const { return qt::TwipsPerPixel(); }
 
 void QtToolkit::SetMousePointer(w::MousePointer p) {
     if (p == GetMousePointer()) return;
-    MemoryToolkit::SetMousePointer(p);
+    HeadlessToolkit::SetMousePointer(p);
     if (p == w::MousePointer::Hourglass)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
@@ -86,7 +86,7 @@ QWidget* QtToolkit::WidgetFor(w::WindowHandle h) const {
     return it == widgets_.end() ? nullptr : it->second.data();
 }
 
-std::shared_ptr<m::MemoryToolkit> CreateQtToolkit() { return std::make_shared<QtToolkit>(); }
+std::shared_ptr<m::HeadlessToolkit> CreateQtToolkit() { return std::make_shared<QtToolkit>(); }
 
 QWidget* WidgetForHandle(w::WindowHandle handle) { return g_instance ? g_instance->WidgetFor(handle) : nullptr; }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The Qt 6 Widgets toolkit. Forms are QWidgets; every control keeps the headless model's state
-// and behaviour (widgets_memory) and mirrors it into a real widget, whose user input it feeds
+// and behaviour (widgets_model) and mirrors it into a real widget, whose user input it feeds
 // back as the model's user actions. A QApplication must exist before the first form is made.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "quenta/contracts/widgets/toolkit.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 class QWidget;
 
@@ -15,7 +15,7 @@ namespace widgets::qt {
 
 namespace w = quenta::contracts::widgets;
 
-std::shared_ptr<widgets::memory::MemoryToolkit> CreateQtToolkit();
+std::shared_ptr<widgets::model::HeadlessToolkit> CreateQtToolkit();
 
 // The widget behind a form or control of the Qt toolkit (null for others).
 QWidget* WidgetOf(const w::IForm& form);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quenta::host {
+namespace quenta::session {
 
 // The id of this process; 0 when it cannot be read.
 int32_t CurrentProcessId();
@@ -11,4 +11,4 @@ int32_t CurrentProcessId();
 // The folder of the file this library was loaded from; empty when it cannot be found.
 std::string LibraryFolder();
 
-}  // namespace quenta::host
+}  // namespace quenta::session

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "widgets/memory/control_base.h"
-#include "widgets/memory/keys.h"
+#include "widgets/model/control_base.h"
+#include "widgets/model/keys.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 class ListView : public ControlImpl<w::IListView, w::ListViewEvents> {
 public:
@@ -120,4 +120,4 @@ private:
     w::IconArrange arrange_ = w::IconArrange::None;
 };
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -1,16 +1,16 @@
-#include "widgets/memory/user.h"
+#include "widgets/model/user.h"
 
 #include <stdexcept>
 
-#include "widgets/memory/form.h"
+#include "widgets/model/form.h"
 
-namespace widgets::memory::user {
+namespace widgets::model::user {
 namespace {
 
 template <class T, class P>
 T& As(P& port) {
     if (auto* t = dynamic_cast<T*>(&port)) return *t;
-    throw std::invalid_argument("not a control of the memory toolkit");
+    throw std::invalid_argument("not a control of the headless toolkit");
 }
 
 // The virtual-key code a typed character presses, 0 for characters without a key of their own.
@@ -92,4 +92,4 @@ bool OpenBand(w::IToolbar& bar, std::string_view bandName) {
 
 void ClickTool(w::IToolbar& bar, const std::shared_ptr<w::ITool>& tool) { bar.ClickTool(tool); }
 
-}  // namespace widgets::memory::user
+}  // namespace widgets::model::user

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "widgets/memory/control_base.h"
-#include "widgets/memory/keys.h"
+#include "widgets/model/control_base.h"
+#include "widgets/model/keys.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 class TreeView : public ControlImpl<w::ITreeView, w::TreeViewEvents> {
 public:
@@ -96,4 +96,4 @@ private:
     std::shared_ptr<const w::IImageList> images_;
 };
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

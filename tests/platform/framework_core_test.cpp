@@ -12,7 +12,7 @@
 #include "framework/secrets.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 #include "widgets/toolbar/toolbar.h"
 
 namespace {
@@ -149,7 +149,7 @@ protected:
         combo->AddItem("产业", 12);
         combo->SetListIndex(0);
     }
-    std::shared_ptr<widgets::memory::MemoryToolkit> toolkit = std::make_shared<widgets::memory::MemoryToolkit>();
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = std::make_shared<widgets::model::HeadlessToolkit>();
     std::shared_ptr<contracts::widgets::IForm> form;
     contracts::widgets::IComboBox* combo = nullptr;
 };

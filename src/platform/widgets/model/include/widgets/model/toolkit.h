@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "quenta/contracts/widgets/toolkit.h"
-#include "widgets/memory/keys.h"
+#include "widgets/model/keys.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 namespace w = quenta::contracts::widgets;
 class FormImpl;
@@ -36,10 +36,10 @@ private:
     NoCaseMap<std::size_t> index_;
 };
 
-class MemoryToolkit : public w::IToolkit, public w::IScreen, public std::enable_shared_from_this<MemoryToolkit> {
+class HeadlessToolkit : public w::IToolkit, public w::IScreen, public std::enable_shared_from_this<HeadlessToolkit> {
 public:
-    MemoryToolkit();
-    ~MemoryToolkit() override;
+    HeadlessToolkit();
+    ~HeadlessToolkit() override;
 
     std::shared_ptr<w::IForm> CreateForm(std::string_view name) override;
     w::IScreen& Screen() override { return *this; }
@@ -108,6 +108,6 @@ private:
     std::shared_ptr<const w::IImageList> small_, large_;
 };
 
-std::shared_ptr<MemoryToolkit> CreateMemoryToolkit();
+std::shared_ptr<HeadlessToolkit> CreateHeadlessToolkit();
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace widgets::memory {
+namespace widgets::model {
 
 inline char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -32,4 +32,4 @@ struct NoCaseEqual {
 template <class V>
 using NoCaseMap = std::unordered_map<std::string, V, NoCaseHash, NoCaseEqual>;
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

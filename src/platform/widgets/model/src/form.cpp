@@ -1,16 +1,16 @@
-#include "widgets/memory/form.h"
+#include "widgets/model/form.h"
 
 #include <algorithm>
 
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 using runtime::text::ToLowerAscii;
 
-FormImpl::FormImpl(std::shared_ptr<MemoryToolkit> toolkit, std::string name)
+FormImpl::FormImpl(std::shared_ptr<HeadlessToolkit> toolkit, std::string name)
     : keepToolkit_(std::move(toolkit)), toolkit_(*keepToolkit_), name_(std::move(name)), caption_(name_) {}
 
 FormImpl::~FormImpl() {
@@ -434,4 +434,4 @@ std::unique_ptr<HostControl> FormImpl::MakeHost(std::string n, ControlBase* c) {
 }
 std::unique_ptr<Timer> FormImpl::MakeTimer(std::string n) { return std::make_unique<Timer>(std::move(n)); }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -1,12 +1,12 @@
 #pragma once
-// What a test does as the user, on controls of the memory toolkit (or of a toolkit built on it).
+// What a test does as the user, on controls of the headless toolkit (or of a toolkit built on it).
 // Each helper raises the events a person's action raises, in the same order.
 #include <string_view>
 
 #include "quenta/contracts/widgets/toolkit.h"
 #include "runtime/date.h"
 
-namespace widgets::memory::user {
+namespace widgets::model::user {
 
 namespace w = quenta::contracts::widgets;
 
@@ -46,4 +46,4 @@ void Tick(w::ITimer& timer);
 bool OpenBand(w::IToolbar& bar, std::string_view bandName);
 void ClickTool(w::IToolbar& bar, const std::shared_ptr<w::ITool>& tool);
 
-}  // namespace widgets::memory::user
+}  // namespace widgets::model::user

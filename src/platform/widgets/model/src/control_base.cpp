@@ -1,9 +1,9 @@
-#include "widgets/memory/control_base.h"
+#include "widgets/model/control_base.h"
 
 #include "runtime/error.h"
-#include "widgets/memory/form.h"
+#include "widgets/model/form.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 bool ControlBase::EffectivelyUsable() const {
     for (const ControlBase* c = this; c; c = c->container_)
@@ -76,4 +76,4 @@ std::size_t Utf8Offset(std::string_view s, int pos) {
     return s.size();
 }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

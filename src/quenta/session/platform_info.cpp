@@ -1,4 +1,4 @@
-#include "quenta/host/platform_info.h"
+#include "quenta/session/platform_info.h"
 
 #include <charconv>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace quenta::host {
+namespace quenta::session {
 
 namespace fs = std::filesystem;
 
@@ -43,4 +43,4 @@ std::string LibraryFolder() {
     return {};
 }
 
-}  // namespace quenta::host
+}  // namespace quenta::session

@@ -7,7 +7,7 @@
 #include "quenta/contracts/widgets/control.h"
 #include "quenta/contracts/widgets/form.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 namespace w = quenta::contracts::widgets;
 class FormImpl;
@@ -109,4 +109,4 @@ void Fire(const F& handler, A&&... args) {
 int Utf8Length(std::string_view s);
 std::size_t Utf8Offset(std::string_view s, int pos);
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -5,14 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "widgets/memory/control_base.h"
-#include "widgets/memory/controls.h"
-#include "widgets/memory/list_view.h"
-#include "widgets/memory/tree_view.h"
+#include "widgets/model/control_base.h"
+#include "widgets/model/controls.h"
+#include "widgets/model/list_view.h"
+#include "widgets/model/tree_view.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
-class MemoryToolkit;
+class HeadlessToolkit;
 
 // What became of a key press.
 enum class KeyOutcome {
@@ -23,7 +23,7 @@ enum class KeyOutcome {
 
 class FormImpl : public w::IForm, public std::enable_shared_from_this<FormImpl> {
 public:
-    FormImpl(std::shared_ptr<MemoryToolkit> toolkit, std::string name);
+    FormImpl(std::shared_ptr<HeadlessToolkit> toolkit, std::string name);
     ~FormImpl() override;
 
     const std::string& Name() const override { return name_; }
@@ -93,7 +93,7 @@ public:
     ControlBase* Focused() const { return active_; }
     bool MoveFocusTo(ControlBase* target);  // false when the leaving control cancelled Validate
     void ControlHidden(ControlBase* c);
-    MemoryToolkit& Toolkit() const { return toolkit_; }
+    HeadlessToolkit& Toolkit() const { return toolkit_; }
     const std::vector<std::unique_ptr<ControlBase>>& Controls() const { return controls_; }
     const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers_; }
     bool Active() const;
@@ -134,8 +134,8 @@ private:
     bool UnloadAs(int mode);
     void DropActive(bool fireDeactivate);
 
-    std::shared_ptr<MemoryToolkit> keepToolkit_;
-    MemoryToolkit& toolkit_;
+    std::shared_ptr<HeadlessToolkit> keepToolkit_;
+    HeadlessToolkit& toolkit_;
     std::string name_, caption_;
     w::FormEvents events_;
     w::Rect rect_{0, 0, 4800, 3600};
@@ -157,4 +157,4 @@ w::IForm& ControlImpl<I, E>::Form() const {
     return form_;
 }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -9,7 +9,7 @@
 #include "quenta/contracts/child_frame.h"
 #include "quenta/contracts/widgets/types.h"
 
-namespace quenta::host {
+namespace quenta {
 
 class INavigatorWindow {
 public:
@@ -30,4 +30,4 @@ public:
 
 using NavigatorFactory = std::function<std::shared_ptr<INavigatorWindow>()>;
 
-}  // namespace quenta::host
+}  // namespace quenta

@@ -1,14 +1,14 @@
-#include "widgets/memory/controls.h"
+#include "widgets/model/controls.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 namespace {
 
 [[noreturn]] void OutOfBounds(const std::string& source) {
@@ -347,4 +347,4 @@ void Timer::SetEnabled(bool on) {
     ViewChanged();
 }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -1,14 +1,14 @@
-#include "widgets/memory/tree_view.h"
+#include "widgets/model/tree_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "widgets/memory/controls.h"
-#include "widgets/memory/form.h"
+#include "widgets/model/controls.h"
+#include "widgets/model/form.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 std::uint32_t TreeView::IndexOf(w::NodeId id) const {
     auto slot = static_cast<std::uint32_t>(id & 0xFFFFFFFFu);
@@ -250,4 +250,4 @@ bool TreeView::UserDrag(w::TreeNode from, w::TreeNode onto, int button, int shif
     return true;
 }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -1,12 +1,12 @@
-#include "widgets/memory/toolkit.h"
+#include "widgets/model/toolkit.h"
 
 #include <algorithm>
 
 #include "runtime/text.h"
-#include "widgets/memory/form.h"
+#include "widgets/model/form.h"
 #include "widgets/toolbar/toolbar.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 using runtime::text::ToLowerAscii;
 
@@ -16,16 +16,16 @@ ImageList::ImageList(w::ImageSize size, const std::vector<std::string>& keys) : 
 
 bool ImageList::Has(std::string_view key) const { return index_.find(key) != index_.end(); }
 
-MemoryToolkit::MemoryToolkit() = default;
-MemoryToolkit::~MemoryToolkit() = default;
+HeadlessToolkit::HeadlessToolkit() = default;
+HeadlessToolkit::~HeadlessToolkit() = default;
 
-std::shared_ptr<FormImpl> MemoryToolkit::MakeForm(std::string name) {
+std::shared_ptr<FormImpl> HeadlessToolkit::MakeForm(std::string name) {
     return std::make_shared<FormImpl>(shared_from_this(), std::move(name));
 }
 
-std::shared_ptr<w::IForm> MemoryToolkit::CreateForm(std::string_view name) { return MakeForm(std::string(name)); }
+std::shared_ptr<w::IForm> HeadlessToolkit::CreateForm(std::string_view name) { return MakeForm(std::string(name)); }
 
-std::shared_ptr<const w::IImageList> MemoryToolkit::Images(w::ImageSize size) {
+std::shared_ptr<const w::IImageList> HeadlessToolkit::Images(w::ImageSize size) {
     auto& slot = size == w::ImageSize::Small ? small_ : large_;
     if (!slot)
         slot = std::make_shared<ImageList>(
@@ -33,9 +33,9 @@ std::shared_ptr<const w::IImageList> MemoryToolkit::Images(w::ImageSize size) {
     return slot;
 }
 
-std::shared_ptr<w::IToolbar> MemoryToolkit::CreateToolbar() { return widgets::toolbar::CreateToolbar(); }
+std::shared_ptr<w::IToolbar> HeadlessToolkit::CreateToolbar() { return widgets::toolbar::CreateToolbar(); }
 
-void MemoryToolkit::DoEvents() {
+void HeadlessToolkit::DoEvents() {
     int now = ++doEventsCount_;
     // Only what was due before this pump started runs now; what it posts waits for the next.
     std::deque<Posted> later;
@@ -50,16 +50,16 @@ void MemoryToolkit::DoEvents() {
     for (auto& fn : due) fn();
 }
 
-void MemoryToolkit::WhenModal(std::string_view formName, std::function<void(w::IForm&)> action) {
+void HeadlessToolkit::WhenModal(std::string_view formName, std::function<void(w::IForm&)> action) {
     modal_[ToLowerAscii(formName)].push_back(std::move(action));
 }
 
-std::size_t MemoryToolkit::PendingModalActions(std::string_view formName) const {
+std::size_t HeadlessToolkit::PendingModalActions(std::string_view formName) const {
     auto it = modal_.find(ToLowerAscii(formName));
     return it == modal_.end() ? 0 : it->second.size();
 }
 
-bool MemoryToolkit::TakeModalAction(const std::string& formName, std::function<void(w::IForm&)>& action) {
+bool HeadlessToolkit::TakeModalAction(const std::string& formName, std::function<void(w::IForm&)>& action) {
     auto it = modal_.find(ToLowerAscii(formName));
     if (it == modal_.end() || it->second.empty()) return false;
     action = std::move(it->second.front());
@@ -67,18 +67,18 @@ bool MemoryToolkit::TakeModalAction(const std::string& formName, std::function<v
     return true;
 }
 
-void MemoryToolkit::Post(std::function<void()> fn, int atDoEvents) {
+void HeadlessToolkit::Post(std::function<void()> fn, int atDoEvents) {
     posted_.push_back({doEventsCount_ + std::max(atDoEvents, 1), std::move(fn)});
 }
 
-w::WindowHandle MemoryToolkit::CreateForeignWindow(double width, double height) {
+w::WindowHandle HeadlessToolkit::CreateForeignWindow(double width, double height) {
     w::WindowHandle h = nextHandle_++;
     windows_[h].width = width;
     windows_[h].height = height;
     return h;
 }
 
-void MemoryToolkit::ResizeForeignWindow(w::WindowHandle handle, double width, double height) {
+void HeadlessToolkit::ResizeForeignWindow(w::WindowHandle handle, double width, double height) {
     auto it = windows_.find(handle);
     if (it == windows_.end() || it->second.form || it->second.host) return;
     it->second.width = width;
@@ -86,28 +86,28 @@ void MemoryToolkit::ResizeForeignWindow(w::WindowHandle handle, double width, do
     WindowResized(handle);
 }
 
-w::IForm* MemoryToolkit::FormByHandle(w::WindowHandle handle) const {
+w::IForm* HeadlessToolkit::FormByHandle(w::WindowHandle handle) const {
     auto it = windows_.find(handle);
     return it == windows_.end() ? nullptr : it->second.form;
 }
 
-w::IForm* MemoryToolkit::ActiveForm() const { return active_; }
+w::IForm* HeadlessToolkit::ActiveForm() const { return active_; }
 
-w::WindowHandle MemoryToolkit::RegisterForm(FormImpl* form) {
+w::WindowHandle HeadlessToolkit::RegisterForm(FormImpl* form) {
     w::WindowHandle h = nextHandle_++;
     windows_[h].form = form;
     return h;
 }
 
-w::WindowHandle MemoryToolkit::RegisterHost(HostControl* host) {
+w::WindowHandle HeadlessToolkit::RegisterHost(HostControl* host) {
     w::WindowHandle h = nextHandle_++;
     windows_[h].host = host;
     return h;
 }
 
-void MemoryToolkit::Unregister(w::WindowHandle handle) { windows_.erase(handle); }
+void HeadlessToolkit::Unregister(w::WindowHandle handle) { windows_.erase(handle); }
 
-bool MemoryToolkit::WindowSize(w::WindowHandle handle, double& width, double& height) const {
+bool HeadlessToolkit::WindowSize(w::WindowHandle handle, double& width, double& height) const {
     auto it = windows_.find(handle);
     if (it == windows_.end()) return false;
     const Window& win = it->second;
@@ -124,7 +124,7 @@ bool MemoryToolkit::WindowSize(w::WindowHandle handle, double& width, double& he
     return true;
 }
 
-void MemoryToolkit::WindowResized(w::WindowHandle handle) {
+void HeadlessToolkit::WindowResized(w::WindowHandle handle) {
     auto it = windows_.find(handle);
     if (it == windows_.end()) return;
     double wd = 0, h = 0;
@@ -133,7 +133,7 @@ void MemoryToolkit::WindowResized(w::WindowHandle handle) {
     for (FormImpl* child : children) child->ResizeFromView(wd, h);
 }
 
-void MemoryToolkit::SetChildOf(FormImpl* child, w::WindowHandle oldParent, w::WindowHandle newParent) {
+void HeadlessToolkit::SetChildOf(FormImpl* child, w::WindowHandle oldParent, w::WindowHandle newParent) {
     if (auto it = windows_.find(oldParent); it != windows_.end()) {
         auto& v = it->second.children;
         v.erase(std::remove(v.begin(), v.end(), child), v.end());
@@ -141,6 +141,6 @@ void MemoryToolkit::SetChildOf(FormImpl* child, w::WindowHandle oldParent, w::Wi
     if (auto it = windows_.find(newParent); it != windows_.end()) it->second.children.push_back(child);
 }
 
-std::shared_ptr<MemoryToolkit> CreateMemoryToolkit() { return std::make_shared<MemoryToolkit>(); }
+std::shared_ptr<HeadlessToolkit> CreateHeadlessToolkit() { return std::make_shared<HeadlessToolkit>(); }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

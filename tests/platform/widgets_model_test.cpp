@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "widgets/contract_suite.h"
-#include "widgets/memory/form.h"
-#include "widgets/memory/toolkit.h"
-#include "widgets/memory/user.h"
+#include "widgets/model/form.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
 
 namespace {
 
 namespace w = quenta::contracts::widgets;
-namespace user = widgets::memory::user;
-using widgets::memory::MemoryToolkit;
+namespace user = widgets::model::user;
+using widgets::model::HeadlessToolkit;
 
-struct MemoryDriver {
-    std::shared_ptr<MemoryToolkit> toolkit = widgets::memory::CreateMemoryToolkit();
+struct HeadlessDriver {
+    std::shared_ptr<HeadlessToolkit> toolkit = widgets::model::CreateHeadlessToolkit();
     std::shared_ptr<w::IToolkit> Toolkit() { return toolkit; }
     void WhenModal(std::string_view form, std::function<void(w::IForm&)> f) { toolkit->WhenModal(form, std::move(f)); }
     void ClickNode(w::ITreeView& t, w::TreeNode n) { user::ClickNode(t, n); }
@@ -34,18 +34,18 @@ struct MemoryDriver {
 }  // namespace
 
 namespace widgets_contract {
-INSTANTIATE_TYPED_TEST_SUITE_P(Memory, WidgetContract, ::testing::Types<MemoryDriver>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Headless, WidgetContract, ::testing::Types<HeadlessDriver>);
 }
 
 namespace {
 
-class MemoryToolkitTest : public ::testing::Test {
+class HeadlessToolkitTest : public ::testing::Test {
 protected:
-    std::shared_ptr<MemoryToolkit> tk = widgets::memory::CreateMemoryToolkit();
+    std::shared_ptr<HeadlessToolkit> tk = widgets::model::CreateHeadlessToolkit();
     std::shared_ptr<w::IForm> form = tk->CreateForm("frmPeriod");
 };
 
-TEST_F(MemoryToolkitTest, PostedEventsRunAtTheRequestedPump) {
+TEST_F(HeadlessToolkitTest, PostedEventsRunAtTheRequestedPump) {
     std::vector<int> ran;
     tk->Post([&] { ran.push_back(2); }, 2);
     tk->Post([&] {
@@ -58,11 +58,11 @@ TEST_F(MemoryToolkitTest, PostedEventsRunAtTheRequestedPump) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(MemoryToolkitTest, ModalFormWithoutQueuedActionRaisesInsteadOfHanging) {
+TEST_F(HeadlessToolkitTest, ModalFormWithoutQueuedActionRaisesInsteadOfHanging) {
     EXPECT_THROW(form->ShowModal(), runtime::Error);
 }
 
-TEST_F(MemoryToolkitTest, ModalActionsRunInOrderAndTimersTickWhileIdle) {
+TEST_F(HeadlessToolkitTest, ModalActionsRunInOrderAndTimersTickWhileIdle) {
     auto& timer = form->AddTimer("timTest");
     timer.SetInterval(1);
     timer.SetEnabled(false);
@@ -76,7 +76,7 @@ TEST_F(MemoryToolkitTest, ModalActionsRunInOrderAndTimersTickWhileIdle) {
     EXPECT_EQ(tk->PendingModalActions("frmPeriod"), 0u);
 }
 
-TEST_F(MemoryToolkitTest, SentKeyRunsAtTheNextPumpThroughAccessKeys) {
+TEST_F(HeadlessToolkitTest, SentKeyRunsAtTheNextPumpThroughAccessKeys) {
     auto& ok = form->AddButton("cmdOK");
     ok.SetCaption("确定(&O)");
     int clicks = 0;
@@ -95,7 +95,7 @@ struct KeyCase {
     bool reachesControl;
 };
 
-class FormKeys : public MemoryToolkitTest, public ::testing::WithParamInterface<KeyCase> {};
+class FormKeys : public HeadlessToolkitTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(FormKeys, DefaultCancelAndAccessKeys) {
     const KeyCase& c = GetParam();
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"PlainLetterPasses", 'A', 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MemoryToolkitTest, EnterDoesNotValidateButAccessKeyDoes) {
+TEST_F(HeadlessToolkitTest, EnterDoesNotValidateButAccessKeyDoes) {
     // The dialog's OK moves the focus itself for this reason: Enter leaves the field unvalidated.
     auto& box = form->AddTextBox("txtYear");
     auto& ok = form->AddButton("cmdOK");
@@ -146,7 +146,7 @@ TEST_F(MemoryToolkitTest, EnterDoesNotValidateButAccessKeyDoes) {
     EXPECT_TRUE(ok.HasFocus());
 }
 
-TEST_F(MemoryToolkitTest, ValidateCancelKeepsTheFocus) {
+TEST_F(HeadlessToolkitTest, ValidateCancelKeepsTheFocus) {
     auto& year = form->AddTextBox("txtYear");
     auto& period = form->AddTextBox("txtPeriod");
     year.Events().Validate = [&](bool& cancel) { cancel = year.Text().empty(); };
@@ -159,7 +159,7 @@ TEST_F(MemoryToolkitTest, ValidateCancelKeepsTheFocus) {
     EXPECT_TRUE(period.HasFocus());
 }
 
-TEST_F(MemoryToolkitTest, TypingHonoursSelectionBackspaceAndMaxLength) {
+TEST_F(HeadlessToolkitTest, TypingHonoursSelectionBackspaceAndMaxLength) {
     auto& box = form->AddTextBox("txtRemark", nullptr, true);
     box.SetMaxLength(4);
     form->Show();
@@ -175,7 +175,7 @@ TEST_F(MemoryToolkitTest, TypingHonoursSelectionBackspaceAndMaxLength) {
     EXPECT_EQ(box.Text(), "b");
 }
 
-TEST_F(MemoryToolkitTest, QueryUnloadCanVetoClosingAndSeesTheMode) {
+TEST_F(HeadlessToolkitTest, QueryUnloadCanVetoClosingAndSeesTheMode) {
     std::vector<int> modes;
     int veto = 1;
     form->Events().QueryUnload = [&](int& cancel, int mode) {
@@ -191,7 +191,7 @@ TEST_F(MemoryToolkitTest, QueryUnloadCanVetoClosingAndSeesTheMode) {
     EXPECT_EQ(modes, (std::vector<int>{w::kUnloadControlMenu, w::kUnloadCode}));
 }
 
-TEST_F(MemoryToolkitTest, EmbeddedFormFillsItsParentAndFollowsItsSize) {
+TEST_F(HeadlessToolkitTest, EmbeddedFormFillsItsParentAndFollowsItsSize) {
     auto container = tk->CreateForeignWindow(9000, 6000);
     int resizes = 0;
     form->Events().Resize = [&] { ++resizes; };
@@ -206,7 +206,7 @@ TEST_F(MemoryToolkitTest, EmbeddedFormFillsItsParentAndFollowsItsSize) {
     EXPECT_EQ(tk->FormByHandle(form->Handle()), form.get());
 }
 
-TEST_F(MemoryToolkitTest, ActivationMovesBetweenForms) {
+TEST_F(HeadlessToolkitTest, ActivationMovesBetweenForms) {
     auto other = tk->CreateForm("frmCRSub");
     std::vector<std::string> seen;
     form->Events().Activate = [&] { seen.push_back("period+"); };
@@ -218,7 +218,7 @@ TEST_F(MemoryToolkitTest, ActivationMovesBetweenForms) {
     EXPECT_EQ(seen, (std::vector<std::string>{"sub+", "period+", "period-", "sub+"}));
 }
 
-TEST_F(MemoryToolkitTest, ControlsAreNamedOncePerFormAndRemovedWithTheirContents) {
+TEST_F(HeadlessToolkitTest, ControlsAreNamedOncePerFormAndRemovedWithTheirContents) {
     auto& frame = form->AddFrame("fra");
     form->AddLabel("lb(1)", &frame);
     auto& host = form->AddHost("Control");
@@ -231,7 +231,7 @@ TEST_F(MemoryToolkitTest, ControlsAreNamedOncePerFormAndRemovedWithTheirContents
     form->AddHost("Control");  // the name is free again
 }
 
-TEST_F(MemoryToolkitTest, AutoSizedLabelTakesItsTextsExtent) {
+TEST_F(HeadlessToolkitTest, AutoSizedLabelTakesItsTextsExtent) {
     auto& label = form->AddLabel("lb");
     label.SetAutoSize(true);
     label.SetCaption("当前报表方案：");
@@ -241,7 +241,7 @@ TEST_F(MemoryToolkitTest, AutoSizedLabelTakesItsTextsExtent) {
     EXPECT_GT(label.Width(), 0);
 }
 
-TEST_F(MemoryToolkitTest, DragStartCanBeRefusedAndDropCarriesPayloadAndPoint) {
+TEST_F(HeadlessToolkitTest, DragStartCanBeRefusedAndDropCarriesPayloadAndPoint) {
     auto& tree = form->AddTreeView("TV");
     tree.Move(0, 0, 3000, 6000);
     auto root = tree.Add("", "K.1", "root");
@@ -263,7 +263,7 @@ TEST_F(MemoryToolkitTest, DragStartCanBeRefusedAndDropCarriesPayloadAndPoint) {
     EXPECT_EQ(dropped, "x|K.2@K.3");
 }
 
-TEST_F(MemoryToolkitTest, LabelEditCanBeRefusedAndColumnClickGivesThePosition) {
+TEST_F(HeadlessToolkitTest, LabelEditCanBeRefusedAndColumnClickGivesThePosition) {
     auto& list = form->AddListView("LV");
     list.AddColumn("FName", "名称", 2500);
     list.AddColumn("FNumber", "编码", 1500);

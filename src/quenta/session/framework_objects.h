@@ -8,7 +8,7 @@
 #include "quenta/contracts/framework.h"
 #include "runtime/error.h"
 
-namespace quenta::host {
+namespace quenta::session {
 
 // Where the library keeps its per-user settings.
 inline constexpr std::string_view kSettingsApp = "CR";
@@ -42,4 +42,4 @@ T& Require(const std::shared_ptr<T>& p, std::string_view what) {
     return *p;
 }
 
-}  // namespace quenta::host
+}  // namespace quenta::session

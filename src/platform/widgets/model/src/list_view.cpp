@@ -1,13 +1,13 @@
-#include "widgets/memory/list_view.h"
+#include "widgets/model/list_view.h"
 
 #include <algorithm>
 
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "widgets/memory/controls.h"
-#include "widgets/memory/form.h"
+#include "widgets/model/controls.h"
+#include "widgets/model/form.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 namespace {
 constexpr double kRowHeight = 240;
@@ -271,4 +271,4 @@ bool ListView::UserEditLabel(w::ListItem item, std::string_view text) {
     return true;
 }
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

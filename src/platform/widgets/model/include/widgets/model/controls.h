@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "widgets/memory/control_base.h"
+#include "widgets/model/control_base.h"
 
-namespace widgets::memory {
+namespace widgets::model {
 
 // Text extent used for auto-sized labels: a stand-in metric, deterministic for tests.
 struct TextExtent {
@@ -225,4 +225,4 @@ private:
     w::TimerEvents events_;
 };
 
-}  // namespace widgets::memory
+}  // namespace widgets::model

@@ -1,11 +1,11 @@
-#include "quenta/host/framework_objects.h"
+#include "quenta/session/framework_objects.h"
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/library.h"
 #include "quenta/module_state.h"
 #include "runtime/component_registry.h"
 
-namespace quenta::host {
+namespace quenta::session {
 
 namespace progid = contracts::progid;
 
@@ -51,4 +51,4 @@ void ThrowObjectNotSet(std::string_view what) {
                          kLibraryName);
 }
 
-}  // namespace quenta::host
+}  // namespace quenta::session
