@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/shell/frm_crsub.h"
+#include "quenta/navigator/window/frm_crsub.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ struct Bench {
             std::string(contracts::progid::kTreeViewInfo), [i = info] { return runtime::ObjectRef(i); });
         frm = navigator::FrmCRSub::Create(world.toolkit);
         frm->Form().Load();
-        frm->BuildTree(false);
+        frm->Loader().BuildTree(false);
     }
     fakes::FakeWorld world;
     const GeneratedTree& tree;
@@ -141,7 +141,7 @@ void Counters(benchmark::State& state, const Bench& b) {
 
 void BM_FullBuild(benchmark::State& state) {
     Bench b(state.range(0));
-    for (auto _ : state) b.frm->BuildTree(false);
+    for (auto _ : state) b.frm->Loader().BuildTree(false);
     Counters(state, b);
 }
 BENCHMARK(BM_FullBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -151,7 +151,7 @@ void BM_ExpandWide(benchmark::State& state) {
     Bench b(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        b.frm->ReloadChildNodes(kBig);  // its children again, without grandchildren
+        b.frm->Loader().ReloadChildNodes(kBig);  // its children again, without grandchildren
         b.frm->TV().Node(navigator::NodeKey(kBig)).Collapse();
         for (auto c = b.frm->TV().Node(navigator::NodeKey(kBig)).FirstChild(); c; c = c.Next())
             while (auto g = c.FirstChild()) g.Remove();
@@ -166,8 +166,8 @@ BENCHMARK(BM_ExpandWide)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark:
 void BM_TreeRecords(benchmark::State& state) {
     Bench b(state.range(0));
     for (auto _ : state) {
-        b.frm->Inner().TreeList = nullptr;
-        benchmark::DoNotOptimize(b.frm->TreeRecords());
+        b.frm->Model().TreeList = nullptr;
+        benchmark::DoNotOptimize(b.frm->Loader().TreeRecords());
     }
     Counters(state, b);
 }
@@ -176,8 +176,8 @@ BENCHMARK(BM_TreeRecords)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark
 // A fresh private tree list every 32 rounds, so the deleted rows of earlier rounds do not pile
 // up; its indexes are built by an untimed first reload, as they would be by the window's use.
 void FreshList(Bench& b) {
-    b.frm->BuildTree(false);
-    b.frm->ReloadSubtree(kBranch);
+    b.frm->Loader().BuildTree(false);
+    b.frm->Loader().ReloadSubtree(kBranch);
 }
 
 // Re-reading a 1k-record branch from the service and rebuilding its nodes.
@@ -191,8 +191,8 @@ void BM_ReloadBranch(benchmark::State& state) {
             FreshList(b);
             state.ResumeTiming();
         }
-        b.frm->ReloadSubtree(kBranch);
-        b.frm->ReloadChildNodes(kBranch);
+        b.frm->Loader().ReloadSubtree(kBranch);
+        b.frm->Loader().ReloadChildNodes(kBranch);
     }
     Counters(state, b);
 }

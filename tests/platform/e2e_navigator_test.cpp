@@ -10,7 +10,7 @@
 #include "e2e_fixture.h"
 #include "quenta/contracts/widgets/combo_box.h"
 #include "quenta/contracts/widgets/tree_view.h"
-#include "quenta/navigator/tree/dispatch_table.h"
+#include "quenta/navigator/model/dispatch_table.h"
 #include "runtime/text.h"
 
 namespace e2e {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/shell/navigator_window_factory.h"
+#include "quenta/navigator/window/navigator_window_factory.h"
 #include "widgets/model/user.h"
 
 namespace quenta::navigator {
@@ -41,7 +41,7 @@ TEST_F(NavigatorFrame, EmbeddedLoadBecomesABorderlessChildAndHandsTheBarToTheFra
     EXPECT_EQ(nav.world.functionLog->calls[0].code, "CR00001");
     EXPECT_EQ(nav.world.functionLog->calls[0].kind, 1);
     EXPECT_TRUE(nav.Node(1));  // the selector was filled and the tree built
-    EXPECT_TRUE(frm.Inner().TreePaneVisible);
+    EXPECT_TRUE(frm.TreePaneVisible());
     EXPECT_FALSE(frm.TimTest().Enabled());
     EXPECT_TRUE(nav.world.framework->errors.empty());
 }
@@ -112,12 +112,12 @@ TEST_F(NavigatorFrame, EmbeddedActivationWithoutHostedControlDoesNothing) {
 TEST_F(NavigatorFrame, HostedControlHearsFirstShowOnceThenActivateOnEveryActivation) {
     FrmCRSub& frm = nav.Open();
     auto control = Host(frm);
-    EXPECT_TRUE(frm.Inner().FirstShowPending);
+    EXPECT_TRUE(frm.Model().FirstShowPending);
     frm.HostedContainer()->SetVisible(false);
     frm.Form_Activate();
     frm.Form_Activate();
     EXPECT_EQ(control->messages, (std::vector<std::string>{"FirstShow", "Activate", "Activate"}));
-    EXPECT_FALSE(frm.Inner().FirstShowPending);
+    EXPECT_FALSE(frm.Model().FirstShowPending);
     EXPECT_TRUE(frm.HostedContainer()->Visible());
     EXPECT_EQ(Geo(*frm.HostedContainer()), Geo(frm.LV()));
 }
@@ -179,10 +179,7 @@ TEST_F(NavigatorFrame, LayoutFollowsTheWindowSize) {
     EXPECT_EQ(Geo(frm.SbImg()), (w::Rect{3000, 675, 45, kH - 1350}));
     EXPECT_EQ(Geo(frm.PicRightTitle()), (w::Rect{3045, 345, kW - 3045, 285}));
     EXPECT_EQ(Geo(frm.LV()), (w::Rect{3045, 675, kW - 3045, kH - 1350}));
-    const auto& in = frm.Inner();
-    EXPECT_EQ((w::Rect{double(in.ContentLeft), double(in.ContentTop), double(in.ContentWidth),
-                       double(in.ContentHeight)}),
-              Geo(frm.LV()));
+    EXPECT_EQ(frm.ContentArea(), Geo(frm.LV()));
 
     nav.world.toolkit->ResizeForeignWindow(nav.container, 9000, 6000);
     EXPECT_EQ(Geo(frm.TV()), (w::Rect{0, 675, 3000, 6000 - 1350}));
@@ -211,16 +208,16 @@ TEST_P(NavigatorSplitter, DragMovesTheIndicatorWithinLimitsAndThePanesOnRelease)
     const w::Rect treeBefore = Geo(frm.TV());
     user::MouseDown(frm.SbImg(), w::button::kLeft, 0, 10, 10);
     EXPECT_TRUE(frm.SbPic().Visible());
-    EXPECT_TRUE(frm.Inner().SplitterDragging);
+    EXPECT_TRUE(frm.SplitterDragging());
     user::MouseMove(frm.SbImg(), w::button::kLeft, 0, c.x, 10);
     EXPECT_EQ(frm.SbPic().Left(), c.expected);
     EXPECT_EQ(Geo(frm.TV()), treeBefore);  // only the indicator moves while dragging
     user::MouseUp(frm.SbImg(), w::button::kLeft, 0, c.x, 10);
     EXPECT_FALSE(frm.SbPic().Visible());
-    EXPECT_FALSE(frm.Inner().SplitterDragging);
+    EXPECT_FALSE(frm.SplitterDragging());
     EXPECT_EQ(frm.TV().Width(), c.expected);
     EXPECT_EQ(frm.SbImg().Left(), c.expected);
-    EXPECT_EQ(frm.Inner().ContentLeft, c.expected + 45);
+    EXPECT_EQ(frm.ContentArea().left, c.expected + 45);
     EXPECT_EQ(frm.LV().Left(), c.expected + 45);
     EXPECT_EQ(frm.LV().Width(), c.windowWidth - c.expected - 45);
 }
@@ -245,7 +242,7 @@ TEST_F(NavigatorFrame, HideButtonTogglesThePaneAndKeepsTheSplitterPosition) {
     user::Click(frm.CmdHide());
     EXPECT_FALSE(frm.TV().Visible());
     EXPECT_FALSE(frm.SslbLeftCaption().Visible());
-    EXPECT_FALSE(frm.Inner().TreePaneVisible);
+    EXPECT_FALSE(frm.TreePaneVisible());
     EXPECT_EQ(frm.CmdHide().Caption(), "显示(&S)");
     EXPECT_EQ(Geo(frm.PicRightTitle()), (w::Rect{0, 345, kW, 285}));
     EXPECT_EQ(Geo(frm.LV()), (w::Rect{0, 675, kW, kH - 1350}));
@@ -261,7 +258,7 @@ TEST_F(NavigatorFrame, HideButtonKeepsItsOwnIndicatorWhenThePaneWasHiddenElsewhe
     FrmCRSub& frm = nav.Open();
     // What the console's folder tool does: hides the pane and leaves the button alone.
     frm.TV().SetVisible(false);
-    frm.Inner().TreePaneVisible = false;
+    frm.SetTreePaneVisible(false);
     frm.ArrangeControls();
     user::Click(frm.CmdHide());
     EXPECT_FALSE(frm.TV().Visible());

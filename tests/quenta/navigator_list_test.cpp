@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/maintenance/list_view.h"
+#include "quenta/navigator/parts/list_pane.h"
 #include "widgets/model/user.h"
 
 namespace quenta::navigator {
@@ -96,11 +96,11 @@ TEST(NavigatorListDates, EmptyDatesGiveEmptyText) {
 TEST_F(NavigatorList, ReferenceItemListedOnlyWhileItsTargetExists) {
     nav.treeInfo->tree.Add(10600, 240, "引用").FTag = "ByRef PathID:1234";
     nav.Open();
-    frm().FillList(240);
+    frm().List().FillList(240);
     EXPECT_FALSE(Item(10600));
     nav.treeInfo->tree.Add(1234, 5, "目标").FShowType = 0;
-    frm().ReloadSubtree(5);
-    frm().FillList(240);
+    frm().Loader().ReloadSubtree(5);
+    frm().List().FillList(240);
     ASSERT_TRUE(Item(10600));
     EXPECT_EQ(Item(10600).Text(), "引用");
 }
@@ -113,7 +113,7 @@ TEST_F(NavigatorList, NamesAreTranslatedForSystemObjectsAndTheRateTable) {
     t.Add(10000, 240, "甲");
     t.Add(10001, 240, "中国人民银行外汇牌价");
     nav.Open();
-    frm().FillList(240);
+    frm().List().FillList(240);
     EXPECT_EQ(Item(9999).Text(), "A");
     EXPECT_EQ(Item(10000).Text(), "甲");
     EXPECT_EQ(Item(10001).Text(), "PBOC rates");
@@ -124,7 +124,7 @@ TEST_F(NavigatorList, RateSystemsComeFromTheRateService) {
     nav.treeInfo->tree.Add(116, 115, "不列出");
     nav.Open();
     frm().LV().Add("K.501", "x");  // what the list held before: the fill starts empty
-    frm().FillList(ids::kRateSystems);
+    frm().List().FillList(ids::kRateSystems);
     EXPECT_EQ(nav.ListKeys(), (Keys{"K.501"}));
     w::ListItem item = Item(501);
     EXPECT_EQ(item.Icon(), "KXTWJJ");
@@ -137,7 +137,7 @@ TEST_F(NavigatorList, RateSystemsComeFromTheRateService) {
     EXPECT_EQ(nav.rateInfo->propsSeen, (Keys{fakes::kDefaultProps}));
 
     nav.rateInfo->fail = true;
-    EXPECT_THROW(frm().FillList(ids::kRateSystems), runtime::Error);
+    EXPECT_THROW(frm().List().FillList(ids::kRateSystems), runtime::Error);
 }
 
 struct TopicCase {
@@ -156,9 +156,9 @@ TEST_F(NavigatorList, BelowTheSchemeFolderTheTopicDependsOnTheShownPath) {
     nav.Open();
     user::ExpandNode(frm().TV(), nav.Node(5));
     user::ClickNode(frm().TV(), nav.Node(240));
-    EXPECT_EQ(frm().Inner().HelpContextID, 70052);
+    EXPECT_EQ(frm().Model().HelpContextID, 70052);
     user::ClickNode(frm().TV(), nav.Node(5));
-    EXPECT_EQ(frm().Inner().HelpContextID, 70001);
+    EXPECT_EQ(frm().Model().HelpContextID, 70001);
 }
 
 TEST_F(NavigatorList, InAnotherLanguageTheSchemeFolderTopicIsTheGeneralOne) {
@@ -167,7 +167,7 @@ TEST_F(NavigatorList, InAnotherLanguageTheSchemeFolderTopicIsTheGeneralOne) {
     nav.Open();
     user::ExpandNode(frm().TV(), nav.Node(5));
     user::ClickNode(frm().TV(), nav.Node(240));
-    EXPECT_EQ(frm().Inner().HelpContextID, 70001);
+    EXPECT_EQ(frm().Model().HelpContextID, 70001);
 }
 
 TEST_F(NavigatorList, ItemClickSelectsTheObjectAndLeavesTheCursorOnTheNode) {
@@ -187,8 +187,8 @@ TEST_F(NavigatorList, ItemClickSelectsTheObjectAndLeavesTheCursorOnTheNode) {
     EXPECT_TRUE(frm().SelectedDetail);
     EXPECT_TRUE(frm().SelectedReadOnly);
     EXPECT_EQ(frm().SelectedTag, "5");
-    EXPECT_EQ(frm().Inner().SelectionSource, kListItemSelection);
-    EXPECT_EQ(frm().Inner().TreeList->Field("FPathID").ToLong(), 240);
+    EXPECT_EQ(frm().Model().SelectionSource, kListItemSelection);
+    EXPECT_EQ(frm().Model().TreeList->Field("FPathID").ToLong(), 240);
     EXPECT_FALSE(frm().Form().DrawingSuspended());
 }
 
@@ -199,7 +199,7 @@ TEST_F(NavigatorList, DoubleClickOnAFolderMovesTheTreeThere) {
     EXPECT_EQ(frm().CurPathKey, 180);
     EXPECT_EQ(frm().TV().SelectedNode().Key(), "K.180");
     EXPECT_EQ(nav.SortedListKeys(), (Keys{"K.120", "K.121"}));
-    EXPECT_EQ(frm().Inner().SelectionSource, kListItemSelection);
+    EXPECT_EQ(frm().Model().SelectionSource, kListItemSelection);
 }
 
 TEST_F(NavigatorList, DoubleClickOnAnObjectLeavesTheTreeAlone) {
@@ -216,7 +216,7 @@ TEST_F(NavigatorList, DoubleClickOnAnEmptyListChangesNothing) {
     nav.Open();
     user::ClickNode(frm().TV(), nav.Node(170));
     ASSERT_EQ(frm().LV().Count(), 0u);
-    frm().LV_DblClick();
+    frm().List().LV_DblClick();
     EXPECT_EQ(frm().CurPathKey, 170);
     EXPECT_FALSE(frm().Form().DrawingSuspended());
 }

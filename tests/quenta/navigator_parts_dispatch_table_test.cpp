@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "quenta/navigator/tree/dispatch_table.h"
+#include "quenta/navigator/model/dispatch_table.h"
 
 namespace quenta::navigator {
 namespace {

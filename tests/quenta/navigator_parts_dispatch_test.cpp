@@ -43,7 +43,7 @@ TEST_F(OpenFunctionTest, DenialInTheMiddleOfTheChecksHostsTheNoRightControl) {
               "\r\n没有权限\r\n\r\nYou have no right to this function");
     EXPECT_TRUE(Frm().HostedContainer()->Visible());
     EXPECT_FALSE(Frm().LV().Visible());
-    EXPECT_EQ(Frm().Inner().CurLookView, 22);
+    EXPECT_EQ(Frm().Model().CurLookView, 22);
     EXPECT_FALSE(Frm().Form().DrawingSuspended());
     EXPECT_TRUE(nav.world.framework->errors.empty());
 }
@@ -110,7 +110,7 @@ TEST_F(OpenFunctionTest, ExtraTextsTravelAsErrInfoAndSwitchingReloadsTheControl)
     EXPECT_EQ(made[1]->shows.at(0).context->Item("ErrInfo").ToString(), "0");
     EXPECT_EQ(made[0]->messages, std::vector<std::string>{"QueryUnload"});
     EXPECT_EQ(Hosted(), made[1]);
-    EXPECT_EQ(Frm().Inner().LastInfo, "0");
+    EXPECT_EQ(Frm().Model().LastInfo, "0");
 }
 
 TEST_F(OpenFunctionTest, DeniedFunctionReShowsTheNoRightControlWithTheLastExplanation) {
@@ -141,7 +141,7 @@ TEST_F(OpenFunctionTest, ListNodeUnloadsTheControlAndShowsTheChildren) {
     auto keys = nav.ListKeys();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"K.120", "K.121"}));
-    EXPECT_EQ(Frm().Inner().CurLookView, 1);
+    EXPECT_EQ(Frm().Model().CurLookView, 1);
     // The name of the last hosted control stays.
     EXPECT_EQ(Frm().SubAppObjectName, p::kLdgItem);
 }
@@ -156,7 +156,7 @@ TEST_F(OpenFunctionTest, UnknownFunctionLeavesThePaneEmpty) {
     EXPECT_FALSE(Frm().SubAppObject);
     EXPECT_EQ(HostContainers(), 0);
     EXPECT_FALSE(Frm().LV().Visible());
-    EXPECT_EQ(Frm().Inner().CurLookView, 7);
+    EXPECT_EQ(Frm().Model().CurLookView, 7);
     EXPECT_EQ(nav.frame->captions.back(), "Z/5合并报表\\系统管理\\未知");
 }
 
@@ -168,7 +168,7 @@ TEST_F(OpenFunctionTest, FunctionWithoutRightsAsksNothing) {
 
 TEST_F(OpenFunctionTest, ReShowWithoutAChosenSelectorEntryDoesNothing) {
     OpenNode(kNodeItemA);
-    Frm().CboClass().SetSelectedIndex(-1);
+    Frm().Selector().Choose(-1);
     OpenNode(kNodeItemB);
     EXPECT_EQ(Hosted()->shows.size(), 1u);
     EXPECT_FALSE(Frm().Form().DrawingSuspended());
@@ -176,8 +176,8 @@ TEST_F(OpenFunctionTest, ReShowWithoutAChosenSelectorEntryDoesNothing) {
 
 TEST_F(OpenFunctionTest, ReShowFailureReachesTheCaller) {
     OpenNode(kNodeItemA);
-    Frm().Inner().TreeList->SetFilter("FPathID=-5");  // no current record
-    EXPECT_THROW(navigator::OpenFunction(Frm()), runtime::Error);
+    Frm().Model().TreeList->SetFilter("FPathID=-5");  // no current record
+    EXPECT_THROW(Frm().Pane().OpenFunction(), runtime::Error);
     EXPECT_FALSE(Frm().Form().DrawingSuspended());
 }
 
@@ -194,13 +194,13 @@ protected:
 };
 
 TEST_F(SchemeGuardTest, WithoutTheSchemeRightNode45OpensNothing) {
-    Frm().Inner().ClassRight = false;
+    Frm().Model().ClassRight = false;
     Frm().TV().SetSelectedNode(nav.Node(45));
-    Frm().Inner().TreeList->SetFilter("FPathID=45");
-    navigator::OpenFunction(Frm());
+    Frm().Model().TreeList->SetFilter("FPathID=45");
+    Frm().Pane().OpenFunction();
 
     EXPECT_TRUE(Made(std::string(p::kLdgItem)).empty());
-    EXPECT_EQ(Frm().Inner().CurLookView, 0);
+    EXPECT_EQ(Frm().Model().CurLookView, 0);
     EXPECT_FALSE(Frm().Form().DrawingSuspended());
     EXPECT_TRUE(nav.world.security->calls.empty());
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/shell/frm_crsub.h"
-#include "quenta/navigator/tree/dispatch.h"
-#include "quenta/navigator/tree/hosting.h"
+#include "quenta/navigator/window/frm_crsub.h"
+#include "quenta/navigator/parts/function_pane.h"
+#include "quenta/navigator/parts/function_pane.h"
 #include "runtime/text.h"
 
 namespace quenta::testing {
@@ -80,8 +80,8 @@ protected:
         contracts::widgets::TreeNode node = nav.Node(id);
         ASSERT_TRUE(node) << id;
         Frm().TV().SetSelectedNode(node);
-        Frm().SelectNode(node, false);
-        navigator::OpenFunction(Frm());
+        Frm().Selection().SelectNode(node, false);
+        Frm().Pane().OpenFunction();
     }
 
     // The hosted control as the window holds it; null when none.

@@ -2,7 +2,7 @@
 
 #include "navigator_parts_fixture.h"
 #include "quenta/contracts/prog_ids.h"
-#include "quenta/navigator/tree/notifications.h"
+#include "quenta/navigator/parts/notifications.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
 
@@ -11,8 +11,6 @@ namespace {
 
 namespace p = contracts::progid;
 namespace w = contracts::widgets;
-using navigator::LoadSubControl;
-using navigator::UnloadSubControl;
 
 class HostingTest : public NavigatorPartsTest {
 protected:
@@ -21,35 +19,33 @@ protected:
         for (auto id : {p::kLdgItem, p::kCurrencyConvert, p::kLdgTask}) Provide(std::string(id));
         Open();
         nav.Tree().SetSelectedNode(nav.Node(kNodeItemA));
-        Frm().SelectNode(nav.Node(kNodeItemA), false);
+        Frm().Selection().SelectNode(nav.Node(kNodeItemA), false);
     }
 };
 
 TEST_F(HostingTest, EmptyProgIdOnlyHidesTheList) {
-    EXPECT_TRUE(LoadSubControl(Frm(), "", "info"));
+    EXPECT_TRUE(Frm().LoadSubControl("", "info"));
     EXPECT_FALSE(Frm().LV().Visible());
     EXPECT_FALSE(Frm().SubAppObject);
     EXPECT_EQ(HostContainers(), 0);
-    EXPECT_EQ(Frm().Inner().LastInfo, "");
-    EXPECT_FALSE(Frm().Inner().FirstShowPending);
+    EXPECT_EQ(Frm().Model().LastInfo, "");
+    EXPECT_FALSE(Frm().Model().FirstShowPending);
 }
 
 TEST_F(HostingTest, HostsShowsAndLaysOutTheControl) {
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
 
     auto control = Hosted();
     ASSERT_EQ(control, Made(std::string(p::kLdgItem)).at(0));
     EXPECT_EQ(Frm().SubAppObjectName, p::kLdgItem);
-    EXPECT_TRUE(Frm().Inner().FirstShowPending);
+    EXPECT_TRUE(Frm().Model().FirstShowPending);
     EXPECT_EQ(control->shows.size(), 1u);
     EXPECT_FALSE(control->shows[0].context->Exists("ErrInfo"));
     w::IControl* container = Frm().HostedContainer();
     ASSERT_TRUE(container);
     EXPECT_TRUE(container->Visible());
     // The layout puts it where the list is.
-    const auto& in = Frm().Inner();
-    EXPECT_EQ(container->Geometry(), (w::Rect{double(in.ContentLeft), double(in.ContentTop),
-                                              double(in.ContentWidth), double(in.ContentHeight)}));
+    EXPECT_EQ(container->Geometry(), Frm().ContentArea());
     EXPECT_EQ(nav.frame->captions.back(), "Z/5合并报表\\系统管理\\项目甲");
 }
 
@@ -63,22 +59,22 @@ TEST_F(HostingTest, ControlIsShownAndEnlargedBeforeTheLayout) {
             visible = Frm().HostedContainer()->Visible();
         },
         2);
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     EXPECT_TRUE(visible);
     EXPECT_EQ(seen.height, 1000);  // a new container has no height of its own
 }
 
 TEST_F(HostingTest, LastInfoKeepsTheLastNonEmptyText) {
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), "first"));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), "first"));
     EXPECT_EQ(Hosted()->shows[0].context->Item("ErrInfo").ToString(), "first");
-    UnloadSubControl(Frm());
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    Frm().UnloadSubControl();
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     EXPECT_FALSE(Hosted()->shows[0].context->Exists("ErrInfo"));
-    EXPECT_EQ(Frm().Inner().LastInfo, "first");
+    EXPECT_EQ(Frm().Model().LastInfo, "first");
 }
 
 TEST_F(HostingTest, UnknownProgIdIsReportedAndHostsNothing) {
-    EXPECT_FALSE(LoadSubControl(Frm(), "DIVERIdazu.Missing", ""));
+    EXPECT_FALSE(Frm().LoadSubControl("DIVERIdazu.Missing", ""));
     ASSERT_EQ(nav.world.framework->errors.size(), 1u);
     EXPECT_EQ(nav.world.framework->errors[0].Number(), runtime::err::kCannotCreateObject);
     EXPECT_EQ(nav.world.framework->reportArgCounts[0], 0u);
@@ -88,9 +84,9 @@ TEST_F(HostingTest, UnknownProgIdIsReportedAndHostsNothing) {
 }
 
 TEST_F(HostingTest, SecondControlCannotTakeTheNameOfTheFirst) {
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     auto first = Hosted();
-    EXPECT_FALSE(LoadSubControl(Frm(), std::string(p::kLdgTask), ""));
+    EXPECT_FALSE(Frm().LoadSubControl(std::string(p::kLdgTask), ""));
     EXPECT_EQ(nav.world.framework->errors.size(), 1u);
     EXPECT_EQ(Hosted(), first);
     EXPECT_EQ(HostContainers(), 1);
@@ -101,7 +97,7 @@ TEST_F(HostingTest, FailingShowIsReportedAndTheControlStays) {
     onCreate = [](FakeFunctionControl& c) {
         c.onShow = [] { throw runtime::Error(7, "out of memory", "LdgItem"); };
     };
-    EXPECT_FALSE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    EXPECT_FALSE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     ASSERT_EQ(nav.world.framework->errors.size(), 1u);
     EXPECT_EQ(nav.world.framework->errors[0].Description(), "out of memory");
     EXPECT_TRUE(Frm().SubAppObject);
@@ -109,10 +105,10 @@ TEST_F(HostingTest, FailingShowIsReportedAndTheControlStays) {
 }
 
 TEST_F(HostingTest, UnloadTellsQueryUnloadRemovesTheControlAndShowsTheList) {
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     auto control = Hosted();
     control->failMessages = true;  // the answer, and any failure, do not matter
-    UnloadSubControl(Frm());
+    Frm().UnloadSubControl();
 
     EXPECT_EQ(control->messages, std::vector<std::string>{"QueryUnload"});
     EXPECT_FALSE(Frm().SubAppObject);
@@ -124,30 +120,30 @@ TEST_F(HostingTest, UnloadTellsQueryUnloadRemovesTheControlAndShowsTheList) {
 
 TEST_F(HostingTest, UnloadWithoutAControlChangesNothing) {
     Frm().LV().SetVisible(false);
-    UnloadSubControl(Frm());
+    Frm().UnloadSubControl();
     EXPECT_FALSE(Frm().SubAppObject);
     EXPECT_FALSE(Frm().LV().Visible());
 }
 
 TEST_F(HostingTest, MessagesReachOnlyAHostedControlAndFailuresStayThere) {
     int16_t cancel = 0, mode = 1;
-    navigator::NotifyHosted(Frm(), "Activate");  // nothing hosted: nothing happens
-    navigator::QueryUnloadHosted(Frm(), cancel, mode);
+    Frm().Pane().NotifyHosted("Activate");  // nothing hosted: nothing happens
+    Frm().Pane().QueryUnloadHosted(cancel, mode);
     EXPECT_EQ(cancel, 0);
 
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     auto control = Hosted();
     control->cancelClose = true;
-    navigator::QueryUnloadHosted(Frm(), cancel, mode);
+    Frm().Pane().QueryUnloadHosted(cancel, mode);
     EXPECT_EQ(cancel, 1);
     control->failMessages = true;
-    for (const char* m : {"FirstShow", "Activate", "Deactivate", "KeyDown"}) navigator::NotifyHosted(Frm(), m);
+    for (const char* m : {"FirstShow", "Activate", "Deactivate", "KeyDown"}) Frm().Pane().NotifyHosted(m);
     EXPECT_EQ(control->messages,
               (std::vector<std::string>{"QueryUnload(0,1)", "FirstShow", "Activate", "Deactivate", "KeyDown"}));
 }
 
 TEST_F(HostingTest, HostedControlHearsTheWindowsActivationAndClosing) {
-    ASSERT_TRUE(LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     auto control = Hosted();
     auto& form = Frm().Form();
     auto other = nav.world.toolkit->CreateForm("frmOther");
@@ -181,7 +177,7 @@ TEST_F(HostingReentrancyTest, SecondClickDuringHostingEndsWithTheSecondFunction)
     EXPECT_EQ(first[0]->messages, std::vector<std::string>{"QueryUnload"});
     EXPECT_EQ(Hosted(), second[0]);
     EXPECT_EQ(Frm().SubAppObjectName, p::kLdgTask);
-    EXPECT_EQ(Frm().Inner().CurLookView, 35);
+    EXPECT_EQ(Frm().Model().CurLookView, 35);
     EXPECT_EQ(HostContainers(), 1);
     EXPECT_TRUE(Frm().HostedContainer()->Visible());
     EXPECT_FALSE(Frm().LV().Visible());
@@ -196,7 +192,7 @@ TEST_F(HostingReentrancyTest, ClickOnAListNodeDuringHostingEndsWithTheList) {
     EXPECT_FALSE(Frm().SubAppObject);
     EXPECT_EQ(HostContainers(), 0);
     EXPECT_TRUE(Frm().LV().Visible());
-    EXPECT_EQ(Frm().Inner().CurLookView, 1);
+    EXPECT_EQ(Frm().Model().CurLookView, 1);
     EXPECT_FALSE(Frm().Form().DrawingSuspended());
 }
 
@@ -205,7 +201,7 @@ TEST_F(HostingReentrancyTest, TreeRefreshFromTheNewControlDuringHostingKeepsTheC
     onCreate = [this](FakeFunctionControl& c) {
         c.onShow = [this] {
             auto refresh = [this](const char* what) {
-                return [this, what] { navigator::NotifyMessage(Frm(), "RefreshTreeNode", {runtime::Variant(what)}); };
+                return [this, what] { Frm().NotifyMessage("RefreshTreeNode", {runtime::Variant(what)}); };
             };
             nav.world.toolkit->Post(refresh("refreshtemplate"), 1);
             nav.world.toolkit->Post(refresh("x"), 3);

@@ -2,7 +2,7 @@
 
 #include "navigator_parts_fixture.h"
 #include "quenta/contracts/prog_ids.h"
-#include "quenta/navigator/tree/notifications.h"
+#include "quenta/navigator/parts/notifications.h"
 #include "widgets/model/user.h"
 
 namespace quenta::testing {
@@ -10,7 +10,6 @@ namespace {
 
 namespace p = contracts::progid;
 namespace w = contracts::widgets;
-using navigator::NotifyMessage;
 using runtime::Variant;
 using runtime::VariantArray;
 
@@ -38,7 +37,7 @@ TEST_F(NotifyMessageTest, GotoFunctionWithASchemeChoosesItRebuildsAndOpensTheTar
     ASSERT_EQ(ChosenKey(), "K.8");
     nav.treeInfo->treeCalls.clear();
 
-    NotifyMessage(Frm(), "GotoFunction", {Variant("45"), Variant("7")});
+    Frm().NotifyMessage("GotoFunction", {Variant("45"), Variant("7")});
 
     EXPECT_EQ(ChosenKey(), "K.7");
     ASSERT_FALSE(nav.treeInfo->treeCalls.empty());
@@ -51,12 +50,12 @@ TEST_F(NotifyMessageTest, GotoFunctionWithASchemeChoosesItRebuildsAndOpensTheTar
     EXPECT_EQ(control->shows.at(0).context->Item("FClassID").ToLong(), 7);
     EXPECT_EQ(Frm().CurPathKey, 45);
     EXPECT_EQ(Frm().TV().SelectedNode(), nav.Node(45));
-    EXPECT_EQ(Frm().Inner().TreeList->Filter(), "");
+    EXPECT_EQ(Frm().Model().TreeList->Filter(), "");
 }
 
 TEST_F(NotifyMessageTest, GotoFunctionIntoSystemManagementNeedsNoScheme) {
     OpenInSchemeMode();
-    NotifyMessage(Frm(), "gotofunction", {Variant(kNodeItemA)});
+    Frm().NotifyMessage("gotofunction", {Variant(kNodeItemA)});
 
     EXPECT_EQ(ChosenKey(), "KS.5");
     ASSERT_TRUE(Hosted());
@@ -69,7 +68,7 @@ TEST_F(NotifyMessageTest, GotoFunctionIntoSystemManagementNeedsNoScheme) {
 TEST_F(NotifyMessageTest, GotoFunctionWithOneValueOutsideSystemManagementStopsAfterTheDetail) {
     OpenInSchemeMode();
     const std::size_t treeCalls = nav.treeInfo->treeCalls.size();
-    NotifyMessage(Frm(), "GotoFunction", {Variant("45")});
+    Frm().NotifyMessage("GotoFunction", {Variant("45")});
 
     EXPECT_EQ(nav.treeInfo->detailCalls.size(), 1u);
     EXPECT_EQ(ChosenKey(), "K.8");
@@ -79,15 +78,15 @@ TEST_F(NotifyMessageTest, GotoFunctionWithOneValueOutsideSystemManagementStopsAf
 
 TEST_F(NotifyMessageTest, GotoFunctionToAMissingObjectSaysSo) {
     Open();
-    Frm().Inner().TreeList->SetFilter("FPathID=5");
-    NotifyMessage(Frm(), "GotoFunction", {Variant("99999")});
+    Frm().Model().TreeList->SetFilter("FPathID=5");
+    Frm().NotifyMessage("GotoFunction", {Variant("99999")});
     EXPECT_EQ(nav.world.framework->messages, std::vector<std::string>{"目标位置不存在！"});
-    EXPECT_EQ(Frm().Inner().TreeList->Filter(), "");
+    EXPECT_EQ(Frm().Model().TreeList->Filter(), "");
 }
 
 TEST_F(NotifyMessageTest, GotoFunctionToASchemeTheSelectorLacksEndsThere) {
     OpenInSchemeMode();
-    NotifyMessage(Frm(), "GotoFunction", {Variant("45"), Variant("99")});
+    Frm().NotifyMessage("GotoFunction", {Variant("45"), Variant("99")});
     EXPECT_EQ(ChosenKey(), "K.8");
     EXPECT_FALSE(Hosted());
 }
@@ -103,7 +102,7 @@ class GotoFunctionValuesTest : public NotifyMessageTest, public ::testing::WithP
 
 TEST_P(GotoFunctionValuesTest, ReadsItsValuesByTheirLeadingNumber) {
     Open();
-    NotifyMessage(Frm(), "GotoFunction", GetParam().params);
+    Frm().NotifyMessage("GotoFunction", GetParam().params);
     ASSERT_EQ(nav.treeInfo->detailCalls.size(), GetParam().asksDetail ? 1u : 0u);
     if (GetParam().asksDetail) {
         EXPECT_EQ(nav.treeInfo->detailCalls[0].criterion, GetParam().criterion);
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NotifyMessageTest, CloseHandsTheConsoleItsCloseTool) {
     Open();
     OpenNode(kNodeItemA);
-    NotifyMessage(Frm(), "CLOSE", {});
+    Frm().NotifyMessage("CLOSE", {});
     ASSERT_EQ(nav.frame->executed.size(), 1u);
     EXPECT_EQ(nav.frame->executed[0]->Name(), "close");
     EXPECT_EQ(Hosted()->messages.size(), 0u);
@@ -136,7 +135,7 @@ TEST_F(NotifyMessageTest, SetToolbarRefreshesAndAttachesTheConsolesBarAgain) {
     nav.frame->bar = consoleBar;
     nav.frame->attached.clear();
 
-    NotifyMessage(Frm(), "SetToolbar", {});
+    Frm().NotifyMessage("SetToolbar", {});
 
     EXPECT_EQ(refreshes, 1);
     ASSERT_EQ(nav.frame->attached.size(), 1u);
@@ -151,7 +150,7 @@ TEST_P(RefreshTemplateTest, ReloadsTheTemplatesAndSelectsTheirFirstFolder) {
     const w::TreeNode systemNode = nav.Node(5);
     nav.treeInfo->treeCalls.clear();
 
-    NotifyMessage(Frm(), "RefreshTreeNode", {Variant(GetParam())});
+    Frm().NotifyMessage("RefreshTreeNode", {Variant(GetParam())});
 
     EXPECT_EQ(nav.ChildKeys(180), (std::vector<std::string>{"K.120", "K.121", "K.122"}));
     EXPECT_EQ(Frm().TV().SelectedNode(), nav.Node(120));
@@ -169,7 +168,7 @@ TEST_F(NotifyMessageTest, RefreshTreeNodeWithAnotherValueRebuildsTheWholeTree) {
     OpenNode(kNodeItemA);
     const w::TreeNode oldRoot = nav.Node(1);
 
-    NotifyMessage(Frm(), "refreshtreenode", {Variant("anything")});
+    Frm().NotifyMessage("refreshtreenode", {Variant("anything")});
 
     EXPECT_NE(nav.Node(1), oldRoot);
     EXPECT_EQ(Frm().TV().SelectedNode(), nav.Node(1));
@@ -181,14 +180,14 @@ TEST_F(NotifyMessageTest, MessagesWithoutTheirValuesOrUnknownOnesAreIgnored) {
     Open();
     const w::TreeNode root = nav.Node(1);
     const std::size_t treeCalls = nav.treeInfo->treeCalls.size();
-    NotifyMessage(Frm(), "RefreshTreeNode", {});
-    NotifyMessage(Frm(), "Something", {Variant("1")});
+    Frm().NotifyMessage("RefreshTreeNode", {});
+    Frm().NotifyMessage("Something", {Variant("1")});
     EXPECT_EQ(nav.treeInfo->treeCalls.size(), treeCalls);
     EXPECT_EQ(nav.Node(1), root);
 
     Frm().ThisForm = nullptr;  // failures inside are swallowed
-    EXPECT_NO_THROW(NotifyMessage(Frm(), "Close", {}));
-    EXPECT_NO_THROW(NotifyMessage(Frm(), "SetToolbar", {}));
+    EXPECT_NO_THROW(Frm().NotifyMessage("Close", {}));
+    EXPECT_NO_THROW(Frm().NotifyMessage("SetToolbar", {}));
 }
 
 // Notifications and clicks that arrive while a control is being hosted.
@@ -213,7 +212,7 @@ TEST_F(NotifyMessageTest, GotoFunctionFromAStartingControlMovesToTheTarget) {
         c.onShow = [this, asked = false]() mutable {
             if (asked) return;
             asked = true;
-            nav.world.toolkit->Post([this] { NotifyMessage(Frm(), "GotoFunction", {Variant(kNodeItemB)}); }, 1);
+            nav.world.toolkit->Post([this] { Frm().NotifyMessage("GotoFunction", {Variant(kNodeItemB)}); }, 1);
         };
     };
     Open();

@@ -4,14 +4,13 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/report_view.h"
 #include "quenta/foundation/wait_cursor.h"
-#include "quenta/navigator/shell/report_view.h"
+#include "quenta/navigator/parts/function_pane.h"
 
 namespace quenta::testing {
 namespace {
 
 namespace p = contracts::progid;
 namespace w = contracts::widgets;
-using navigator::LoadDefineRpt;
 
 // A hostable control with the report view's properties and the short forms of Show.
 class FakeReportView : public contracts::IReportView {
@@ -66,7 +65,7 @@ protected:
     }
     bool Load(const std::string& progId, const std::string& caption = "报表", bool refresh = false,
               bool noReport = false) {
-        return LoadDefineRpt(Frm(), progId, caption, refresh, 17, "资产负债表", "合并报表", noReport);
+        return Frm().LoadDefineRpt(progId, caption, refresh, 17, "资产负债表", "合并报表", noReport);
     }
 
     std::map<std::string, int> creations;
@@ -107,7 +106,7 @@ TEST_F(LoadDefineRptTest, OtherControlsGetNoPropertiesAndRefreshShowsWithTheFram
     EXPECT_EQ(Frm().SubAppObjectName, "DIVERIdazu.OtherView");
     ASSERT_TRUE(Frm().SubAppObject);
     EXPECT_EQ(Frm().SubAppObject->Object, views[0]);
-    EXPECT_TRUE(Frm().Inner().FirstShowPending);
+    EXPECT_TRUE(Frm().Model().FirstShowPending);
     EXPECT_EQ(nav.frame->captions.back(), "其他");
     EXPECT_TRUE(Frm().Form().Loaded());
 }
@@ -120,7 +119,7 @@ TEST_F(LoadDefineRptTest, EmptyCaptionTakesThePreviousControlsProgId) {
 }
 
 TEST_F(LoadDefineRptTest, ControlStillHostedMakesAllSixAttemptsFailAndClosesTheWindow) {
-    ASSERT_TRUE(navigator::LoadSubControl(Frm(), std::string(p::kLdgItem), ""));
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
     nav.world.framework->errors.clear();
 
     EXPECT_FALSE(Load(std::string(p::kReportView)));

@@ -8,7 +8,7 @@
 #include "quenta/contracts/language.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/module_state.h"
-#include "quenta/navigator/shell/toolbar_model.h"
+#include "quenta/navigator/parts/toolbar_model.h"
 #include "runtime/component_registry.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/toolbar/toolbar.h"

@@ -24,7 +24,7 @@ protected:
         const auto keys = nav.AllKeys();
         EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
         EXPECT_EQ(keys.size(), frm().TV().Count());
-        auto list = frm().Inner().TreeList;
+        auto list = frm().Model().TreeList;
         ASSERT_TRUE(list);
         auto records = list->Clone();
         for (const auto& key : keys) {
@@ -71,7 +71,7 @@ TEST_F(NavigatorReentrancy, ClickDuringHostingEndsWithOneControlForTheLastClick)
     user::ClickNode(frm().TV(), nav.Node(60));
     // The second click (a list node) came while the first was hosting; the list won.
     EXPECT_EQ(frm().CurPathKey, 5);
-    EXPECT_EQ(frm().Inner().CurLookView, 1);
+    EXPECT_EQ(frm().Model().CurLookView, 1);
     EXPECT_EQ(frm().SubAppObject, nullptr);
     EXPECT_EQ(frm().HostedContainer(), nullptr);
     EXPECT_TRUE(frm().LV().Visible());
@@ -109,7 +109,7 @@ TEST_F(NavigatorReentrancy, SchemeChangeDuringABuildRunsAfterIt) {
     nav.Open();
     // The user chooses scheme 72 while the full build of scheme 71 passes events.
     Post([&] { user::Choose(frm().CboClass(), 1); }, 2);
-    frm().BuildTree(false);
+    frm().Loader().BuildTree(false);
     EXPECT_EQ(nav.ChildKeys(10), (std::vector<std::string>{"K.30", "K.45", "K.50", "K.99"}));
     EXPECT_EQ(nav.treeInfo->treeCalls.back().params->Item("FClassID").ToLong(), 72);
     ExpectConsistentTree();
@@ -124,7 +124,7 @@ TEST_F(NavigatorReentrancy, ClicksAndExpansionsDuringABuildLeaveOneConsistentTre
                 if (w::TreeNode node = nav.Node(i % 2 ? 10 : 5)) user::ClickNode(frm().TV(), node);
             },
             i);
-    frm().BuildTree(false);
+    frm().Loader().BuildTree(false);
     user::ExpandNode(frm().TV(), nav.Node(10));
     EXPECT_EQ(nav.ChildKeys(10).size(), 33u);
     EXPECT_EQ(nav.ChildKeys(20000).size(), 1u);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/shell/toolbar_model_names.h"
+#include "quenta/navigator/parts/toolbar_names.h"
 #include "widgets/model/user.h"
 
 namespace quenta::navigator {
@@ -57,11 +57,11 @@ TEST_F(NavigatorSelection, ClickMakesTheNodeCurrentAndListsItsChildren) {
     EXPECT_EQ(frm().CurPathTag, "T180");
     EXPECT_EQ(frm().SelectedKey, 0);
     EXPECT_TRUE(frm().SelectedReadOnly);
-    EXPECT_EQ(frm().Inner().SelectionSource, kTreeNodeSelection);
+    EXPECT_EQ(frm().Model().SelectionSource, kTreeNodeSelection);
     EXPECT_EQ(frm().SslbLeftCaption().Caption(), "报表模板");
     EXPECT_EQ(frm().SslbRightCaption().Caption(), "   报表模板:abc");
     EXPECT_EQ(nav.SortedListKeys(), (std::vector<std::string>{"K.120", "K.121"}));
-    EXPECT_EQ(frm().Inner().CurLookView, 1);
+    EXPECT_EQ(frm().Model().CurLookView, 1);
     EXPECT_EQ(nav.frame->attached.back(), frm().Bar());
     EXPECT_EQ(nav.frame->captions.back(), "Z/5合并报表\\系统管理\\报表模板");
     EXPECT_FALSE(frm().Form().DrawingSuspended());
@@ -179,7 +179,7 @@ TEST_F(NavigatorSelection, RelationSchemaTwiceReloadsWithItsOwnExtraText) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->shows[0].context->Item("ErrInfo").ToString(), "2");
     EXPECT_EQ(made[1]->shows[0].context->Item("ErrInfo").ToString(), "0");
-    EXPECT_EQ(frm().Inner().LastInfo, "0");
+    EXPECT_EQ(frm().Model().LastInfo, "0");
 }
 
 TEST_F(NavigatorSelection, GuardedNodeWithoutSchemeRightStaysClosedToTheUser) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/shell/toolbar_model_names.h"
+#include "quenta/navigator/parts/toolbar_names.h"
 #include "widgets/model/user.h"
 
 namespace quenta::navigator {
@@ -100,7 +100,7 @@ TEST(NavigatorSelector, ClassListIsCachedUntilTheNextFill) {
     nav.treeInfo->classes = Schemes();
     FrmCRSub& frm = nav.Open();
     const auto calls = nav.treeInfo->classListCalls.size();
-    frm.LoadClassList();
+    frm.Selector().LoadClassList();
     EXPECT_EQ(nav.treeInfo->classListCalls.size(), calls);
     frm.InitCboClass();
     EXPECT_EQ(nav.treeInfo->classListCalls.size(), calls + 1);
@@ -111,22 +111,22 @@ TEST(NavigatorSelector, SchemeRightIsAskedOnlyForSchemes) {
     nav.treeInfo->classes = Schemes();
     nav.treeInfo->grantedSchemes = {72};
     FrmCRSub& frm = nav.Open();
-    EXPECT_FALSE(frm.HasClassRight());  // 71 is chosen
-    frm.CboClass().SetSelectedIndex(1);
-    EXPECT_TRUE(frm.HasClassRight());
+    EXPECT_FALSE(frm.Selector().HasClassRight());  // 71 is chosen
+    frm.Selector().Choose(1);
+    EXPECT_TRUE(frm.Selector().HasClassRight());
     EXPECT_EQ(nav.treeInfo->rightCalls.back().schemeId, 72);
     EXPECT_EQ(nav.treeInfo->rightCalls.back().props, fakes::kDefaultProps);
 
     const auto asked = nav.treeInfo->rightCalls.size();
-    frm.CboClass().SetSelectedIndex(2);
-    EXPECT_FALSE(frm.HasClassRight());
-    frm.CboClass().SetSelectedIndex(-1);
-    EXPECT_FALSE(frm.HasClassRight());
+    frm.Selector().Choose(2);
+    EXPECT_FALSE(frm.Selector().HasClassRight());
+    frm.Selector().Choose(-1);
+    EXPECT_FALSE(frm.Selector().HasClassRight());
     EXPECT_EQ(nav.treeInfo->rightCalls.size(), asked);
 
     nav.treeInfo->failRight = true;
-    frm.CboClass().SetSelectedIndex(1);
-    EXPECT_FALSE(frm.HasClassRight());
+    frm.Selector().Choose(1);
+    EXPECT_FALSE(frm.Selector().HasClassRight());
     EXPECT_TRUE(nav.world.framework->messages.empty());
 }
 

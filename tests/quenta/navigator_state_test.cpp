@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "navigator_fixture.h"
-#include "quenta/navigator/tree/navigator_state.h"
-#include "quenta/navigator/tree/tree_filters.h"
+#include "quenta/navigator/model/navigator_model.h"
+#include "quenta/navigator/model/tree_filters.h"
 
 namespace quenta::navigator {
 namespace {

@@ -91,7 +91,7 @@ TEST_P(NavigatorCycleBound, ShownByBuildAndExpansionOnlyInCycleTwoAndAlwaysByRel
     EXPECT_EQ(bool(nav.Node(255)), GetParam().shown);
     user::ExpandNode(frm.TV(), nav.Node(10));
     EXPECT_EQ(bool(nav.Node(2550)), GetParam().shown);
-    frm.ReloadChildNodes(50);
+    frm.Loader().ReloadChildNodes(50);
     EXPECT_TRUE(nav.Node(2550));
     EXPECT_EQ(frm.TV().SelectedNode().Key(), "K.50");
     EXPECT_EQ(frm.CurPathKey, 0);  // selected, not made current
@@ -130,7 +130,7 @@ TEST(NavigatorTree, SchemePartBuildWithoutNodeTenIsAFullBuild) {
     nav.treeInfo->tree.Add(115, 5, "汇率体系");
     FrmCRSub& frm = nav.Open();
     frm.TV().Clear();
-    frm.BuildTree(true);
+    frm.Loader().BuildTree(true);
     EXPECT_EQ(nav.ChildKeys(1), (Keys{"K.5"}));
     EXPECT_EQ(nav.ChildKeys(5), (Keys{"K.115"}));
     EXPECT_EQ(frm.TV().SelectedNode().Key(), "K.1");
@@ -145,7 +145,7 @@ TEST(NavigatorTree, SchemePartBuildReplacesOnlyNodeTensChildren) {
     t.Add(2600, 10, "日报").FIndex = 0;  // the cycle rule does not apply here
     t.Add(20, 10, "新").FIndex = 9;
     frm.CurPathKey = 5;
-    frm.BuildTree(true);
+    frm.Loader().BuildTree(true);
     EXPECT_EQ(nav.ChildKeys(10), (Keys{"K.20", "K.30", "K.45", "K.50", "K.2600"}));
     EXPECT_TRUE(sysAdmin.Exists());
     EXPECT_EQ(nav.treeInfo->treeCalls.size(), 2u);
@@ -160,9 +160,9 @@ TEST(NavigatorTree, FailingServiceIsReportedAndLeavesAnEmptyTree) {
     EXPECT_EQ(frm.TV().Count(), 0u);
     EXPECT_EQ(frm.LV().ColumnCount(), 6);
     EXPECT_GE(nav.world.framework->errors.size(), 1u);
-    EXPECT_EQ(frm.TreeRecords(), nullptr);  // asks again, fails again
+    EXPECT_EQ(frm.Loader().TreeRecords(), nullptr);  // asks again, fails again
     nav.treeInfo->failTreeList = false;
-    EXPECT_NE(frm.TreeRecords(), nullptr);
+    EXPECT_NE(frm.Loader().TreeRecords(), nullptr);
 }
 
 TEST(NavigatorTree, GuardedNodesWithoutSchemeRight) {
@@ -186,7 +186,7 @@ TEST(NavigatorTree, GuardedNodesWithSchemeRightOpenNormally) {
     nav.treeInfo->tree.Add(31, 30, "a");
     nav.treeInfo->tree.Add(32, 31, "aa");
     FrmCRSub& frm = nav.Open();
-    EXPECT_TRUE(frm.Inner().ClassRight);
+    EXPECT_TRUE(frm.Model().ClassRight);
     user::ExpandNode(frm.TV(), nav.Node(10));
     user::ExpandNode(frm.TV(), nav.Node(30));
     EXPECT_TRUE(nav.Node(30).Expanded());
@@ -211,7 +211,7 @@ TEST(NavigatorTree, RefreshNodeReloadsTheBranchFromTheService) {
     EXPECT_EQ(frm.SelectedKey, 0);
     EXPECT_EQ(frm.SelectedTypeID, 0);
     EXPECT_FALSE(frm.SelectedReadOnly);
-    EXPECT_TRUE(frm.Inner().TreeList->Filter().empty());
+    EXPECT_TRUE(frm.Model().TreeList->Filter().empty());
     const auto& call = nav.treeInfo->treeCalls.back();
     EXPECT_EQ(call.params->Item("Filter").ToString(), "FFullPath Like 'Z/5合并报表\\系统管理\\报表模板\\%'");
     EXPECT_EQ(call.params->Item("ShowType").ToString(), "SYSADMIN");
@@ -235,8 +235,8 @@ TEST(NavigatorTree, ReloadSubtreeReplacesEveryDescendantRecord) {
     nav.treeInfo->tree.Add(130, 120, "深");
     FrmCRSub& frm = nav.Open();
     nav.treeInfo->tree.Get(130).FName = "深改";
-    frm.ReloadSubtree(180);
-    auto list = frm.Inner().TreeList->Clone();
+    frm.Loader().ReloadSubtree(180);
+    auto list = frm.Model().TreeList->Clone();
     list->SetFilter("FPathID=130");
     ASSERT_EQ(list->RecordCount(), 1);
     EXPECT_EQ(list->Field("FName").ToString(), "深改");
@@ -248,10 +248,10 @@ TEST(NavigatorTree, RemoveChildNodesRemovesAllDescendants) {
     NavigatorWorld nav;
     FrmCRSub& frm = nav.Open();
     user::ExpandNode(frm.TV(), nav.Node(5));
-    frm.RemoveChildNodes(5);
+    frm.Loader().RemoveChildNodes(5);
     EXPECT_TRUE(nav.ChildKeys(5).empty());
     EXPECT_FALSE(nav.Node(120));
-    frm.RemoveChildNodes(999);  // no node: nothing
+    frm.Loader().RemoveChildNodes(999);  // no node: nothing
 }
 
 }  // namespace

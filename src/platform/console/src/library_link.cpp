@@ -1,7 +1,7 @@
 #include "console/library_link.h"
 
 #include "quenta/module_state.h"
-#include "quenta/navigator/shell/navigator_window_factory.h"
+#include "quenta/navigator/window/navigator_window_factory.h"
 #include "widgets/model/toolkit.h"
 
 namespace platform::console {

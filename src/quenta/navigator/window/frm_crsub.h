@@ -1,0 +1,195 @@
+#pragma once
+// The navigator window frmCRSub: scheme selector, tree, list and the pane that hosts a
+// function control, embedded in the console's child window (or top-level when standalone).
+//
+// The window owns its controls, its geometry and frame events, the navigator model and the
+// parts that do the work; its public members named as other components know them forward to
+// those parts. Nodes and list items carry nothing but their keys.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "quenta/contracts/consolidation.h"
+#include "quenta/contracts/widgets/toolkit.h"
+#include "quenta/navigator/model/navigator_model.h"
+#include "quenta/navigator/parts/function_pane.h"
+#include "quenta/navigator/parts/list_pane.h"
+#include "quenta/navigator/parts/notifications.h"
+#include "quenta/navigator/parts/ports.h"
+#include "quenta/navigator/parts/scheme_selector.h"
+#include "quenta/navigator/parts/selection.h"
+#include "quenta/navigator/parts/tree_loader.h"
+#include "runtime/variant.h"
+
+namespace quenta::navigator {
+
+namespace w = contracts::widgets;
+
+// Design geometry of the window and its controls, twips.
+namespace design {
+inline constexpr w::Rect kWindow{60, 345, 10140, 7425};
+inline constexpr w::Rect kPicTitle{0, 0, 1935, 330};
+inline constexpr w::Rect kLb{60, 90, 0, 0};  // sized to its text
+inline constexpr w::Rect kCboClass{2040, 0, 4515, 360};
+inline constexpr w::Rect kCmdRefresh{7440, 8, 1200, 315};
+inline constexpr w::Rect kCmdHide{8760, 8, 1200, 315};
+inline constexpr w::Rect kPicLeftTitle{30, 420, 2715, 285};
+inline constexpr w::Rect kSslbLeftCaption{60, 0, 0, 0};
+inline constexpr w::Rect kPicRightTitle{4680, 420, 2385, 285};
+inline constexpr w::Rect kSslbRightCaption{30, 0, 0, 0};
+inline constexpr w::Rect kTV{0, 885, 2775, 6615};
+inline constexpr w::Rect kLV{3900, 900, 6195, 6465};
+inline constexpr w::Rect kSplitter{3000, 750, 45, 6495};  // sbImg and sbPic
+inline constexpr double kSplitterMargin = 1680;  // the splitter keeps this far from both edges
+}  // namespace design
+
+// The window's designed controls, created before anything else of the window.
+struct NavigatorControls {
+    explicit NavigatorControls(w::IToolkit& toolkit);
+
+    std::shared_ptr<w::IForm> form;
+    std::shared_ptr<w::IToolbar> bar;
+    w::ITreeView* tv = nullptr;
+    w::IListView* lv = nullptr;
+    w::IImageCombo* cboClass = nullptr;
+    w::IButton *cmdRefresh = nullptr, *cmdHide = nullptr;
+    w::IPictureBox *picTitle = nullptr, *picLeftTitle = nullptr, *picRightTitle = nullptr;
+    w::ILabel *lb = nullptr, *sslbLeftCaption = nullptr, *sslbRightCaption = nullptr;
+    w::IPictureBox *sbImg = nullptr, *sbPic = nullptr;
+    w::ITimer* timTest = nullptr;
+};
+
+class FrmCRSub : public std::enable_shared_from_this<FrmCRSub>, private IFrame {
+public:
+    // Creates the window and its designed controls; nothing is loaded yet.
+    static std::shared_ptr<FrmCRSub> Create(std::shared_ptr<w::IToolkit> toolkit);
+    ~FrmCRSub() override;
+    FrmCRSub(const FrmCRSub&) = delete;
+    FrmCRSub& operator=(const FrmCRSub&) = delete;
+
+private:
+    std::shared_ptr<w::IToolkit> toolkit_;
+    NavigatorModel model_;
+
+public:
+    // --- Public fields, as hosted controls and the console entry know them -------------------
+    std::string& SubAppObjectName = model_.SubAppObjectName;
+    HostedControlRef& SubAppObject = model_.SubAppObject;
+    std::string& SystemName = model_.SystemName;
+    int32_t& CurPathKey = model_.CurPathKey;
+    std::string& CurPathName = model_.CurPathName;
+    int32_t& CurPathTypeID = model_.CurPathTypeID;
+    std::string& CurPathTypeName = model_.CurPathTypeName;
+    bool& CurPathReadOnly = model_.CurPathReadOnly;
+    std::string& CurPathTag = model_.CurPathTag;
+    int32_t& SelectedKey = model_.SelectedKey;
+    int32_t& SelectedTypeID = model_.SelectedTypeID;
+    std::string& SelectedTypeName = model_.SelectedTypeName;
+    bool& SelectedReadOnly = model_.SelectedReadOnly;
+    bool& SelectedDetail = model_.SelectedDetail;
+    std::string& SelectedTag = model_.SelectedTag;
+    int32_t& ClipBoardReport = model_.ClipBoardReport;
+    w::WindowHandle& m_lParentHWND = model_.m_lParentHWND;
+    contracts::ChildFrameRef& ThisForm = model_.ThisForm;
+
+    // --- Context -------------------------------------------------------------------------
+    contracts::SystemContextRef CrWin() const;
+    std::shared_ptr<contracts::IReportPeriod> CurCycle() const;
+
+    // --- Controls ------------------------------------------------------------------------
+    w::IForm& Form() const { return *controls_.form; }
+    w::IToolkit& Toolkit() const { return *toolkit_; }
+    w::ITreeView& TV() const { return *controls_.tv; }
+    w::IListView& LV() const { return *controls_.lv; }
+    w::IImageCombo& CboClass() const { return *controls_.cboClass; }
+    w::IButton& CmdRefresh() const { return *controls_.cmdRefresh; }
+    w::IButton& CmdHide() const { return *controls_.cmdHide; }
+    w::IPictureBox& PicTitle() const { return *controls_.picTitle; }
+    w::IPictureBox& PicLeftTitle() const { return *controls_.picLeftTitle; }
+    w::IPictureBox& PicRightTitle() const { return *controls_.picRightTitle; }
+    w::ILabel& Lb() const { return *controls_.lb; }
+    w::ILabel& SslbLeftCaption() const { return *controls_.sslbLeftCaption; }
+    w::ILabel& SslbRightCaption() const { return *controls_.sslbRightCaption; }
+    w::IPictureBox& SbImg() const { return *controls_.sbImg; }
+    w::IPictureBox& SbPic() const { return *controls_.sbPic; }
+    w::ITimer& TimTest() const { return *controls_.timTest; }
+    const std::shared_ptr<w::IToolbar>& Bar() const { return controls_.bar; }
+    // The form's control that carries the hosted function control; null when none.
+    w::IControl* HostedContainer() const { return pane_.HostedContainer(); }
+
+    // --- The model and the parts ---------------------------------------------------------------
+    NavigatorModel& Model() { return model_; }
+    const NavigatorModel& Model() const { return model_; }
+    SchemeSelector& Selector() { return selector_; }
+    TreeLoader& Loader() { return loader_; }
+    ListPane& List() { return list_; }
+    NodeSelection& Selection() { return selection_; }
+    FunctionPane& Pane() { return pane_; }
+    Notifications& Notifier() { return notifications_; }
+
+    // --- Window events and frame -----------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void Form_Unload(int& cancel);
+    void Form_Resize();
+    void ArrangeControls() override;
+    // Moves and sizes the control only when one of the four values differs; ignores failures.
+    static void MoveIfChanged(w::IControl* control, float left, float top, float width, float height);
+    void SbImg_MouseDown(int button, int shift, double x, double y);
+    void SbImg_MouseMove(int button, int shift, double x, double y);
+    void SbImg_MouseUp(int button, int shift, double x, double y);
+    void CmdHide_Click();
+    void CmdRefresh_Click();
+    void TimTest_Timer();
+
+    // Whether the tree pane is shown; the layout leaves it out while hidden.
+    bool TreePaneVisible() const { return treePaneVisible_; }
+    void SetTreePaneVisible(bool visible) { treePaneVisible_ = visible; }
+    bool SplitterDragging() const { return splitterDragging_; }
+    // Where the list and a hosted control sit, as the last layout placed them (whole twips).
+    w::Rect ContentArea() const;
+
+    // --- Public members other components call, by the names they know ------------------------
+    void InitCboClass() { selector_.InitCboClass(); }
+    // Entries are FFullPath texts or FPathID numbers.
+    void RefreshNode(const runtime::VariantArray& NodeList) { loader_.RefreshNode(NodeList); }
+    bool LoadSubControl(const std::string& ObjectName, const std::string& sInfo) {
+        return pane_.LoadSubControl(ObjectName, sInfo);
+    }
+    void UnloadSubControl() { pane_.UnloadSubControl(); }
+    void SetToolBar(const std::shared_ptr<w::IToolbar>& tb) { selection_.SetToolBar(tb); }
+    void ClearToolBar(const runtime::ObjectRef& x) { selection_.ClearToolBar(x); }
+    void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) {
+        notifications_.NotifyMessage(strMsg, Params);
+    }
+    void GotoPath(int32_t pathId, int32_t schemeId) { notifications_.GotoPath(pathId, schemeId); }
+    void InitLVHeader(int32_t lType) { list_.InitLVHeader(lType); }
+    bool LoadDefineRpt(const std::string& ObjectName, const std::string& Caption, bool bRefresh, int32_t SubSysID,
+                       const std::string& RptName, const std::string& SubSysName, bool NoReport) {
+        return pane_.LoadDefineRpt(ObjectName, Caption, bRefresh, SubSysID, RptName, SubSysName, NoReport);
+    }
+
+private:
+    explicit FrmCRSub(std::shared_ptr<w::IToolkit> toolkit);
+    void WireEvents();
+    void LoadSequence();
+    void DoEvents() override;
+
+    NavigatorControls controls_;
+    // The parts refer to each other; none calls another while being constructed.
+    SchemeSelector selector_;
+    TreeLoader loader_;
+    ListPane list_;
+    NodeSelection selection_;
+    FunctionPane pane_;
+    Notifications notifications_;
+
+    // Frame state.
+    bool treePaneVisible_ = false;
+    bool splitterDragging_ = false;
+    int32_t contentLeft_ = 0, contentTop_ = 0, contentWidth_ = 0, contentHeight_ = 0;
+};
+
+}  // namespace quenta::navigator

@@ -1,0 +1,2 @@
+#pragma once
+#include "quenta/first/a.h"
