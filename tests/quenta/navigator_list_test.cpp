@@ -56,10 +56,12 @@ TEST_F(NavigatorList, ChildItemsCarryTheRecordsTexts) {
     d.FDetail = true;  // details are listed too
     d.FIconName = "HYGS";
     t.Add(10502, 240, "不列出").FShowType = 0;
+    t.Add(10503, 240, "第二种").FShowType = 2;  // both shown kinds are listed
+    t.Add(10504, 240, "第三种").FShowType = 3;
     nav.Open();
     user::ExpandNode(frm().TV(), nav.Node(5));
     user::ClickNode(frm().TV(), nav.Node(240));
-    EXPECT_EQ(nav.SortedListKeys(), (Keys{"K.10500", "K.10501"}));
+    EXPECT_EQ(nav.SortedListKeys(), (Keys{"K.10500", "K.10501", "K.10503"}));
     w::ListItem item = Item(10500);
     EXPECT_EQ(item.Text(), "方案甲");
     EXPECT_EQ(item.Icon(), "KHBFA");

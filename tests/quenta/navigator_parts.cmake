@@ -15,6 +15,7 @@ if(TARGET quenta_test_fakes)
       ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_hosting_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_report_view_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_notifications_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_follow_up_test.cpp
     LIBS quenta quenta_test_fakes widgets_model)
   target_include_directories(navigator_parts_window_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()

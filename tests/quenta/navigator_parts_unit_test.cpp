@@ -38,6 +38,7 @@ struct RecordingTree : ITreeBuilder {
 struct RecordingSelection : INodeSelection {
     void SelectNode(w::TreeNode, bool) override {}
     void NodeClick(w::TreeNode node) override { clicked.push_back(node ? node.Key() : std::string("(none)")); }
+    void HandOverToolbar() override {}
     void ShowSchemeTool(int32_t) override {}
     void SetToolBar(const std::shared_ptr<w::IToolbar>& tb) override { handedOver.push_back(tb); }
     void ClearToolBar(const runtime::ObjectRef&) override {}

@@ -45,6 +45,9 @@ void FunctionPane::SetCaptionFromPath() {
 
 void FunctionPane::ReShow() {
     if (model_.CurLookView == kListFunction) {
+        // A failed fill may have left the no-right control in the list's place.
+        if (model_.SubAppObject) UnloadSubControl();
+        if (!lv_.Visible()) SetListHidden(false);
         listPane_.FillList(SelectedNodeId());
         return;
     }

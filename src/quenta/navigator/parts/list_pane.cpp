@@ -172,10 +172,12 @@ void ListPane::LV_DblClick() {
     int32_t id = 0;
     IgnoreStep([&] { id = GetKeyID(lv_.SelectedItem()); });
     bool folder = false;
+    int32_t itemType = 0;  // read now: making the node current clears the Selected… fields
     IgnoreStep([&] {
         runtime::Recordset& list = session::Require(model_.TreeList, "tree list");
         list.SetFilter(PathIdFilter(id) + " And FDetail = 0");
         folder = !list.Eof();
+        if (folder) itemType = list.Field("FType").ToLong();
     });
     if (!folder) {
         IgnoreStep([&] {
@@ -190,7 +192,7 @@ void ListPane::LV_DblClick() {
             selection_.NodeClick(node);
         }
     });
-    IgnoreStep([&] { selection_.ShowSchemeTool(model_.SelectedTypeID); });
+    IgnoreStep([&] { selection_.ShowSchemeTool(itemType); });
     model_.SelectionSource = kListItemSelection;
 }
 

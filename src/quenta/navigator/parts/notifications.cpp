@@ -118,6 +118,8 @@ void Notifications::GotoPath(int32_t pathId, int32_t schemeId) {
         WalkToTarget(pathId);
         // The walk leaves the tree list on the target's record.
         pane_.OpenFunction();
+        // The control just unloaded must not keep its bar in the frame.
+        selection_.HandOverToolbar();
         session::Require(model_.TreeList, "tree list").SetFilter("");
     });
 }

@@ -70,6 +70,10 @@ void NodeSelection::SetBandMainObjectTools(bool visible) {
 
 void NodeSelection::NodeClick(w::TreeNode node) {
     SelectNode(node, true);
+    HandOverToolbar();
+}
+
+void NodeSelection::HandOverToolbar() {
     if (model_.CurLookView == kListFunction) {
         ClearToolBar(model_.ThisForm);
     } else if (model_.SubAppObject) {

@@ -21,6 +21,7 @@ public:
 
     void SelectNode(contracts::widgets::TreeNode node, bool open) override;
     void NodeClick(contracts::widgets::TreeNode node) override;
+    void HandOverToolbar() override;
     void ShowSchemeTool(int32_t typeId) override;
     void SetToolBar(const std::shared_ptr<contracts::widgets::IToolbar>& tb) override;
     void ClearToolBar(const runtime::ObjectRef& x) override;

@@ -8,6 +8,7 @@
 #include "quenta/session/login.h"
 #include "runtime/component_registry.h"
 #include "runtime/param_dictionary.h"
+#include "runtime/text.h"
 
 namespace quenta::navigator {
 
@@ -156,6 +157,8 @@ void TreeLoader::BuildSchemePart() {
         BuildFull();
         return;
     }
+    // The current node may be one of the children about to go.
+    const std::string previousPath = model_.CurPathName;
     model_.StartTreeGeneration();
     IgnoreStep([&] {
         while (w::TreeNode child = part.FirstChild()) child.Remove();
@@ -175,8 +178,39 @@ void TreeLoader::BuildSchemePart() {
     }
     IgnoreStep([&] { list_.InitLVHeader(0); });
     model_.CurPathKey = 0;
+    // Without a current node, captions, list and hosted function would stay with the old
+    // scheme: the same place under the new scheme becomes current, else the scheme part.
+    IgnoreStep([&] {
+        if (!tv_.SelectedNode()) SelectSamePath(previousPath);
+    });
     IgnoreStep([&] { selection_.NodeClick(tv_.SelectedNode()); });
     if (!model_.ClassRight) CollapseGuardedFolder();
+}
+
+void TreeLoader::SelectSamePath(const std::string& path) {
+    w::TreeNode target = tv_.Node(NodeKey(ids::kSchemePart));
+    if (!target) target = tv_.Node(NodeKey(ids::kRoot));
+    if (runtime::RecordsetRef list = model_.TreeList; list && !path.empty()) {
+        IgnoreStep([&] {
+            const std::vector<std::string> pieces = runtime::text::Split(path, '\\');
+            std::string prefix;
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                if (i > 0) prefix += '\\';
+                prefix += pieces[i];
+                list->SetFilter(FullPathFilter(prefix));
+                if (list->Eof()) return;
+                w::TreeNode node = tv_.Node(NodeKey(list->Field("FPathID").ToLong()));
+                if (!node) return;
+                if (i + 1 == pieces.size()) {
+                    target = node;
+                    return;
+                }
+                // Opening an ancestor loads the level below its children.
+                if (!node.Expanded()) node.Expand();
+            }
+        });
+    }
+    if (target) tv_.SetSelectedNode(target);
 }
 
 void TreeLoader::CollapseGuardedFolder() {

@@ -7,6 +7,7 @@
 // snapshots and stop when the tree they were building was replaced meanwhile.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "quenta/contracts/widgets/form.h"
 #include "quenta/contracts/widgets/tree_view.h"
@@ -35,6 +36,9 @@ private:
     void BuildFull();
     void BuildSchemePart();
     void CollapseGuardedFolder();
+    // Selects the node of a full path, opening its ancestors; node 10 (or the root) when the
+    // path is not in the tree.
+    void SelectSamePath(const std::string& path);
 
     NavigatorModel& model_;
     contracts::widgets::IForm& form_;

@@ -1,0 +1,130 @@
+// What follows a scheme switch, a double click, a navigation or a failed list: the current
+// node, the scheme tool, the toolbar in the frame and the pane must match what is shown.
+#include <gtest/gtest.h>
+
+#include "navigator_parts_fixture.h"
+#include "quenta/contracts/prog_ids.h"
+#include "quenta/navigator/parts/toolbar_names.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
+
+namespace quenta::testing {
+namespace {
+
+namespace p = contracts::progid;
+namespace w = contracts::widgets;
+namespace bar = navigator::bar;
+namespace user = widgets::model::user;
+using runtime::Variant;
+
+class FollowUpTest : public NavigatorPartsTest {
+protected:
+    // Scheme mode: schemes 71 and 72 of type 7, both granted; 71 is chosen at load.
+    void OpenInSchemeMode() {
+        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(7, "方案类型");
+        nav.treeInfo->classes = {{71, "方案甲", 7, "类型七", 1, 1}, {72, "方案乙", 7, "类型七", 1, 2}};
+        nav.treeInfo->grantedSchemes = {71, 72};
+        Open();
+    }
+    std::vector<std::string> ListKeys() { return nav.SortedListKeys(); }
+};
+
+// The scheme part's build removed the current node and left none selected: the captions, the
+// list and a hosted function kept the old scheme while the selector showed the new one.
+TEST_F(FollowUpTest, SchemeSwitchKeepsTheSamePlaceCurrentUnderTheNewScheme) {
+    Provide(std::string(p::kLdgItem));
+    nav.treeInfo->schemeTrees[72] = PartsTree();
+    OpenInSchemeMode();
+    user::ClickNode(Frm().TV(), nav.Node(45));
+    ASSERT_EQ(Frm().CurPathKey, 45);
+    ASSERT_TRUE(Hosted());
+    auto control = Hosted();
+
+    user::Choose(Frm().CboClass(), 1);
+    EXPECT_EQ(Frm().CurPathKey, 45);
+    ASSERT_TRUE(Frm().TV().SelectedNode());
+    EXPECT_EQ(Frm().TV().SelectedNode().Key(), "K.45");
+    EXPECT_EQ(Frm().CurPathName, "Z/5合并报表\\合并报表\\报表数据");
+    // The hosted function now works on the new scheme.
+    ASSERT_EQ(Hosted(), control);
+    ASSERT_FALSE(control->shows.empty());
+    EXPECT_EQ(control->shows.back().context->Item("FClassID").ToLong(), 72);
+    EXPECT_EQ(control->shows.back().context->Item("FCurVer").ToLong(), 2);
+}
+
+TEST_F(FollowUpTest, SchemeSwitchWithoutThatPlaceMakesTheSchemePartCurrent) {
+    nav.treeInfo->schemeTrees[72] = PartsTree();
+    nav.treeInfo->schemeTrees[72].Get(50).FName = "方案乙的抵销";
+    OpenInSchemeMode();
+    user::ClickNode(Frm().TV(), nav.Node(50));
+    ASSERT_EQ(Frm().CurPathKey, 50);
+
+    user::Choose(Frm().CboClass(), 1);
+    EXPECT_EQ(Frm().CurPathKey, 10);
+    EXPECT_EQ(Frm().TV().SelectedNode().Key(), "K.10");
+    EXPECT_EQ(Frm().SslbLeftCaption().Caption(), "合并报表");
+    EXPECT_EQ(ListKeys(), (std::vector<std::string>{"K.30", "K.45", "K.50"}));
+    EXPECT_EQ(Frm().LV().Item("K.50").Text(), "方案乙的抵销");
+}
+
+// Making the node current cleared SelectedTypeID before the scheme tool read it.
+TEST_F(FollowUpTest, DoubleClickOnASchemeFolderShowsTheSchemeTool) {
+    auto& scheme = nav.treeInfo->tree.Add(10600, 240, "方案丙");
+    scheme.FType = 10002;
+    nav.treeInfo->tree.Add(10601, 10600, "公司");
+    Open();
+    user::ExpandNode(Frm().TV(), nav.Node(5));
+    user::ClickNode(Frm().TV(), nav.Node(240));
+    auto unite = Frm().Bar()->Band(bar::kBandLV)->Tool(bar::kUniteFrame);
+    ASSERT_FALSE(unite->Visible());
+
+    user::DoubleClickItem(Frm().LV(), Frm().LV().Item("K.10600"));
+    EXPECT_EQ(Frm().CurPathKey, 10600);
+    EXPECT_TRUE(unite->Visible());
+    EXPECT_EQ(nav.frame->attached.back(), Frm().Bar());
+}
+
+// After navigation the frame kept the bar of the control that had just been unloaded.
+TEST_F(FollowUpTest, NavigationHandsOverTheToolbarOfWhatItOpened) {
+    Provide(std::string(p::kLdgItem));
+    onCreate = [](FakeFunctionControl& c) {
+        c.menuBar = std::make_shared<widgets::model::HeadlessToolkit>()->CreateToolbar();
+    };
+    Open();
+    user::ClickNode(Frm().TV(), nav.Node(kNodeItemA));
+    auto control = Hosted();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(nav.frame->attached.back(), control->menuBar);
+
+    Frm().NotifyMessage("GotoFunction", {Variant("180")});
+    ASSERT_EQ(Frm().CurPathKey, 180);
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(nav.frame->attached.back(), Frm().Bar());
+
+    Frm().NotifyMessage("GotoFunction", {Variant(kNodeItemB)});
+    ASSERT_EQ(Frm().CurPathKey, kNodeItemB);
+    ASSERT_TRUE(Hosted());
+    EXPECT_EQ(nav.frame->attached.back(), Hosted()->menuBar);
+}
+
+// A failed list fill hosted the no-right control, and later folder clicks only refilled the
+// hidden list.
+TEST_F(FollowUpTest, AListAfterAFailedFillReplacesTheErrorControl) {
+    Provide(std::string(p::kNoRight));
+    Open();
+    nav.rateInfo->fail = true;
+    user::ExpandNode(Frm().TV(), nav.Node(5));
+    user::ClickNode(Frm().TV(), nav.Node(115));
+    ASSERT_EQ(Frm().SubAppObjectName, p::kNoRight);
+    ASSERT_FALSE(Frm().LV().Visible());
+
+    nav.rateInfo->fail = false;
+    user::ClickNode(Frm().TV(), nav.Node(180));
+    EXPECT_FALSE(Frm().SubAppObject);
+    EXPECT_EQ(Frm().HostedContainer(), nullptr);
+    EXPECT_TRUE(Frm().LV().Visible());
+    EXPECT_EQ(ListKeys(), (std::vector<std::string>{"K.120", "K.121"}));
+}
+
+}  // namespace
+}  // namespace quenta::testing
