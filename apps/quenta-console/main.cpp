@@ -10,13 +10,13 @@
 #include "console/functions.h"
 #include "console/library_link.h"
 #include "console/main_window.h"
+#include "console/platform.h"
 #include "console/session.h"
 #include "controls/register.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
 #include "runtime/error.h"
 #include "services/database.h"
-#include "services/register.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
 #include "widgets/qt/toolkit.h"
@@ -54,15 +54,14 @@ int main(int argc, char** argv) {
     cli.process(app);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
-    std::shared_ptr<services::Database> db;
+    std::unique_ptr<platform::console::Platform> owned;
     std::shared_ptr<quenta::contracts::IBizConsole> biz;
     QLibrary library;
     try {
-        db = services::Database::Open(services::DatabaseConfig::FromEnvironment());
-        services::RegisterServices(db);
-        platform::console::RegisterPlatform();
+        owned = std::make_unique<platform::console::Platform>(
+            services::Database::Open(services::DatabaseConfig::FromEnvironment()));
         platform::controls::RegisterQtControls(toolkit);
-        platform::wizards::RegisterWizards(db);
+        platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"));
         biz = platform::console::LoadLibrary(library, path);
@@ -72,9 +71,9 @@ int main(int argc, char** argv) {
     }
 
     platform::console::Login login;
-    login.database = db->Name();
+    login.database = owned->Database()->Name();
     login.user = cli.value(user).toStdString();
-    platform::console::MainWindow window(toolkit, login);
+    platform::console::MainWindow window(toolkit, std::move(owned), login);
     window.show();
     window.Start(biz);
 
@@ -96,5 +95,8 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     window.ConsoleObject()->CloseAll();
+    // The controls and wizards were registered here; the console's own registrations go with it.
+    platform::wizards::UnregisterWizards();
+    platform::controls::UnregisterControls();
     return rc;
 }

@@ -5,6 +5,7 @@
 #include "e2e_fixture.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/console.h"
+#include "support/property_store.h"
 #include "runtime/date.h"
 
 namespace e2e {
@@ -160,7 +161,7 @@ TEST(ConsoleLogin, ALoginOfAnotherDatabaseOpensNothing) {
     ConsoleWorld world;
     platform::console::Login other;
     other.database = "someone-elses";
-    platform::console::PublishLogin(other);
+    world.console->Platform().PublishLogin(other);
     world.console->OpenFunction(64500102);
     EXPECT_TRUE(world.console->Windows().empty());
     EXPECT_TRUE(world.framework->Errors().empty());
@@ -173,6 +174,21 @@ TEST(ConsoleLogin, PropsStringCannotBeExtendedThroughItsValues) {
     login.language = " en ";
     EXPECT_EQ(platform::console::LoginPropsString(login),
               "Server=local;Database=quenta-demo;User=xDatabaseother;Language=en;");
+}
+
+TEST(ConsolePlatform, EachConsoleHasItsOwnLoginAndLanguage) {
+    ConsoleWorld world;
+    platform::console::Platform other;
+    other.Language().Set("EN");
+    platform::console::Login login;
+    login.database = "elsewhere";
+    other.PublishLogin(login);
+    EXPECT_EQ(world.console->Platform().Language().Current(), "CHS");
+    EXPECT_EQ(world.console->Platform()
+                  .Properties()
+                  .Get(platform::support::CurrentProcessId(), platform::support::kLoginPropsName)
+                  .ToString(),
+              world.props);
 }
 
 }  // namespace
