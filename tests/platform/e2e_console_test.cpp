@@ -176,6 +176,30 @@ TEST(ConsoleLogin, PropsStringCannotBeExtendedThroughItsValues) {
               "Server=local;Database=quenta-demo;User=xDatabaseother;Language=en;");
 }
 
+// The console and the application used to hold each other, so neither (nor the database and
+// the components the console registered) was ever freed.
+TEST(ConsoleLifetime, TheConsoleItsApplicationAndItsComponentsGoTogether) {
+    std::weak_ptr<platform::console::Console> console;
+    std::weak_ptr<quenta::contracts::IBizConsole> application;
+    std::weak_ptr<services::Database> database;
+    {
+        ConsoleWorld world;
+        world.console->OpenFunction(64500102);  // the application now knows its console
+        ASSERT_EQ(world.console->Windows().size(), 1u);
+        ASSERT_TRUE(runtime::ComponentRegistry::Instance().IsRegistered(progid::kSharedPropertyStore));
+        console = world.console;
+        application = world.console->Application();
+        database = world.db;
+    }
+    EXPECT_TRUE(console.expired());
+    EXPECT_TRUE(application.expired());
+    EXPECT_TRUE(database.expired());
+    auto& registry = runtime::ComponentRegistry::Instance();
+    for (auto id : {progid::kSharedPropertyStore, progid::kLanguageService, progid::kDiagnosticsLog,
+                    progid::kFrameworkServices, progid::kTreeViewInfo})
+        EXPECT_FALSE(registry.IsRegistered(id)) << id;
+}
+
 TEST(ConsolePlatform, EachConsoleHasItsOwnLoginAndLanguage) {
     ConsoleWorld world;
     platform::console::Platform other;
