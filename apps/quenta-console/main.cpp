@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
     QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                  QStringLiteral("Quits after this many milliseconds (after the screenshot)."),
                                  QStringLiteral("ms"));
-    cli.addOptions({func, user, accept, shot, quitAfter});
+    QCommandLineOption createDemo(QStringLiteral("create-demo"),
+                                  QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names when "
+                                                 "that file is missing or empty."));
+    cli.addOptions({func, user, accept, shot, quitAfter, createDemo});
     cli.process(app);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
@@ -58,8 +61,9 @@ int main(int argc, char** argv) {
     std::shared_ptr<quenta::contracts::IBizConsole> biz;
     QLibrary library;
     try {
-        owned = std::make_unique<platform::console::Platform>(
-            services::Database::Open(services::DatabaseConfig::FromEnvironment()));
+        auto config = services::DatabaseConfig::FromEnvironment();
+        if (cli.isSet(createDemo)) config.create = true;
+        owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
         platform::controls::RegisterQtControls(toolkit);
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());

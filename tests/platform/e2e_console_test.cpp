@@ -5,6 +5,7 @@
 #include "e2e_fixture.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/console.h"
+#include "quenta/contracts/function_log.h"
 #include "support/property_store.h"
 #include "runtime/date.h"
 
@@ -213,6 +214,26 @@ TEST(ConsolePlatform, EachConsoleHasItsOwnLoginAndLanguage) {
                   .Get(platform::support::CurrentProcessId(), platform::support::kLoginPropsName)
                   .ToString(),
               world.props);
+}
+
+// On a read-only database the console says so in its status caption and once at the first
+// write; each write still fails with its own error.
+TEST(ConsolePlatform, AReadOnlyDatabaseIsShownAndItsFirstRefusedWriteIsTold) {
+    EnsureApplication();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("ro.sqlite").toStdString();
+    services::Database::Open(services::DatabaseConfig::Sqlite(path));
+    auto config = services::DatabaseConfig::Sqlite(path);
+    config.readOnly = true;
+    platform::console::Platform owned(services::Database::Open(config));
+    auto framework = std::make_shared<platform::framework::ScriptedFrameworkServices>();
+    platform::framework::RegisterScriptedFramework(framework);
+    EXPECT_EQ(owned.DatabaseCaption(), "quenta-demo（只读）");
+    auto log = runtime::CreateObject<quenta::contracts::IFunctionLog>(progid::kFunctionLog);
+    EXPECT_THROW(log->WriteLog("cr", 1, runtime::Variant()), runtime::Error);
+    EXPECT_THROW(log->WriteLog("cr", 1, runtime::Variant()), runtime::Error);
+    ASSERT_EQ(framework->Messages().size(), 1u);
+    EXPECT_NE(framework->Messages()[0].find(path), std::string::npos);
 }
 
 }  // namespace

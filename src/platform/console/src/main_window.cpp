@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/functions.h"
+#include "console/platform.h"
 #include "console/qt_workspace.h"
 #include "console/register.h"
 #include "language/language_service.h"
@@ -89,7 +90,8 @@ void MainWindow::Start(std::shared_ptr<quenta::contracts::IBizConsole> app) {
     console_->Platform().PublishLogin(login_);
     console_->SetApplication(std::move(app));
     console_->Status()->SetText(2, login_.user);
-    console_->Status()->SetText(3, login_.database);
+    const std::string caption = console_->Platform().DatabaseCaption();
+    console_->Status()->SetText(3, caption.empty() ? login_.database : caption);
     console_->OpenSystem();
 }
 

@@ -9,6 +9,9 @@
 #include "language/language_service.h"
 #include "language/register.h"
 #include "language/text_loader.h"
+#include "quenta/contracts/framework.h"
+#include "quenta/contracts/prog_ids.h"
+#include "runtime/component_registry.h"
 #include "services/register.h"
 #include "support/diagnostics_log.h"
 #include "support/help_viewer.h"
@@ -32,7 +35,19 @@ Platform::Platform(services::DatabaseRef database)
     help_ = std::make_shared<support::HelpPresenter>(text);
     tips_ = std::make_shared<support::TipsPresenter>(text);
 
-    if (database_) services::RegisterServices(database_);
+    if (database_) {
+        services::RegisterServices(database_);
+        // A read-only database says so once, at the first write attempt; every write still
+        // raises its error to the caller.
+        database_->SetReadOnlyNotice([](const std::string& message) {
+            try {
+                runtime::CreateObject<quenta::contracts::IFrameworkServices>(quenta::contracts::progid::kFrameworkServices)
+                    ->ShowMessage(message);
+            } catch (const runtime::Error&) {
+                // No one to tell: the write's own error still reaches its caller.
+            }
+        });
+    }
     framework::RegisterFramework(framework_, utilities_);
     language::RegisterLanguage(language_, fonts_);
     support::RegisterSupport({properties_, log_, help_, tips_});
@@ -42,7 +57,15 @@ Platform::~Platform() {
     support::UnregisterSupport();
     language::UnregisterLanguage();
     framework::UnregisterFramework();
-    if (database_) services::UnregisterServices();
+    if (database_) {
+        database_->SetReadOnlyNotice(nullptr);
+        services::UnregisterServices();
+    }
+}
+
+std::string Platform::DatabaseCaption() const {
+    if (!database_) return {};
+    return database_->Name() + (database_->ReadOnly() ? "（只读）" : "");
 }
 
 std::string Platform::PublishLogin(Login login) {

@@ -53,6 +53,9 @@ public:
     support::TipsPresenter& Tips() { return *tips_; }
     support::DiagnosticsLog& Log() { return *log_; }
 
+    // The database's name for the status bar, marked when it is read-only.
+    std::string DatabaseCaption() const;
+
     // Publishes the login's props string under "PropsString" for this process, in the current
     // language when the login names none, and returns it.
     std::string PublishLogin(Login login);
