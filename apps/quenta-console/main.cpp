@@ -1,10 +1,14 @@
 // The stand-in ERP console: opens the demo database, registers the platform's components,
 // loads the subsystem's library as a plug-in and opens its functions from the function menu.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <cstdio>
+#include <exception>
 
 #include "console/console.h"
 #include "console/functions.h"
@@ -24,9 +28,17 @@
 
 namespace {
 
-int Fail(const QString& what) {
-    QMessageBox::critical(nullptr, QStringLiteral("Quenta"), what);
+// A start-up error always goes to standard error; a box is shown only to someone who can
+// answer it, so a run without a display or one meant to end by itself never waits for it.
+int Fail(const QString& what, bool unattended) {
+    std::fprintf(stderr, "quenta-console: %s\n", what.toLocal8Bit().constData());
+    if (!unattended) QMessageBox::critical(nullptr, QStringLiteral("Quenta"), what);
     return 1;
+}
+
+bool WithoutDisplay() {
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -55,6 +67,7 @@ int main(int argc, char** argv) {
                                                  "that file is missing or empty."));
     cli.addOptions({func, user, accept, shot, quitAfter, createDemo});
     cli.process(app);
+    const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
     std::unique_ptr<platform::console::Platform> owned;
@@ -67,11 +80,13 @@ int main(int argc, char** argv) {
         platform::controls::RegisterQtControls(toolkit);
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
-        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"));
+        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
         biz = platform::console::LoadLibrary(library, path);
         platform::console::ConnectLibrary(toolkit);
     } catch (const runtime::Error& e) {
-        return Fail(QString::fromStdString(e.Description()));
+        return Fail(QString::fromStdString(e.Description()), unattended);
+    } catch (const std::exception& e) {
+        return Fail(QStringLiteral("启动失败：") + QString::fromLocal8Bit(e.what()), unattended);
     }
 
     platform::console::Login login;
