@@ -2,6 +2,10 @@
 // of the navigator function, the routing with its rights, the login's database.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "e2e_fixture.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/console.h"
@@ -235,6 +239,43 @@ TEST(ConsolePlatform, AReadOnlyDatabaseIsShownAndItsFirstRefusedWriteIsTold) {
     ASSERT_EQ(framework->Messages().size(), 1u);
     EXPECT_NE(framework->Messages()[0].find(path), std::string::npos);
 }
+
+// A password given in the login property string reaches no trace record, no error report or
+// message, no status panel and no window caption, whether the login succeeds or not.
+class ConsoleSecrets : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleSecrets, APasswordInTheLoginPropertyStringShowsUpNowhere) {
+    constexpr const char* kSecret = "Pw-31415-never-shown";
+    QTemporaryDir dir;
+    const std::string trace = dir.filePath("trace.log").toStdString();
+    setenv("QUENTA_TRACE", trace.c_str(), 1);
+    std::string seen;
+    {
+        ConsoleWorld world(GetParam());
+        world.console->Platform().Properties().Publish(platform::support::CurrentProcessId(),
+                                                       platform::support::kLoginPropsName,
+                                                       world.props + "Password=" + kSecret + ";");
+        world.WhenPeriodDialog("cmdOK");
+        world.console->OpenSystem();
+        world.console->OpenFunction(64500101);
+        world.console->OpenFunction(64500103);
+        for (const auto& line : world.framework->Journal()) seen += line + "\n";
+        for (int panel = 1; panel <= platform::console::StatusBar::kPanelCount; ++panel)
+            seen += world.console->Status()->Text(panel) + "\n";
+        for (std::size_t i = 0; i < world.console->Windows().size(); ++i) {
+            seen += world.View(i).Caption() + "\n";
+            if (w::IForm* form = world.CarriedForm(i)) seen += form->Caption() + "\n";
+        }
+    }
+    unsetenv("QUENTA_TRACE");
+    std::ifstream in(trace);
+    const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(traced.find("START"), std::string::npos) << "nothing was traced";
+    EXPECT_EQ(traced.find(kSecret), std::string::npos) << traced;
+    EXPECT_EQ(seen.find(kSecret), std::string::npos) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, ConsoleSecrets, ::testing::Values("admin", "nobody"));
 
 }  // namespace
 }  // namespace e2e
