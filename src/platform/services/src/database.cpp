@@ -74,6 +74,8 @@ int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t
 
 namespace {
 
+// Qt keeps its named connections process-wide, so the counter that keeps their names apart
+// is process-wide too; it holds nothing else.
 std::atomic<int> connectionCounter{0};
 
 bool IsIdentifier(const std::string& s) {
