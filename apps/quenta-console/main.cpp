@@ -1,22 +1,26 @@
 // The stand-in ERP console: opens the demo database, registers the platform's components,
 // loads the subsystem's library as a plug-in and opens its functions from the function menu.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
+#include <exception>
+
 #include "console/console.h"
 #include "console/functions.h"
 #include "console/library_link.h"
 #include "console/main_window.h"
+#include "console/platform.h"
 #include "console/session.h"
 #include "controls/register.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
 #include "runtime/error.h"
 #include "services/database.h"
-#include "services/register.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
 #include "widgets/qt/toolkit.h"
@@ -24,9 +28,17 @@
 
 namespace {
 
-int Fail(const QString& what) {
-    QMessageBox::critical(nullptr, QStringLiteral("Quenta"), what);
+// A start-up error always goes to standard error; a box is shown only to someone who can
+// answer it, so a run without a display or one meant to end by itself never waits for it.
+int Fail(const QString& what, bool unattended) {
+    std::fprintf(stderr, "quenta-console: %s\n", what.toLocal8Bit().constData());
+    if (!unattended) QMessageBox::critical(nullptr, QStringLiteral("Quenta"), what);
     return 1;
+}
+
+bool WithoutDisplay() {
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -50,31 +62,37 @@ int main(int argc, char** argv) {
     QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                  QStringLiteral("Quits after this many milliseconds (after the screenshot)."),
                                  QStringLiteral("ms"));
-    cli.addOptions({func, user, accept, shot, quitAfter});
+    QCommandLineOption createDemo(QStringLiteral("create-demo"),
+                                  QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names when "
+                                                 "that file is missing or empty."));
+    cli.addOptions({func, user, accept, shot, quitAfter, createDemo});
     cli.process(app);
+    const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
-    std::shared_ptr<services::Database> db;
+    std::unique_ptr<platform::console::Platform> owned;
     std::shared_ptr<quenta::contracts::IBizConsole> biz;
     QLibrary library;
     try {
-        db = services::Database::Open(services::DatabaseConfig::FromEnvironment());
-        services::RegisterServices(db);
-        platform::console::RegisterPlatform();
+        auto config = services::DatabaseConfig::FromEnvironment();
+        if (cli.isSet(createDemo)) config.create = true;
+        owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
         platform::controls::RegisterQtControls(toolkit);
-        platform::wizards::RegisterWizards(db);
+        platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
-        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"));
+        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
         biz = platform::console::LoadLibrary(library, path);
         platform::console::ConnectLibrary(toolkit);
     } catch (const runtime::Error& e) {
-        return Fail(QString::fromStdString(e.Description()));
+        return Fail(QString::fromStdString(e.Description()), unattended);
+    } catch (const std::exception& e) {
+        return Fail(QStringLiteral("启动失败：") + QString::fromLocal8Bit(e.what()), unattended);
     }
 
     platform::console::Login login;
-    login.database = db->Name();
+    login.database = owned->Database()->Name();
     login.user = cli.value(user).toStdString();
-    platform::console::MainWindow window(toolkit, login);
+    platform::console::MainWindow window(toolkit, std::move(owned), login);
     window.show();
     window.Start(biz);
 
@@ -96,5 +114,8 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     window.ConsoleObject()->CloseAll();
+    // The controls and wizards were registered here; the console's own registrations go with it.
+    platform::wizards::UnregisterWizards();
+    platform::controls::UnregisterControls();
     return rc;
 }

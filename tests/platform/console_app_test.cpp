@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/library_link.h"
 #include "console/main_window.h"
+#include "console/platform.h"
 #include "console/session.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
@@ -23,7 +24,6 @@
 #include "quenta/contracts/widgets/tree_view.h"
 #include "quenta/module_state.h"
 #include "services/database.h"
-#include "services/register.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
 #include "widgets/qt/toolkit.h"
@@ -50,8 +50,7 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     auto db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("quenta.sqlite").toStdString()));
     auto toolkit = widgets::qt::CreateQtToolkit();
     auto log = std::make_shared<platform::controls::ControlLog>();
-    services::RegisterServices(db);
-    platform::console::RegisterPlatform();
+    auto owned = std::make_unique<platform::console::Platform>(db);
     platform::controls::RegisterQtControls(toolkit, log);
 
     QLibrary library;
@@ -65,7 +64,7 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     platform::console::Login login;
     login.database = db->Name();
     {
-        platform::console::MainWindow window(toolkit, login);
+        platform::console::MainWindow window(toolkit, std::move(owned), login);
         window.show();
         window.Start(biz);
         toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
@@ -113,7 +112,6 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     }
     quenta::ResetStateForTests();
     platform::controls::UnregisterControls();
-    services::UnregisterServices();
 }
 
 }  // namespace

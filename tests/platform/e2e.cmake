@@ -11,3 +11,11 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_app_test.cpp
     LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Widgets)
 endif()
+# The console executable itself, started unattended against configurations that cannot work.
+if(TARGET quenta-console)
+  quenta_add_test(console_start_test QT
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_start_test.cpp
+    LIBS Qt6::Core)
+  add_dependencies(console_start_test quenta-console)
+  target_compile_definitions(console_start_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+endif()

@@ -2,9 +2,15 @@
 // of the navigator function, the routing with its rights, the login's database.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "e2e_fixture.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/console.h"
+#include "quenta/contracts/function_log.h"
+#include "support/property_store.h"
 #include "runtime/date.h"
 
 namespace e2e {
@@ -160,7 +166,7 @@ TEST(ConsoleLogin, ALoginOfAnotherDatabaseOpensNothing) {
     ConsoleWorld world;
     platform::console::Login other;
     other.database = "someone-elses";
-    platform::console::PublishLogin(other);
+    world.console->Platform().PublishLogin(other);
     world.console->OpenFunction(64500102);
     EXPECT_TRUE(world.console->Windows().empty());
     EXPECT_TRUE(world.framework->Errors().empty());
@@ -174,6 +180,102 @@ TEST(ConsoleLogin, PropsStringCannotBeExtendedThroughItsValues) {
     EXPECT_EQ(platform::console::LoginPropsString(login),
               "Server=local;Database=quenta-demo;User=xDatabaseother;Language=en;");
 }
+
+// The console and the application used to hold each other, so neither (nor the database and
+// the components the console registered) was ever freed.
+TEST(ConsoleLifetime, TheConsoleItsApplicationAndItsComponentsGoTogether) {
+    std::weak_ptr<platform::console::Console> console;
+    std::weak_ptr<quenta::contracts::IBizConsole> application;
+    std::weak_ptr<services::Database> database;
+    {
+        ConsoleWorld world;
+        world.console->OpenFunction(64500102);  // the application now knows its console
+        ASSERT_EQ(world.console->Windows().size(), 1u);
+        ASSERT_TRUE(runtime::ComponentRegistry::Instance().IsRegistered(progid::kSharedPropertyStore));
+        console = world.console;
+        application = world.console->Application();
+        database = world.db;
+    }
+    EXPECT_TRUE(console.expired());
+    EXPECT_TRUE(application.expired());
+    EXPECT_TRUE(database.expired());
+    auto& registry = runtime::ComponentRegistry::Instance();
+    for (auto id : {progid::kSharedPropertyStore, progid::kLanguageService, progid::kDiagnosticsLog,
+                    progid::kFrameworkServices, progid::kTreeViewInfo})
+        EXPECT_FALSE(registry.IsRegistered(id)) << id;
+}
+
+TEST(ConsolePlatform, EachConsoleHasItsOwnLoginAndLanguage) {
+    ConsoleWorld world;
+    platform::console::Platform other;
+    other.Language().Set("EN");
+    platform::console::Login login;
+    login.database = "elsewhere";
+    other.PublishLogin(login);
+    EXPECT_EQ(world.console->Platform().Language().Current(), "CHS");
+    EXPECT_EQ(world.console->Platform()
+                  .Properties()
+                  .Get(platform::support::CurrentProcessId(), platform::support::kLoginPropsName)
+                  .ToString(),
+              world.props);
+}
+
+// On a read-only database the console says so in its status caption and once at the first
+// write; each write still fails with its own error.
+TEST(ConsolePlatform, AReadOnlyDatabaseIsShownAndItsFirstRefusedWriteIsTold) {
+    EnsureApplication();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("ro.sqlite").toStdString();
+    services::Database::Open(services::DatabaseConfig::Sqlite(path));
+    auto config = services::DatabaseConfig::Sqlite(path);
+    config.readOnly = true;
+    platform::console::Platform owned(services::Database::Open(config));
+    auto framework = std::make_shared<platform::framework::ScriptedFrameworkServices>();
+    platform::framework::RegisterScriptedFramework(framework);
+    EXPECT_EQ(owned.DatabaseCaption(), "quenta-demo（只读）");
+    auto log = runtime::CreateObject<quenta::contracts::IFunctionLog>(progid::kFunctionLog);
+    EXPECT_THROW(log->WriteLog("cr", 1, runtime::Variant()), runtime::Error);
+    EXPECT_THROW(log->WriteLog("cr", 1, runtime::Variant()), runtime::Error);
+    ASSERT_EQ(framework->Messages().size(), 1u);
+    EXPECT_NE(framework->Messages()[0].find(path), std::string::npos);
+}
+
+// A password given in the login property string reaches no trace record, no error report or
+// message, no status panel and no window caption, whether the login succeeds or not.
+class ConsoleSecrets : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleSecrets, APasswordInTheLoginPropertyStringShowsUpNowhere) {
+    constexpr const char* kSecret = "Pw-31415-never-shown";
+    QTemporaryDir dir;
+    const std::string trace = dir.filePath("trace.log").toStdString();
+    setenv("QUENTA_TRACE", trace.c_str(), 1);
+    std::string seen;
+    {
+        ConsoleWorld world(GetParam());
+        world.console->Platform().Properties().Publish(platform::support::CurrentProcessId(),
+                                                       platform::support::kLoginPropsName,
+                                                       world.props + "Password=" + kSecret + ";");
+        world.WhenPeriodDialog("cmdOK");
+        world.console->OpenSystem();
+        world.console->OpenFunction(64500101);
+        world.console->OpenFunction(64500103);
+        for (const auto& line : world.framework->Journal()) seen += line + "\n";
+        for (int panel = 1; panel <= platform::console::StatusBar::kPanelCount; ++panel)
+            seen += world.console->Status()->Text(panel) + "\n";
+        for (std::size_t i = 0; i < world.console->Windows().size(); ++i) {
+            seen += world.View(i).Caption() + "\n";
+            if (w::IForm* form = world.CarriedForm(i)) seen += form->Caption() + "\n";
+        }
+    }
+    unsetenv("QUENTA_TRACE");
+    std::ifstream in(trace);
+    const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(traced.find("START"), std::string::npos) << "nothing was traced";
+    EXPECT_EQ(traced.find(kSecret), std::string::npos) << traced;
+    EXPECT_EQ(seen.find(kSecret), std::string::npos) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, ConsoleSecrets, ::testing::Values("admin", "nobody"));
 
 }  // namespace
 }  // namespace e2e

@@ -15,12 +15,12 @@
 #include "console/headless.h"
 #include "console/library_link.h"
 #include "console/login.h"
+#include "console/platform.h"
 #include "console/register.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
 #include "framework/scripted_services.h"
 #include "language/language_service.h"
-#include "language/register.h"
 #include "quenta/contracts/framework.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tips.h"
@@ -28,8 +28,6 @@
 #include "quenta/module_state.h"
 #include "runtime/component_registry.h"
 #include "services/database.h"
-#include "services/register.h"
-#include "support/register.h"
 #include "widgets/model/form.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
@@ -57,17 +55,15 @@ public:
     explicit ConsoleWorld(const std::string& user = "admin") {
         EnsureApplication();
         db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("quenta.sqlite").toStdString()));
-        services::RegisterServices(db);
-        platform::language::RegisterLanguage();
-        platform::language::SetCurrentLanguage("CHS");
-        platform::support::RegisterSupport();
-        // The real tips window is a Qt dialog; here it only records.
+        auto owned = std::make_unique<platform::console::Platform>(db);
+        owned->Language().Set("CHS");
+        // The real tips window and boxes are Qt's; here they only record.
         runtime::ComponentRegistry::Instance().Register(progid::kTips, [t = tips] { return runtime::ObjectRef(t); });
         platform::framework::RegisterScriptedFramework(framework);
         DllRegisterServer();
         quenta::ResetStateForTests();
         platform::console::ConnectLibrary(toolkit);
-        console = std::make_shared<platform::console::Console>(toolkit, workspace);
+        console = std::make_shared<platform::console::Console>(toolkit, workspace, std::move(owned));
         platform::console::RegisterConsole(console);
         platform::controls::RegisterControls(controls);
         Login(user);
@@ -79,7 +75,6 @@ public:
         quenta::ResetStateForTests();
         platform::controls::UnregisterControls();
         platform::console::UnregisterConsole();
-        services::UnregisterServices();
     }
 
     void Login(const std::string& user) {
@@ -87,7 +82,7 @@ public:
         login.database = db->Name();
         login.user = user;
         login.language = "CHS";
-        props = platform::console::PublishLogin(login);
+        props = console->Platform().PublishLogin(login);
     }
 
     // The user presses a button of the period dialog when it shows.

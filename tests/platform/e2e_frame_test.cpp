@@ -8,11 +8,13 @@
 #include "console/child_window.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/platform.h"
 #include "console/register.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "widgets/model/form.h"
 #include "widgets/model/toolkit.h"
+#include "framework/toolbar_directory.h"
 #include "widgets/toolbar/toolbar.h"
 
 namespace {
@@ -159,6 +161,17 @@ TEST_F(ConsoleFrame, AttachedBarIsShownAndItsClicksReachTheSinkNotTheBar) {
     l->frame->AttachBar(nullptr);
     EXPECT_EQ(l->frame->ConsoleBar(), nullptr);
     EXPECT_TRUE(View().ShownTools().empty());
+}
+
+TEST_F(ConsoleFrame, AttachedBarIsFoundByItsBandsInTheConsolesToolbarDirectory) {
+    auto l = std::make_shared<Listener>(journal);
+    Show(std::string(progid::kChildControl), "f1", true, l);
+    auto bar = NavigatorLikeBar();
+    auto popup = bar->Band("popLVNew");
+    EXPECT_EQ(console->Platform().Toolbars().BarOfBand(popup), nullptr);
+    l->frame->AttachBar(bar);
+    // A context menu of the bar's popup band reaches the bar itself (its ToolClick).
+    EXPECT_EQ(console->Platform().Toolbars().BarOfBand(popup), bar);
 }
 
 TEST_F(ConsoleFrame, CloseToolClosesTheWindowUnlessTheCarriedWindowRefuses) {

@@ -151,13 +151,15 @@ protected:
             opened.push_back(b->Name());
             cancel.value = b->Name() == cancelBand;
         };
-        platform::framework::TrackToolbar(bar);
+        toolbars->Track(bar);
     }
     static QAction* ActionNamed(QMenu& menu, const QString& text) {
         for (auto* a : menu.actions())
             if (a->text() == text) return a;
         return nullptr;
     }
+    std::shared_ptr<platform::framework::ToolbarDirectory> toolbars =
+        std::make_shared<platform::framework::ToolbarDirectory>();
     std::shared_ptr<w::IToolbar> bar;
     std::shared_ptr<w::IBand> band, sub;
     std::vector<std::string> clicked, opened;
@@ -165,7 +167,7 @@ protected:
 };
 
 TEST_F(Popups, ShowsTheBandsVisibleToolsAndFeedsTheChoiceBack) {
-    QtFrameworkServices services;
+    QtFrameworkServices services({}, toolbars);
     QStringList shownTexts;
     services.SetModalHook([&](QWidget& shown) {
         auto* menu = qobject_cast<QMenu*>(&shown);
@@ -183,7 +185,7 @@ TEST_F(Popups, ShowsTheBandsVisibleToolsAndFeedsTheChoiceBack) {
 }
 
 TEST_F(Popups, ChoiceInASubmenuIsFedBackAfterItsBandOpen) {
-    QtFrameworkServices services;
+    QtFrameworkServices services({}, toolbars);
     services.SetModalHook([&](QWidget& shown) {
         auto* menu = qobject_cast<QMenu*>(&shown);
         QMenu* submenu = menu->actions()[0]->menu();
@@ -201,7 +203,7 @@ TEST_F(Popups, ChoiceInASubmenuIsFedBackAfterItsBandOpen) {
 TEST_F(Popups, BandOfNoKnownToolbarShowsNothing) {
     auto stray = widgets::toolbar::CreateToolbar()->AddBand("popStray", w::BandKind::Popup);
     stray->AddTool("x", "x");
-    QtFrameworkServices services;
+    QtFrameworkServices services({}, toolbars);
     bool shown = false;
     services.SetModalHook([&](QWidget& menu) {
         shown = true;
@@ -213,7 +215,7 @@ TEST_F(Popups, BandOfNoKnownToolbarShowsNothing) {
 
 TEST_F(Popups, CancelledBandOpensNoMenu) {
     cancelBand = "popListView";
-    QtFrameworkServices services;
+    QtFrameworkServices services({}, toolbars);
     bool shown = false;
     services.SetModalHook([&](QWidget& w) {
         shown = true;
@@ -225,7 +227,7 @@ TEST_F(Popups, CancelledBandOpensNoMenu) {
 }
 
 TEST_F(Popups, ClosingWithoutChoiceClicksNothing) {
-    QtFrameworkServices services;
+    QtFrameworkServices services({}, toolbars);
     services.SetModalHook([](QWidget& w) { w.close(); });
     services.PopupBand(band);
     EXPECT_TRUE(clicked.empty());
@@ -235,11 +237,13 @@ TEST(ToolbarDirectory, FindsTheBarOwningABandAndForgetsDeadBars) {
     auto bar = widgets::toolbar::CreateToolbar();
     auto band = bar->AddBand("bandMain", w::BandKind::Popup);
     auto stranger = widgets::toolbar::CreateToolbar()->AddBand("bandMain", w::BandKind::Popup);
-    platform::framework::TrackToolbar(bar);
-    EXPECT_EQ(platform::framework::ToolbarOfBand(band), bar);
-    EXPECT_EQ(platform::framework::ToolbarOfBand(stranger), nullptr);  // same name, other bar
+    platform::framework::ToolbarDirectory directory;
+    directory.Track(bar);
+    EXPECT_EQ(directory.BarOfBand(band), bar);
+    EXPECT_EQ(directory.BarOfBand(stranger), nullptr);  // same name, other bar
+    EXPECT_EQ(platform::framework::ToolbarDirectory().BarOfBand(band), nullptr);  // another console's
     bar.reset();
-    EXPECT_EQ(platform::framework::ToolbarOfBand(band), nullptr);
+    EXPECT_EQ(directory.BarOfBand(band), nullptr);
 }
 
 }  // namespace

@@ -128,12 +128,17 @@ INSTANTIATE_TEST_SUITE_P(Table, ResourcePaths,
                                            PathCase{"../TRO", "EN", ""}, PathCase{"TRO", "en/../x", ""},
                                            PathCase{"", "EN", ""}, PathCase{"TRO", "", ""}));
 
+// A console's language and fonts, registered as the console registers them.
 class LanguageServiceTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    LanguageServiceTest() { platform::language::RegisterLanguage(language, fonts); }
+    ~LanguageServiceTest() override {
+        platform::language::UnregisterLanguage();
         unsetenv("QUENTA_LANG");
-        platform::language::SetCurrentLanguage("CHS");
     }
+    std::shared_ptr<platform::language::LanguageSetting> language =
+        std::make_shared<platform::language::LanguageSetting>();
+    std::shared_ptr<platform::language::FormFonts> fonts = std::make_shared<platform::language::FormFonts>();
 };
 
 TEST_F(LanguageServiceTest, DefaultComesFromTheEnvironmentThenChs) {
@@ -144,26 +149,29 @@ TEST_F(LanguageServiceTest, DefaultComesFromTheEnvironmentThenChs) {
 }
 
 TEST_F(LanguageServiceTest, ServiceReadsTheConsolesLanguageAnewAtEachCall) {
-    platform::language::RegisterLanguage();
     auto service = runtime::CreateObject<contracts::ILanguageService>(contracts::progid::kLanguageService);
-    platform::language::SetCurrentLanguage("en");
+    language->Set("en");
     EXPECT_EQ(service->CurrentLanguage(), "EN");
-    platform::language::SetCurrentLanguage("CHT");
+    language->Set("CHT");
     EXPECT_EQ(service->CurrentLanguage(), "CHT");
-    platform::language::SetCurrentLanguage("  ");  // back to the default
+    language->Set("  ");  // back to the default
+    EXPECT_EQ(service->CurrentLanguage(), "CHS");
+    // Another console's language is its own.
+    platform::language::LanguageSetting other;
+    other.Set("EN");
     EXPECT_EQ(service->CurrentLanguage(), "CHS");
 }
 
 TEST_F(LanguageServiceTest, RegisteredLoaderAndConsoleTranslateFollowTheLanguage) {
-    platform::language::RegisterLanguage();
     auto loader = runtime::CreateObject<contracts::ITextLoader>(contracts::progid::kTextLoader);
     loader->ResFileBaseName("TRO");
     loader->LanguageID("EN");
     EXPECT_EQ(loader->LoadString("关闭"), "Close");
-    platform::language::SetCurrentLanguage("EN");
-    EXPECT_EQ(platform::language::Translate("错误号"), "Error number");
-    platform::language::SetCurrentLanguage("CHS");
-    EXPECT_EQ(platform::language::Translate("错误号"), "错误号");
+    platform::language::Translator translate(language);
+    language->Set("EN");
+    EXPECT_EQ(translate("错误号"), "Error number");
+    language->Set("CHS");
+    EXPECT_EQ(translate("错误号"), "错误号");
 }
 
 struct FontCase {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "language/language_service.h"
+#include "language/text_loader.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "support/diagnostics_log.h"
@@ -33,27 +35,46 @@ using runtime::Variant;
 
 // --- Shared property store -------------------------------------------------------------------
 
-class PropertyStore : public ::testing::Test {
+// The objects a console owns, registered as the console registers them.
+class SupportWorld : public ::testing::Test {
 protected:
-    void SetUp() override { support::RegisterSupport(); }
-    void TearDown() override { support::ClearProperties(pid); }
+    SupportWorld() { support::RegisterSupport({properties, log, help, tips}); }
+    ~SupportWorld() override { support::UnregisterSupport(); }
+    std::shared_ptr<support::PropertyStore> properties = std::make_shared<support::PropertyStore>();
+    std::shared_ptr<support::DiagnosticsLog> log = std::make_shared<support::DiagnosticsLog>();
+    std::shared_ptr<support::HelpPresenter> help = std::make_shared<support::HelpPresenter>();
+    std::shared_ptr<support::TipsPresenter> tips = std::make_shared<support::TipsPresenter>();
+};
+
+class PropertyStore : public SupportWorld {
+protected:
     const int32_t pid = support::CurrentProcessId();
     const std::string props = "Server=db1;User=zhang;Password=s3cret;Language=CHT";
 };
 
 TEST_F(PropertyStore, GivesWhatTheConsolePublishedForThatProcessOnly) {
-    support::PublishProperty(pid, support::kLoginPropsName, props);
+    properties->Publish(pid, support::kLoginPropsName, props);
     auto store = runtime::CreateObject<contracts::ISharedPropertyStore>(contracts::progid::kSharedPropertyStore);
     EXPECT_EQ(store->GetProperty(pid, "propsstring"), Variant(props));
     EXPECT_TRUE(store->GetProperty(pid + 1, "PropsString").IsEmpty());
     EXPECT_TRUE(store->GetProperty(pid, "Other").IsEmpty());
-    support::PublishProperty(pid, "PropsString", Variant());  // empty value removes
+    properties->Publish(pid, "PropsString", Variant());  // empty value removes
     EXPECT_TRUE(store->GetProperty(pid, "PropsString").IsEmpty());
 }
 
 TEST_F(PropertyStore, ShownFormMasksThePassword) {
-    support::PublishProperty(pid, "PropsString", props);
-    EXPECT_EQ(support::MaskedProperty(pid, "PropsString"), "Server=db1;User=zhang;Password=******;Language=CHT");
+    properties->Publish(pid, "PropsString", props);
+    EXPECT_EQ(properties->Masked(pid, "PropsString"), "Server=db1;User=zhang;Password=******;Language=CHT");
+}
+
+TEST_F(PropertyStore, EachConsoleReadsOnlyItsOwnStore) {
+    properties->Publish(pid, "PropsString", props);
+    support::PropertyStore other;
+    EXPECT_TRUE(other.Get(pid, "PropsString").IsEmpty());
+    properties->Clear(pid);
+    EXPECT_TRUE(runtime::CreateObject<contracts::ISharedPropertyStore>(contracts::progid::kSharedPropertyStore)
+                    ->GetProperty(pid, "PropsString")
+                    .IsEmpty());
 }
 
 // --- Diagnostics log -------------------------------------------------------------------------
@@ -124,16 +145,15 @@ TEST_F(TraceFile, SwitchedOnThroughTheEnvironment) {
 
 // --- Help --------------------------------------------------------------------------------------
 
-class Help : public ::testing::Test {
+class Help : public SupportWorld {
 protected:
     void SetUp() override {
-        support::SetHelpOpener([this](const support::HelpTopic& t) { opened.push_back(t); });
+        help->SetOpener([this](const support::HelpTopic& t) { opened.push_back(t); });
     }
-    void TearDown() override { support::SetHelpOpener({}); }
     Variant Show(int32_t id) {
         std::string t1, t2;
         int32_t n1 = 0, n2 = 0;
-        return support::HelpViewer().ShowHELP(id, 0, t1, n1, t2, n2);
+        return runtime::CreateObject<contracts::IHelpViewer>(contracts::progid::kHelp)->ShowHELP(id, 0, t1, n1, t2, n2);
     }
     std::vector<support::HelpTopic> opened;
 };
@@ -161,9 +181,10 @@ TEST_P(HelpTopics, EachNamedIdHasItsOwnPageListedInTheIndex) {
 INSTANTIATE_TEST_SUITE_P(Ids, HelpTopics,
                          ::testing::Values(70001, 70186, 70043, 70121, 70052, 70123, 70059, 70065, 70237));
 
-TEST(HelpWindow, ShowsTheTopicInTheSharedWindow) {
-    support::ShowHelpWindow(support::TopicFor(70052));
-    support::ShowHelpWindow(support::TopicFor(70121));
+TEST(HelpWindow, ShowsTheTopicInTheConsolesOneWindow) {
+    support::HelpPresenter presenter;
+    presenter.ShowWindow(support::TopicFor(70052));
+    presenter.ShowWindow(support::TopicFor(70121));
     int windows = 0;
     QTextBrowser* browser = nullptr;
     for (auto* w : QApplication::topLevelWidgets())
@@ -175,7 +196,19 @@ TEST(HelpWindow, ShowsTheTopicInTheSharedWindow) {
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->source().toString(), "qrc:/help/70121.html");
     EXPECT_TRUE(browser->toPlainText().contains("汇率体系"));
-    browser->window()->close();
+    EXPECT_EQ(presenter.Window(), browser->window());
+}
+
+TEST(HelpWindow, GoesWithItsConsole) {
+    QPointer<QDialog> window;
+    {
+        support::HelpPresenter presenter([](const std::string& key) { return key == "帮助" ? "Help" : key; });
+        presenter.ShowWindow(support::TopicFor(70052));
+        window = presenter.Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "Help");
+    }
+    EXPECT_TRUE(window.isNull());
 }
 
 // --- Tips --------------------------------------------------------------------------------------
@@ -184,16 +217,26 @@ class Tips : public ::testing::Test {
 protected:
     void SetUp() override { support::SetTipsAtStartup(true); }
     void TearDown() override {
-        if (auto* w = support::CurrentTipsWindow()) w->close();
+        if (auto* w = presenter->Window()) w->close();
         QApplication::processEvents();
-        platform::language::SetCurrentLanguage("CHS");
     }
-    static QString Text(const char* name) { return support::CurrentTipsWindow()->findChild<QLabel*>(name)->text(); }
+    QString Text(const char* name) const { return presenter->Window()->findChild<QLabel*>(name)->text(); }
+    void Show(bool force, int32_t subsystem) { support::TipsWindow(presenter).Show(force, subsystem); }
+
+    std::shared_ptr<platform::language::LanguageSetting> language = [] {
+        auto setting = std::make_shared<platform::language::LanguageSetting>();
+        setting->Set("CHS");
+        return setting;
+    }();
+    std::shared_ptr<platform::language::Translator> translator =
+        std::make_shared<platform::language::Translator>(language);
+    std::shared_ptr<support::TipsPresenter> presenter = std::make_shared<support::TipsPresenter>(
+        [t = translator](const std::string& key) { return (*t)(key); });
 };
 
 TEST_F(Tips, ShowsTheSubsystemsTipsOneAfterAnotherNonModal) {
-    support::TipsWindow().Show(false, support::kConsolidationSubsystem);
-    QDialog* window = support::CurrentTipsWindow();
+    Show(false, support::kConsolidationSubsystem);
+    QDialog* window = presenter->Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isModal());
@@ -204,33 +247,46 @@ TEST_F(Tips, ShowsTheSubsystemsTipsOneAfterAnotherNonModal) {
 }
 
 TEST_F(Tips, TextsFollowTheConsoleLanguage) {
-    platform::language::SetCurrentLanguage("EN");
-    support::TipsWindow().Show(false, 1);
-    EXPECT_EQ(support::CurrentTipsWindow()->windowTitle(), "Tip of the Day");
+    language->Set("EN");
+    Show(false, 1);
+    EXPECT_EQ(presenter->Window()->windowTitle(), "Tip of the Day");
     EXPECT_EQ(Text("TipText"), "There are no tips for this subsystem.");
 }
 
 TEST_F(Tips, TurnedOffForStartUpUnlessForced) {
-    support::TipsWindow().Show(false, support::kConsolidationSubsystem);
-    support::CurrentTipsWindow()->findChild<QCheckBox*>("ShowAtStartup")->setChecked(false);
+    Show(false, support::kConsolidationSubsystem);
+    presenter->Window()->findChild<QCheckBox*>("ShowAtStartup")->setChecked(false);
     EXPECT_FALSE(support::TipsAtStartup());
-    support::CurrentTipsWindow()->close();
+    presenter->Window()->close();
     QApplication::processEvents();
 
-    support::TipsWindow().Show(false, support::kConsolidationSubsystem);
-    EXPECT_EQ(support::CurrentTipsWindow(), nullptr);
-    support::TipsWindow().Show(true, support::kConsolidationSubsystem);
-    ASSERT_NE(support::CurrentTipsWindow(), nullptr);
-    EXPECT_TRUE(support::CurrentTipsWindow()->isVisible());
+    Show(false, support::kConsolidationSubsystem);
+    EXPECT_EQ(presenter->Window(), nullptr);
+    Show(true, support::kConsolidationSubsystem);
+    ASSERT_NE(presenter->Window(), nullptr);
+    EXPECT_TRUE(presenter->Window()->isVisible());
 }
 
-TEST(SupportRegistration, EveryComponentIsCreatedByItsIdentifier) {
-    support::RegisterSupport();
-    EXPECT_NE(runtime::CreateObject<contracts::IDiagnosticsLog>(contracts::progid::kDiagnosticsLog), nullptr);
-    EXPECT_EQ(runtime::CreateObject<contracts::IDiagnosticsLog>("dadovove.log"),
-              runtime::CreateObject<contracts::IDiagnosticsLog>(contracts::progid::kDiagnosticsLog));
+using SupportRegistration = SupportWorld;
+
+TEST_F(SupportRegistration, EveryComponentIsCreatedByItsIdentifierOverTheConsolesObjects) {
+    EXPECT_EQ(runtime::CreateObject<contracts::IDiagnosticsLog>("dadovove.log"), log);
+    EXPECT_EQ(runtime::CreateObject<contracts::IDiagnosticsLog>(contracts::progid::kDiagnosticsLog), log);
     EXPECT_NE(runtime::CreateObject<contracts::IHelpViewer>(contracts::progid::kHelp), nullptr);
     EXPECT_NE(runtime::CreateObject<contracts::ITips>(contracts::progid::kTips), nullptr);
+}
+
+TEST(SupportUnregistration, LetsTheObjectsGo) {
+    std::weak_ptr<support::DiagnosticsLog> gone;
+    {
+        auto log = std::make_shared<support::DiagnosticsLog>();
+        gone = log;
+        support::RegisterSupport({std::make_shared<support::PropertyStore>(), log,
+                                  std::make_shared<support::HelpPresenter>(), std::make_shared<support::TipsPresenter>()});
+        support::UnregisterSupport();
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(runtime::ComponentRegistry::Instance().IsRegistered(contracts::progid::kDiagnosticsLog));
 }
 
 }  // namespace

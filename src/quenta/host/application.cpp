@@ -116,7 +116,8 @@ void Application::RouteFunction() {
 runtime::ObjectRef Application::ShowForm(std::string sCtrlProgID, std::string sFormID, bool bGlobal,
                                          std::string sTitle, bool bRefresh,
                                          std::shared_ptr<contracts::ILoadCtrlListener> oEvnt) {
-    auto& console = Require(host_, "host object");
+    auto host = host_.lock();
+    auto& console = Require(host, "host object");
     std::string title = LookupText(kSubsystemTitleKey);
     return console.ShowForm(title, sCtrlProgID, sFormID, bGlobal, sTitle, bRefresh, oEvnt);
 }
@@ -137,11 +138,11 @@ bool Application::SwitchPeriod() {
     }
 }
 
-void Application::RefreshSystem() { Require(host_, "host object").RefreshSystem(); }
+void Application::RefreshSystem() { Require(host_.lock(), "host object").RefreshSystem(); }
 
 void Application::ShowCRSub() {
     auto listener = std::make_shared<SubAppEvent>();
-    listener->Init(host_);
+    listener->Init(host_.lock());
     const std::string title = LookupText(kSubsystemTitleKey);
     ShowForm(std::string(progid::kChildControl), title, false, title, true, listener);
 }
@@ -149,7 +150,7 @@ void Application::ShowCRSub() {
 void Application::ShowSiblingControl(int32_t right, const char* controlClass, const char* captionKey) {
     if (!CheckRight(ContextProps(), right, kAccessOpen, true)) return;
     auto listener = std::make_shared<ControlAppEvent>();
-    listener->Setup(host_, controlClass, nullptr, SystemContext());
+    listener->Setup(host_.lock(), controlClass, nullptr, SystemContext());
     const std::string caption = LookupText(captionKey);
     ShowForm(controlClass, caption, false, caption, true, listener);
 }

@@ -56,7 +56,8 @@ private:
     void RouteFunction();
     void ShowSiblingControl(int32_t right, const char* controlClass, const char* captionKey);
 
-    std::shared_ptr<contracts::IConsoleMain> host_;
+    // The console owns this object; a strong reference back would keep both alive for ever.
+    std::weak_ptr<contracts::IConsoleMain> host_;
     std::string PeriodString;
 };
 

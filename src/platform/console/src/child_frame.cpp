@@ -3,6 +3,7 @@
 #include "console/child_window.h"
 #include "console/console.h"
 #include "display_bar.h"
+#include "framework/toolbar_directory.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "widgets/toolbar/toolbar.h"
@@ -93,6 +94,8 @@ void ChildFrame::SetWindowCaption(const std::string& text) {
 
 void ChildFrame::AttachBar(const std::shared_ptr<w::IToolbar>& bar) {
     attached_ = bar;
+    // Popups of the bar's bands (context menus) find it through the console's directory.
+    if (window_ && bar) window_->Owner().Platform().Toolbars().Track(bar);
     display_ = Display(bar);
     if (window_ && window_->View()) window_->View()->ShowBar(display_);
 }

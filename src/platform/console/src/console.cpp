@@ -12,8 +12,11 @@ namespace platform::console {
 
 namespace c = quenta::contracts;
 
-Console::Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace)
-    : toolkit_(std::move(toolkit)), workspace_(std::move(workspace)) {}
+Console::Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace,
+                 std::unique_ptr<console::Platform> platform)
+    : platform_(platform ? std::move(platform) : std::make_unique<console::Platform>()),
+      toolkit_(std::move(toolkit)),
+      workspace_(std::move(workspace)) {}
 
 Console::~Console() {
     // Windows point back at the console; they go first.
@@ -77,8 +80,8 @@ void Console::RefreshSystem() {
 runtime::ParamDictionaryRef Console::BaseDictionary() const {
     auto dict = runtime::ParamDictionary::Create();
     // The login the call belongs to: the database identity service compares its "Database".
-    dict->Item("PropsString", platform::support::MaskedProperty(platform::support::CurrentProcessId(),
-                                                                platform::support::kLoginPropsName));
+    dict->Item("PropsString",
+               platform_->Properties().Masked(platform::support::CurrentProcessId(), platform::support::kLoginPropsName));
     return dict;
 }
 

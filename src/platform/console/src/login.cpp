@@ -1,8 +1,6 @@
 #include "console/login.h"
 
-#include "language/language_service.h"
 #include "runtime/text.h"
-#include "support/property_store.h"
 
 namespace platform::console {
 
@@ -18,16 +16,8 @@ std::string Clean(const std::string& value) {
 }  // namespace
 
 std::string LoginPropsString(const Login& login) {
-    const std::string language = login.language.empty() ? platform::language::CurrentLanguage() : login.language;
     return "Server=" + Clean(login.server) + ";Database=" + Clean(login.database) + ";User=" + Clean(login.user) +
-           ";Language=" + Clean(language) + ";";
-}
-
-std::string PublishLogin(const Login& login) {
-    std::string props = LoginPropsString(login);
-    platform::support::PublishProperty(platform::support::CurrentProcessId(), platform::support::kLoginPropsName,
-                                       props);
-    return props;
+           ";Language=" + Clean(login.language) + ";";
 }
 
 }  // namespace platform::console

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/functions.h"
+#include "console/platform.h"
 #include "console/qt_workspace.h"
 #include "console/register.h"
 #include "language/language_service.h"
@@ -27,13 +28,15 @@ constexpr LanguageEntry kLanguages[] = {{"CHS", "简体中文"}, {"CHT", "繁體
 
 }  // namespace
 
-MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, Login login, QWidget* parent)
+MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::unique_ptr<Platform> platform,
+                       Login login, QWidget* parent)
     : QMainWindow(parent), login_(std::move(login)) {
     setWindowTitle(QStringLiteral("Quenta ERP 控制台"));
     area_ = new QMdiArea(this);
     area_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(area_);
-    console_ = std::make_shared<Console>(std::move(toolkit), std::make_shared<QtWorkspace>(this, area_));
+    console_ = std::make_shared<Console>(std::move(toolkit), std::make_shared<QtWorkspace>(this, area_),
+                                         std::move(platform));
     RegisterConsole(console_);
 
     for (int i = 1; i <= StatusBar::kPanelCount; ++i) {
@@ -66,7 +69,7 @@ void MainWindow::BuildMenus() {
 
     QMenu* language = menuBar()->addMenu(QStringLiteral("语言(&L)"));
     auto* group = new QActionGroup(language);
-    const std::string current = platform::language::CurrentLanguage();
+    const std::string current = console_->Platform().Language().Current();
     for (const LanguageEntry& l : kLanguages) {
         QAction* a = language->addAction(QString::fromUtf8(l.caption));
         a->setCheckable(true);
@@ -83,11 +86,12 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::Start(std::shared_ptr<quenta::contracts::IBizConsole> app) {
-    login_.language = platform::language::CurrentLanguage();
-    PublishLogin(login_);
+    login_.language = console_->Platform().Language().Current();
+    console_->Platform().PublishLogin(login_);
     console_->SetApplication(std::move(app));
     console_->Status()->SetText(2, login_.user);
-    console_->Status()->SetText(3, login_.database);
+    const std::string caption = console_->Platform().DatabaseCaption();
+    console_->Status()->SetText(3, caption.empty() ? login_.database : caption);
     console_->OpenSystem();
 }
 
@@ -97,9 +101,9 @@ void MainWindow::OpenFunction(int funcId) {
 }
 
 void MainWindow::SetLanguage(const std::string& code) {
-    platform::language::SetCurrentLanguage(code);
-    login_.language = platform::language::CurrentLanguage();
-    PublishLogin(login_);
+    console_->Platform().Language().Set(code);
+    login_.language = console_->Platform().Language().Current();
+    console_->Platform().PublishLogin(login_);
     console_->Status()->SetText(5, login_.language);
 }
 

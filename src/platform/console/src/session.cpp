@@ -6,13 +6,10 @@
 
 #include <cstdint>
 
-#include "framework/register.h"
-#include "language/register.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "runtime/error.h"
-#include "support/register.h"
 
 namespace platform::console {
 
@@ -42,12 +39,6 @@ std::shared_ptr<quenta::contracts::IBizConsole> LoadLibrary(QLibrary& library, c
     if (!reg) throw runtime::Error(kCannotLoad, path.toStdString() + " 没有 DllRegisterServer", "Console");
     if (reg() != 0) throw runtime::Error(kCannotLoad, path.toStdString() + " 注册失败", "Console");
     return runtime::CreateObject<quenta::contracts::IBizConsole>(quenta::contracts::progid::kApplication);
-}
-
-void RegisterPlatform() {
-    platform::framework::RegisterFramework();
-    platform::language::RegisterLanguage();
-    platform::support::RegisterSupport();
 }
 
 }  // namespace platform::console

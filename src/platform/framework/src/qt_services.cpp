@@ -20,7 +20,11 @@ namespace platform::framework {
 
 namespace w = quenta::contracts::widgets;
 
-QtFrameworkServices::QtFrameworkServices(TextFn text) : text_(std::move(text)), resolver_(ToolbarOfBand) {}
+QtFrameworkServices::QtFrameworkServices(TextFn text, std::shared_ptr<const ToolbarDirectory> toolbars)
+    : text_(std::move(text)) {
+    if (toolbars)
+        resolver_ = [toolbars](const std::shared_ptr<w::IBand>& band) { return toolbars->BarOfBand(band); };
+}
 
 std::optional<bool> QtFrameworkServices::AutoAnswer() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) return std::nullopt;

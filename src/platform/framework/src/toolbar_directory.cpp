@@ -1,30 +1,21 @@
 #include "framework/toolbar_directory.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace platform::framework {
 
 namespace w = quenta::contracts::widgets;
 
-namespace {
-std::vector<std::weak_ptr<w::IToolbar>>& TrackedBars() {
-    static std::vector<std::weak_ptr<w::IToolbar>> bars;
-    return bars;
-}
-}  // namespace
-
-void TrackToolbar(const std::shared_ptr<w::IToolbar>& bar) {
-    auto& bars = TrackedBars();
-    std::erase_if(bars, [](const std::weak_ptr<w::IToolbar>& b) { return b.expired(); });
-    for (auto& b : bars)
+void ToolbarDirectory::Track(const std::shared_ptr<w::IToolbar>& bar) {
+    std::erase_if(bars_, [](const std::weak_ptr<w::IToolbar>& b) { return b.expired(); });
+    for (auto& b : bars_)
         if (b.lock() == bar) return;
-    if (bar) bars.push_back(bar);
+    if (bar) bars_.push_back(bar);
 }
 
-std::shared_ptr<w::IToolbar> ToolbarOfBand(const std::shared_ptr<w::IBand>& band) {
+std::shared_ptr<w::IToolbar> ToolbarDirectory::BarOfBand(const std::shared_ptr<w::IBand>& band) const {
     if (!band) return nullptr;
-    for (auto& weak : TrackedBars()) {
+    for (auto& weak : bars_) {
         auto bar = weak.lock();
         if (!bar) continue;
         const auto& bands = bar->Bands();

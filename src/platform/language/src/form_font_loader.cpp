@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <vector>
 
 #include "quenta/contracts/widgets/form.h"
@@ -31,18 +30,18 @@ std::string FirstInstalled(const std::vector<std::string>& candidates) {
 }
 }  // namespace
 
-std::optional<FontChoice> FontForLanguage(const std::string& language) {
+std::optional<FontChoice> FormFonts::For(const std::string& language) {
     std::string code = runtime::text::ToUpperAscii(runtime::text::Trim(language));
     if (code == "EN") return FontChoice{"Arial", 0};
     if (code != "CHS" && code != "CHT") return std::nullopt;
-    static std::map<std::string, std::string> chosen;  // the font database is asked once per language
-    auto it = chosen.find(code);
-    if (it == chosen.end()) it = chosen.emplace(code, FirstInstalled(code == "CHS" ? kSimplified : kTraditional)).first;
+    std::lock_guard guard(lock_);
+    auto it = chosen_.find(code);
+    if (it == chosen_.end()) it = chosen_.emplace(code, FirstInstalled(code == "CHS" ? kSimplified : kTraditional)).first;
     return FontChoice{it->second, code == "CHS" ? 134 : 136};
 }
 
 void FormFontLoader::SetFrmFont(quenta::contracts::widgets::IForm& form, const std::string& language) {
-    auto choice = FontForLanguage(language);
+    auto choice = fonts_->For(language);
     if (!choice) return;
     auto font = form.GetFont();
     font.name = choice->family;

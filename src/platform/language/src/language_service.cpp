@@ -1,8 +1,6 @@
 #include "language/language_service.h"
 
 #include <cstdlib>
-#include <mutex>
-#include <optional>
 
 #include "framework/settings_store.h"
 #include "runtime/text.h"
@@ -10,16 +8,6 @@
 namespace platform::language {
 
 namespace {
-struct LanguageState {
-    std::mutex lock;  // the console sets it from its UI thread; guard anyway, it is cheap
-    std::optional<std::string> current;
-};
-
-LanguageState& State() {
-    static LanguageState state;
-    return state;
-}
-
 std::string Normalize(std::string_view code) { return runtime::text::ToUpperAscii(runtime::text::Trim(code)); }
 }  // namespace
 
@@ -38,24 +26,22 @@ std::string DefaultLanguage() {
     return "CHS";
 }
 
-std::string CurrentLanguage() {
-    auto& s = State();
+std::string LanguageSetting::Current() const {
     {
-        std::lock_guard guard(s.lock);
-        if (s.current) return *s.current;
+        std::lock_guard guard(lock_);
+        if (current_) return *current_;
     }
     std::string code = DefaultLanguage();
-    std::lock_guard guard(s.lock);
-    if (!s.current) s.current = code;
-    return *s.current;
+    std::lock_guard guard(lock_);
+    if (!current_) current_ = code;
+    return *current_;
 }
 
-void SetCurrentLanguage(const std::string& code) {
+void LanguageSetting::Set(const std::string& code) {
     std::string normalized = Normalize(code);
     if (normalized.empty()) normalized = DefaultLanguage();
-    auto& s = State();
-    std::lock_guard guard(s.lock);
-    s.current = normalized;
+    std::lock_guard guard(lock_);
+    current_ = normalized;
 }
 
 }  // namespace platform::language

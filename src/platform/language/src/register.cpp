@@ -10,12 +10,19 @@ namespace platform::language {
 
 namespace progid = quenta::contracts::progid;
 
-void RegisterLanguage() {
+void RegisterLanguage(std::shared_ptr<const LanguageSetting> language, std::shared_ptr<FormFonts> fonts) {
     auto& registry = runtime::ComponentRegistry::Instance();
-    registry.Register(progid::kLanguageService, [] { return std::make_shared<LanguageService>(); });
+    registry.Register(progid::kLanguageService, [language] { return std::make_shared<LanguageService>(language); });
     // A new loader per creation: the library prepares a fresh one when the language changes.
     registry.Register(progid::kTextLoader, [] { return std::make_shared<TextLoader>(); });
-    registry.Register(progid::kFormResourceLoader, [] { return std::make_shared<FormFontLoader>(); });
+    registry.Register(progid::kFormResourceLoader, [fonts] { return std::make_shared<FormFontLoader>(fonts); });
+}
+
+void UnregisterLanguage() {
+    auto& registry = runtime::ComponentRegistry::Instance();
+    registry.Unregister(progid::kLanguageService);
+    registry.Unregister(progid::kTextLoader);
+    registry.Unregister(progid::kFormResourceLoader);
 }
 
 }  // namespace platform::language

@@ -70,13 +70,15 @@ std::optional<std::string> TextLoader::Lookup(const std::string& key) {
 
 std::string TextLoader::LoadString(const std::string& key) { return Lookup(key).value_or(key); }
 
-std::string Translate(const std::string& key) {
-    static TextLoader loader;  // reloaded only when the language changes
-    std::string language = CurrentLanguage();
+Translator::Translator(std::shared_ptr<const LanguageSetting> language) : language_(std::move(language)) {
+    loader_.ResFileBaseName("TRO");
+}
+
+std::string Translator::operator()(const std::string& key) {
+    const std::string language = language_ ? language_->Current() : std::string("CHS");
     if (IsSimplifiedChinese(language)) return key;
-    loader.ResFileBaseName("TRO");
-    loader.LanguageID(language);
-    return loader.LoadString(key);
+    loader_.LanguageID(language);
+    return loader_.LoadString(key);
 }
 
 }  // namespace platform::language

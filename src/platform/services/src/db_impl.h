@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,8 @@ namespace services {
 
 // Failures of the database itself (connection, statement).
 constexpr int32_t kDatabaseError = static_cast<int32_t>(0x80004005u);
+// A write to a database opened read-only (the platform's "permission denied").
+constexpr int32_t kReadOnlyDatabase = 70;
 
 struct Database::Impl {
     QString connection;
@@ -26,10 +29,22 @@ struct Database::Impl {
     std::string name;
     int version = 0;
     int txDepth = 0;
+    bool readOnly = false;
+    bool readOnlyNoticed = false;
+    std::function<void(const std::string&)> readOnlyNotice;
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
     bool pg() const { return config.kind == DatabaseConfig::Kind::Postgres; }
 };
+
+// A PostgreSQL connection string read and checked: bad values raise an error naming the
+// setting; options carry a connect_timeout (kDefaultConnectTimeout unless the string sets one).
+struct PgSettings {
+    std::string host, dbname, user, password;
+    int port = 0;  // 0: libpq's default
+    std::string options;  // "key=value;key=value" for Qt's driver
+};
+PgSettings ReadPgSettings(const DatabaseConfig& config);
 
 namespace sql {
 
@@ -69,7 +84,8 @@ private:
 void Exec(Database::Impl& d, const QString& text);
 
 // A transaction that nests: only the outermost one talks to the database; leaving any of them
-// by an exception rolls the whole one back.
+// by an exception rolls the whole one back. Every write goes through one, so on a read-only
+// database it is where a write is refused.
 class Transaction {
 public:
     explicit Transaction(Database::Impl& d);

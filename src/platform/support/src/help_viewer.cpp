@@ -8,16 +8,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "language/text_loader.h"
-
 namespace platform::support {
 
 namespace {
-HelpOpener& Opener() {
-    static HelpOpener opener;
-    return opener;
-}
-
 std::string ResourceOf(int32_t id) { return ":/help/" + std::to_string(id) + ".html"; }
 }  // namespace
 
@@ -33,34 +26,44 @@ std::string TopicHtml(const HelpTopic& topic) {
     return file.readAll().toStdString();
 }
 
-void SetHelpOpener(HelpOpener opener) { Opener() = std::move(opener); }
+HelpPresenter::HelpPresenter(framework::TextFn text) : text_(std::move(text)) {}
 
-void ShowHelpWindow(const HelpTopic& topic) {
-    static QPointer<QDialog> window;
-    if (!window) {
-        window = new QDialog(QApplication::activeWindow());
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setObjectName("HelpWindow");
-        window->resize(640, 480);
-        auto* layout = new QVBoxLayout(window);
-        auto* browser = new QTextBrowser(window);
+HelpPresenter::~HelpPresenter() {
+    // The window belongs to the presenter's console; it goes with it.
+    delete window_.data();
+}
+
+QDialog* HelpPresenter::Window() const { return window_.data(); }
+
+void HelpPresenter::Open(const HelpTopic& topic) {
+    if (opener_)
+        opener_(topic);
+    else
+        ShowWindow(topic);
+}
+
+void HelpPresenter::ShowWindow(const HelpTopic& topic) {
+    if (!window_) {
+        window_ = new QDialog(QApplication::activeWindow());
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+        window_->setObjectName("HelpWindow");
+        window_->resize(640, 480);
+        auto* layout = new QVBoxLayout(window_);
+        auto* browser = new QTextBrowser(window_);
         browser->setObjectName("HelpBrowser");
         browser->setOpenLinks(true);
         layout->addWidget(browser);
     }
-    window->setWindowTitle(QString::fromStdString(language::Translate("帮助")));
-    auto* browser = window->findChild<QTextBrowser*>("HelpBrowser");
+    window_->setWindowTitle(QString::fromStdString(text_ ? text_("帮助") : std::string("帮助")));
+    auto* browser = window_->findChild<QTextBrowser*>("HelpBrowser");
     browser->setSource(QUrl("qrc" + QString::fromStdString(topic.resource)));
-    window->show();
-    window->raise();
+    window_->show();
+    window_->raise();
 }
 
 runtime::Variant HelpViewer::ShowHELP(int32_t& helpId, int16_t, std::string&, int32_t&, std::string&, int32_t&) {
     HelpTopic topic = TopicFor(helpId);
-    if (Opener())
-        Opener()(topic);
-    else
-        ShowHelpWindow(topic);
+    presenter_->Open(topic);
     return topic.known;
 }
 

@@ -2,26 +2,12 @@
 
 #include <QCoreApplication>
 
-#include <map>
-#include <mutex>
-#include <utility>
-
 #include "framework/secrets.h"
 #include "runtime/text.h"
 
 namespace platform::support {
 
 namespace {
-struct Store {
-    std::mutex lock;
-    std::map<std::pair<int32_t, std::string>, runtime::Variant> values;  // name lower-cased
-};
-
-Store& TheStore() {
-    static Store store;
-    return store;
-}
-
 std::pair<int32_t, std::string> Key(int32_t pid, const std::string& name) {
     return {pid, runtime::text::ToLowerAscii(name)};
 }
@@ -29,32 +15,33 @@ std::pair<int32_t, std::string> Key(int32_t pid, const std::string& name) {
 
 int32_t CurrentProcessId() { return static_cast<int32_t>(QCoreApplication::applicationPid()); }
 
-void PublishProperty(int32_t processId, const std::string& name, const runtime::Variant& value) {
-    auto& s = TheStore();
-    std::lock_guard guard(s.lock);
+void PropertyStore::Publish(int32_t processId, const std::string& name, const runtime::Variant& value) {
+    std::lock_guard guard(lock_);
     if (value.IsEmpty())
-        s.values.erase(Key(processId, name));
+        values_.erase(Key(processId, name));
     else
-        s.values[Key(processId, name)] = value;
+        values_[Key(processId, name)] = value;
 }
 
-void ClearProperties(int32_t processId) {
-    auto& s = TheStore();
-    std::lock_guard guard(s.lock);
-    std::erase_if(s.values, [processId](const auto& entry) { return entry.first.first == processId; });
+void PropertyStore::Clear(int32_t processId) {
+    std::lock_guard guard(lock_);
+    std::erase_if(values_, [processId](const auto& entry) { return entry.first.first == processId; });
 }
 
-std::string MaskedProperty(int32_t processId, const std::string& name) {
-    runtime::Variant value = SharedPropertyStore().GetProperty(processId, name);
+runtime::Variant PropertyStore::Get(int32_t processId, const std::string& name) const {
+    std::lock_guard guard(lock_);
+    auto it = values_.find(Key(processId, name));
+    return it == values_.end() ? runtime::Variant() : it->second;
+}
+
+std::string PropertyStore::Masked(int32_t processId, const std::string& name) const {
+    runtime::Variant value = Get(processId, name);
     if (value.IsObject()) return "<object>";
     return framework::MaskSecrets(value.ToString());
 }
 
 runtime::Variant SharedPropertyStore::GetProperty(int32_t processId, const std::string& name) {
-    auto& s = TheStore();
-    std::lock_guard guard(s.lock);
-    auto it = s.values.find(Key(processId, name));
-    return it == s.values.end() ? runtime::Variant() : it->second;
+    return store_->Get(processId, name);
 }
 
 }  // namespace platform::support

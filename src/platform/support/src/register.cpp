@@ -11,14 +11,21 @@ namespace platform::support {
 
 namespace progid = quenta::contracts::progid;
 
-void RegisterSupport() {
+void RegisterSupport(const SupportObjects& objects) {
     auto& registry = runtime::ComponentRegistry::Instance();
-    registry.Register(progid::kSharedPropertyStore, [] { return std::make_shared<SharedPropertyStore>(); });
-    // One log for the process, so handles stay unique whoever creates it.
-    auto log = std::make_shared<DiagnosticsLog>();
-    registry.Register(progid::kDiagnosticsLog, [log] { return log; });
-    registry.Register(progid::kHelp, [] { return std::make_shared<HelpViewer>(); });
-    registry.Register(progid::kTips, [] { return std::make_shared<TipsWindow>(); });
+    registry.Register(progid::kSharedPropertyStore, [store = objects.properties] {
+        return std::make_shared<SharedPropertyStore>(store);
+    });
+    // One log for the console, so handles stay unique whoever creates it.
+    registry.Register(progid::kDiagnosticsLog, [log = objects.log] { return log; });
+    registry.Register(progid::kHelp, [help = objects.help] { return std::make_shared<HelpViewer>(help); });
+    registry.Register(progid::kTips, [tips = objects.tips] { return std::make_shared<TipsWindow>(tips); });
+}
+
+void UnregisterSupport() {
+    auto& registry = runtime::ComponentRegistry::Instance();
+    for (auto id : {progid::kSharedPropertyStore, progid::kDiagnosticsLog, progid::kHelp, progid::kTips})
+        registry.Unregister(id);
 }
 
 }  // namespace platform::support

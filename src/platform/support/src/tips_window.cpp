@@ -12,19 +12,14 @@
 #include <memory>
 
 #include "framework/settings_store.h"
-#include "language/text_loader.h"
 
 namespace platform::support {
 
 namespace {
-QPointer<QDialog>& Window() {
-    static QPointer<QDialog> window;
-    return window;
-}
-
-QString T(const std::string& key) { return QString::fromStdString(language::Translate(key)); }
-
-QDialog* BuildWindow(std::vector<std::string> tips) {
+QDialog* BuildWindow(std::vector<std::string> tips, const framework::TextFn& translate) {
+    auto T = [translate](const std::string& key) {
+        return QString::fromStdString(translate ? translate(key) : key);
+    };
     auto* window = new QDialog(QApplication::activeWindow());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName("TipsWindow");
@@ -60,7 +55,7 @@ QDialog* BuildWindow(std::vector<std::string> tips) {
     auto index = std::make_shared<size_t>(0);
     text->setText(T(shared->front()));
     next->setEnabled(shared->size() > 1);
-    QObject::connect(next, &QPushButton::clicked, text, [text, shared, index] {
+    QObject::connect(next, &QPushButton::clicked, text, [text, shared, index, T] {
         *index = (*index + 1) % shared->size();
         text->setText(T((*shared)[*index]));
     });
@@ -94,14 +89,21 @@ void SetTipsAtStartup(bool on) {
     }
 }
 
-QDialog* CurrentTipsWindow() { return Window().data(); }
+TipsPresenter::TipsPresenter(framework::TextFn text) : text_(std::move(text)) {}
 
-void TipsWindow::Show(bool force, int32_t subsystem) {
+TipsPresenter::~TipsPresenter() {
+    // The window belongs to the presenter's console; it goes with it.
+    delete window_.data();
+}
+
+QDialog* TipsPresenter::Window() const { return window_.data(); }
+
+void TipsPresenter::Show(bool force, int32_t subsystem) {
     if (!force && !TipsAtStartup()) return;
-    if (Window()) Window()->close();  // a new subsystem's tips replace the old ones
-    Window() = BuildWindow(TipKeysFor(subsystem));
-    Window()->show();
-    Window()->raise();
+    if (window_) window_->close();  // a new subsystem's tips replace the old ones
+    window_ = BuildWindow(TipKeysFor(subsystem), text_);
+    window_->show();
+    window_->raise();
 }
 
 }  // namespace platform::support

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/child_window.h"
+#include "console/platform.h"
 #include "console/status_bar.h"
 #include "console/workspace.h"
 #include "quenta/contracts/console.h"
@@ -24,8 +25,10 @@ inline constexpr int kPeriodPanel = 4;
 class Console : public quenta::contracts::IConsoleMain, public std::enable_shared_from_this<Console> {
 public:
     // The toolkit is the one the library's windows are made with (memory or Qt): the console
-    // finds the windows its child controls carry through it.
-    Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace);
+    // finds the windows its child controls carry through it. The console owns the platform's
+    // objects (a fresh set without a database when none is given).
+    Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace,
+            std::unique_ptr<console::Platform> platform = nullptr);
     ~Console() override;
 
     // --- IConsoleMain ---
@@ -38,6 +41,7 @@ public:
     void RefreshSystem() override;
 
     // --- The library ---
+    // The console owns the application; the application keeps only a weak reference back.
     void SetApplication(std::shared_ptr<quenta::contracts::IBizConsole> app) { app_ = std::move(app); }
     const std::shared_ptr<quenta::contracts::IBizConsole>& Application() const { return app_; }
     // "OpenSystem" = "OpenSystem": the console's opening call.
@@ -52,6 +56,7 @@ public:
     // Closes every window; false when one refused.
     bool CloseAll();
     IWorkspace& Workspace() { return *workspace_; }
+    console::Platform& Platform() { return *platform_; }
     widgets::model::HeadlessToolkit& Toolkit() { return *toolkit_; }
     int RefreshCount() const { return refreshes_; }
     void OnRefresh(std::function<void()> fn) { onRefresh_ = std::move(fn); }
@@ -62,6 +67,7 @@ public:
 private:
     runtime::ParamDictionaryRef BaseDictionary() const;
 
+    std::unique_ptr<console::Platform> platform_;  // first in, last out: the components need it to the end
     std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_;
     std::shared_ptr<IWorkspace> workspace_;
     std::shared_ptr<StatusBar> status_ = std::make_shared<StatusBar>();

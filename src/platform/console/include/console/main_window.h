@@ -21,17 +21,19 @@ class IBizConsole;
 namespace platform::console {
 
 class Console;
+class Platform;
 
 class MainWindow : public QMainWindow {
 public:
-    // Registers the console's components for this window's console.
-    MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, Login login, QWidget* parent = nullptr);
+    // Registers the console's components for this window's console, which owns the platform.
+    MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::unique_ptr<Platform> platform,
+               Login login, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Publishes the login and makes the console's opening call.
     void Start(std::shared_ptr<quenta::contracts::IBizConsole> app);
     void OpenFunction(int funcId);
-    // Switches the console language (the language service's setter) and publishes the login.
+    // Switches the console language and publishes the login.
     void SetLanguage(const std::string& code);
 
     const std::shared_ptr<Console>& ConsoleObject() const { return console_; }

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up of the Qt console: the platform's components, the library loaded as a plug-in
-// (QLibrary, its DllRegisterServer, then "Quenta.Application" from the registry).
+// Start-up of the Qt console: the library loaded as a plug-in (QLibrary, its DllRegisterServer,
+// then "Quenta.Application" from the registry).
 #include <QString>
 
 #include <memory>
@@ -18,7 +18,5 @@ QString FindLibrary(const QString& executableDir);
 // Loads the library, registers its classes and creates its Application. Raises runtime::Error
 // naming the file when any step fails.
 std::shared_ptr<quenta::contracts::IBizConsole> LoadLibrary(QLibrary& library, const QString& path);
-// Framework services, language components and support components of the Qt console.
-void RegisterPlatform();
 
 }  // namespace platform::console

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace platform::framework {
 
+class ToolbarDirectory;
+
 class QtFrameworkServices : public quenta::contracts::IFrameworkServices {
 public:
     using ModalHook = std::function<void(QWidget& shown)>;
@@ -25,7 +27,8 @@ public:
         std::function<std::shared_ptr<quenta::contracts::widgets::IToolbar>(
             const std::shared_ptr<quenta::contracts::widgets::IBand>&)>;
 
-    explicit QtFrameworkServices(TextFn text = {});
+    // A popup finds its band's bar among the toolbars of the directory (none without one).
+    explicit QtFrameworkServices(TextFn text = {}, std::shared_ptr<const ToolbarDirectory> toolbars = nullptr);
 
     void ReportError(const runtime::Error& error, const runtime::VariantArray& args) override;
     void ShowMessage(const std::string& text) override;
@@ -38,7 +41,7 @@ public:
                          bool flag2) override;
 
     void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
-    // Defaults to ToolbarOfBand (bars registered with TrackToolbar, see toolbar_directory.h).
+    // Replaces the lookup in the directory given at construction.
     void SetToolbarResolver(ToolbarResolver resolver) { resolver_ = std::move(resolver); }
 
     // "yes"/"no" from QUENTA_AUTO_ANSWER when running offscreen; nothing otherwise.

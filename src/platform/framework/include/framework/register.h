@@ -1,11 +1,14 @@
 #pragma once
-// Registers the Qt framework services and CommonUtilities (QSettings store) under their
-// programmatic identifiers in the process registry.
-#include "framework/message_boxes.h"
+// Registers the console's framework services and CommonUtilities under their programmatic
+// identifiers in the process registry; the factories give the objects handed in.
+#include <memory>
+
+#include "quenta/contracts/framework.h"
 
 namespace platform::framework {
 
-// text translates the boxes' own labels (title, "错误号", ...); identity when empty.
-void RegisterFramework(TextFn text = {});
+void RegisterFramework(std::shared_ptr<quenta::contracts::IFrameworkServices> services,
+                       std::shared_ptr<quenta::contracts::ICommonUtilities> utilities);
+void UnregisterFramework();
 
 }  // namespace platform::framework

@@ -1,6 +1,10 @@
 #pragma once
-// The console's language: one process-wide code ("CHS", "CHT", "EN", ...) that the console sets
-// and may change while running; the language service object reads it anew at every call.
+// The console's language: the code ("CHS", "CHT", "EN", ...) that the console sets and may
+// change while running, kept by the console; the language service object reads it anew at
+// every call.
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "quenta/contracts/language.h"
@@ -15,14 +19,26 @@ inline constexpr const char* kSettingKey = "Current";
 // QUENTA_LANG if set, else the per-user setting Console/Language/Current, else "CHS";
 // upper-cased and trimmed.
 std::string DefaultLanguage();
-// The current code; DefaultLanguage() until SetCurrentLanguage is called.
-std::string CurrentLanguage();
-// Upper-cases and trims; an empty code goes back to the default.
-void SetCurrentLanguage(const std::string& code);
+
+class LanguageSetting {
+public:
+    // The current code; DefaultLanguage() until Set is called.
+    std::string Current() const;
+    // Upper-cases and trims; an empty code goes back to the default.
+    void Set(const std::string& code);
+
+private:
+    mutable std::mutex lock_;  // the console sets it from its UI thread; guard anyway, it is cheap
+    mutable std::optional<std::string> current_;
+};
 
 class LanguageService : public quenta::contracts::ILanguageService {
 public:
-    std::string CurrentLanguage() const override { return language::CurrentLanguage(); }
+    explicit LanguageService(std::shared_ptr<const LanguageSetting> setting) : setting_(std::move(setting)) {}
+    std::string CurrentLanguage() const override { return setting_->Current(); }
+
+private:
+    std::shared_ptr<const LanguageSetting> setting_;
 };
 
 }  // namespace platform::language

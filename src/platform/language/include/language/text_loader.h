@@ -42,8 +42,19 @@ private:
     bool loaded_ = false;  // translator_ matches base_ and language_
 };
 
-// Translates a key of the "TRO" texts into the console's current language (the key itself in
-// "CHS"); for the console's own labels.
-std::string Translate(const std::string& key);
+class LanguageSetting;
+
+// Translates keys of the "TRO" texts into the console's current language (the key itself in
+// "CHS"); for the console's own labels. The console keeps one, so the translation file is
+// loaded again only when the language changes.
+class Translator {
+public:
+    explicit Translator(std::shared_ptr<const LanguageSetting> language);
+    std::string operator()(const std::string& key);
+
+private:
+    std::shared_ptr<const LanguageSetting> language_;
+    TextLoader loader_;
+};
 
 }  // namespace platform::language

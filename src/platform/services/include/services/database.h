@@ -1,7 +1,9 @@
 #pragma once
 // The one database behind every sibling service: SQLite by default, PostgreSQL when a
 // connection is configured. Opening runs the versioned migrations and, for a new database,
-// seeds the demo data. No Qt in this header.
+// seeds the demo data. No Qt in this header. Configuration errors are runtime::Error with a
+// message that names the setting.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,19 +12,31 @@ namespace services {
 struct DatabaseConfig {
     enum class Kind { Sqlite, Postgres };
     Kind kind = Kind::Sqlite;
-    std::string sqlitePath;    // file; created when missing
-    std::string pgConnection;  // "host=... port=... dbname=... user=... password=..."
+    std::string sqlitePath;    // the file
+    std::string pgConnection;  // "host=... port=... dbname=... user=... password=... connect_timeout=..."
     std::string pgSchema;      // optional schema to work in (created when missing)
     std::string name = "quenta-demo";  // the identity "Database=" of the login names
-    bool seedDemo = true;              // seed an empty database with the demo data
+    bool seedDemo = true;              // seed a new database with the demo data
+    // A missing or empty SQLite file becomes a new database; otherwise the file must already be
+    // one of ours. Only the demo database at its default place, or one asked for explicitly,
+    // is created, so a mistyped path is an error rather than a fresh demo database.
+    bool create = true;
+    // Opens SQLite read-only even where the file could be written.
+    bool readOnly = false;
+    // Where the configuration came from ("QUENTA_PG", "QUENTA_DB", ...); errors name it.
+    std::string origin;
 
-    // QUENTA_PG (a connection) wins over QUENTA_DB (a file path), then the setting
-    // "database/postgres" of the application's settings, then
-    // <AppDataLocation>/quenta-demo.sqlite.
+    // QUENTA_PG (a connection) wins over QUENTA_DB (a file path, which must already be a
+    // database), then the setting "database/postgres" of the application's settings, then
+    // <AppDataLocation>/quenta-demo.sqlite (created and seeded when missing).
     static DatabaseConfig FromEnvironment();
+    // A file that is created and seeded when missing (tests, the default place).
     static DatabaseConfig Sqlite(std::string path);
     static DatabaseConfig Postgres(std::string connection, std::string schema = {});
 };
+
+// Seconds libpq waits for the server unless the connection string sets connect_timeout.
+inline constexpr int kDefaultConnectTimeout = 5;
 
 class Database {
 public:
@@ -35,6 +49,10 @@ public:
 
     const std::string& Name() const;  // identity compared by IsSameDatabase
     bool IsPostgres() const;
+    // A SQLite file that cannot be written (or was configured so) opens read-only: every write
+    // then raises an error saying so, and the first one also calls the notice.
+    bool ReadOnly() const;
+    void SetReadOnlyNotice(std::function<void(const std::string& message)> notice);
     int SchemaVersion() const;
     std::string Describe() const;  // driver and place, without secrets
 

@@ -4,8 +4,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <map>
-
 #include "internal.h"
 
 namespace widgets::qt {
@@ -96,11 +94,6 @@ QPixmap Render(const std::string& key, int size) {
 
 }  // namespace
 
-QIcon StandardIcon(const std::string& key, int size) {
-    static std::map<std::pair<std::string, int>, QIcon> cache;
-    auto& icon = cache[{key, size}];
-    if (icon.isNull()) icon = QIcon(Render(key, size));
-    return icon;
-}
+QIcon StandardIcon(const std::string& key, int size) { return QIcon(Render(key, size)); }
 
 }  // namespace widgets::qt

@@ -32,11 +32,15 @@ std::string S(const QString& s);
 // The picture of an image key at a size (drawn in code; a grey square for unknown keys).
 QIcon StandardIcon(const std::string& key, int size);
 
-// An image list that also gives the pictures.
+// An image list that also gives the pictures, each drawn once: the list (one per size, kept
+// by the toolkit) keeps what it drew.
 class QtImageList : public m::ImageList {
 public:
     using ImageList::ImageList;
     QIcon Icon(std::string_view key) const;
+
+private:
+    mutable std::map<std::string, QIcon, std::less<>> drawn_;
 };
 QIcon IconFrom(const std::shared_ptr<const w::IImageList>& list, std::string_view key);
 

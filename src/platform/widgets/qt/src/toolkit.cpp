@@ -109,7 +109,9 @@ double PixelsToTwips(int pixels) { return pixels * TwipsPerPixel(); }
 
 QIcon QtImageList::Icon(std::string_view key) const {
     if (!Has(key)) return {};
-    return StandardIcon(std::string(key), static_cast<int>(Size()));
+    auto it = drawn_.find(key);
+    if (it == drawn_.end()) it = drawn_.emplace(std::string(key), StandardIcon(std::string(key), static_cast<int>(Size()))).first;
+    return it->second;
 }
 
 QIcon IconFrom(const std::shared_ptr<const w::IImageList>& list, std::string_view key) {

@@ -1,0 +1,126 @@
+// The console executable started unattended (offscreen, --quit-after) against configurations
+// that cannot work: each start-up error reaches standard error, the process ends non-zero by
+// itself, and a password from the connection string shows up nowhere.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kSecret = "Pw-7fQ2-not-for-logs";
+
+struct StartCase {
+    const char* name;
+    const char* variable;  // QUENTA_PG or QUENTA_DB
+    const char* value;     // "{dir}" stands for the test's folder
+    QByteArray fileBytes;  // written to {dir}/named.sqlite when not null
+    const char* named;     // what standard error must name besides the variable
+};
+
+class ConsoleStart : public ::testing::TestWithParam<StartCase> {
+protected:
+    struct Outcome {
+        bool finished = false;
+        int exitCode = -1;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        std::string errors;
+    };
+
+    Outcome Run(const QString& variable, const QString& value) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUENTA_PG"));
+        env.remove(QStringLiteral("QUENTA_DB"));
+        env.insert(variable, value);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("QUENTA_TRACE"), dir.filePath(QStringLiteral("trace.log")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--quit-after"), QStringLiteral("3000")});
+        Outcome out;
+        // Generous bound: a hang is what this guards against, not speed.
+        out.finished = process.waitForFinished(120000);
+        if (!out.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        out.exitCode = process.exitCode();
+        out.status = process.exitStatus();
+        out.errors = process.readAllStandardError().toStdString();
+        return out;
+    }
+
+    // Every file the run left in its folder (settings, trace, data) as one text.
+    std::string FilesLeft() const {
+        std::string all;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll().toStdString();
+        }
+        return all;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(ConsoleStart, AStartUpErrorGoesToStandardErrorAndTheRunEndsNonZero) {
+    const StartCase& c = GetParam();
+    const QString file = dir.filePath(QStringLiteral("named.sqlite"));
+    if (!c.fileBytes.isNull()) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.fileBytes);
+    }
+    QString value = QString::fromUtf8(c.value);
+    value.replace(QStringLiteral("{dir}"), dir.path());
+
+    const Outcome out = Run(QString::fromLatin1(c.variable), value);
+    ASSERT_TRUE(out.finished) << "the console did not end by itself";
+    EXPECT_EQ(out.status, QProcess::NormalExit) << out.errors;  // not "terminate called"
+    EXPECT_NE(out.exitCode, 0) << out.errors;
+    EXPECT_NE(out.errors.find(c.variable), std::string::npos) << out.errors;
+    EXPECT_NE(out.errors.find(c.named), std::string::npos) << out.errors;
+    // A named file is never replaced by a demo database.
+    if (!c.fileBytes.isNull()) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.fileBytes);
+    } else if (std::string(c.variable) == "QUENTA_DB") {
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    // The password of a connection string appears in no message and no file the run wrote.
+    EXPECT_EQ(out.errors.find(kSecret), std::string::npos) << out.errors;
+    EXPECT_EQ(FilesLeft().find(kSecret), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleStart,
+    ::testing::Values(
+        StartCase{"BadPort", "QUENTA_PG", "host=127.0.0.1 port=abc dbname=q user=q password=Pw-7fQ2-not-for-logs",
+                  QByteArray(), "port"},
+        // Port 1 on the loopback refuses at once: the connection error itself is reported.
+        StartCase{"RefusedConnection", "QUENTA_PG",
+                  "host=127.0.0.1 port=1 dbname=q user=q password=Pw-7fQ2-not-for-logs", QByteArray(), "127.0.0.1"},
+        StartCase{"MissingFile", "QUENTA_DB", "{dir}/named.sqlite", QByteArray(), "named.sqlite"},
+        StartCase{"EmptyFile", "QUENTA_DB", "{dir}/named.sqlite", QByteArray(""), "not a database"},
+        StartCase{"RandomBytes", "QUENTA_DB", "{dir}/named.sqlite",
+                  QByteArray::fromHex("9c4be1d27f03aa5610ee84c39b27d5f0").repeated(256), "not a database"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
