@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/diagnostics_log.h"
@@ -66,9 +67,10 @@ struct ModuleState {
     // The library's help file, set at every start-up.
     std::string helpFile;
 
-    // Text lookup: cache of looked-up texts (never cleared), the resource loader and whether
-    // it has been prepared.
-    runtime::ParamDictionaryRef textCache;
+    // Text lookup: cache of looked-up texts by exact trimmed key (never cleared), the resource
+    // loader and whether it has been prepared. Display texts keep their letter case: "abc" and
+    // "ABC" are two keys.
+    std::unordered_map<std::string, std::string> textCache;
     std::shared_ptr<contracts::ITextLoader> textLoader;
     bool textLoaderReady = false;
     // Language: the console's language service, the login's language for form fonts (read

@@ -244,12 +244,34 @@ TEST_F(ApplicationTest, LoginDictionaryIsACloneReplacedAtEveryCall) {
     EXPECT_EQ(world.contextsCreated, 1);
 }
 
-TEST_F(ApplicationTest, FunctionIdAsTextIsReadAsANumber) {
+// A function id given as text is read by its leading number. An empty or non-numeric text
+// used to raise a type mismatch that the routing reported; it reads as 0 and opens nothing.
+struct TextIdCase {
+    const char* text;
+    int exports;  // 1 when the text names the group export
+};
+
+void PrintTo(const TextIdCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
+
+class FunctionIdTextTest : public ApplicationTest, public ::testing::WithParamInterface<TextIdCase> {};
+
+TEST_P(FunctionIdTextTest, IsReadByItsLeadingNumber) {
     auto params = runtime::ParamDictionary::Create();
-    params->Item("FUNCID", "64500301");
+    params->Item("FUNCID", GetParam().text);
     Call(params);
-    EXPECT_EQ(world.fileApply->exports, 1);
+    EXPECT_EQ(world.fileApply->exports, GetParam().exports);
+    EXPECT_EQ(world.fileApply->imports, 0);
+    EXPECT_TRUE(world.framework->errors.empty());
+    EXPECT_TRUE(world.framework->messages.empty());
+    EXPECT_TRUE(world.console->calls.empty());
+    EXPECT_EQ(world.diagnostics->ends.size(), 1u);  // the call ran to its end
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, FunctionIdTextTest,
+                         ::testing::Values(TextIdCase{"64500301", 1}, TextIdCase{" 64500301 ", 1},
+                                           TextIdCase{"64500301 export", 1}, TextIdCase{"", 0},
+                                           TextIdCase{"   ", 0}, TextIdCase{"abc", 0},
+                                           TextIdCase{"export 64500301", 0}));
 
 TEST_F(ApplicationTest, ConsoleInterfaceBeforeAnyCall) {
     EXPECT_EQ(app->SubID(), "cr");

@@ -157,9 +157,9 @@ TEST_F(PeriodDialogTest, LoadsCyclesSortedAndThePeriodFields) {
     EXPECT_EQ(Year().Text(), "2004");
     EXPECT_EQ(Period().Text(), "5");
     EXPECT_FALSE(dlg->RetStatus());
-    ASSERT_EQ(world.periods.size(), 2u);  // the current one and the snapshot
-    EXPECT_EQ(world.periods[1]->log,
-              (std::vector<std::string>{"ReportDate=2004-05-31", "Year=2004", "Period=5"}));
+    // The snapshot for Cancel is no period object of its own: nothing else is made or written.
+    ASSERT_EQ(world.periods.size(), 1u);
+    EXPECT_EQ(world.periods[0]->inits.size(), 2u);  // both by the start-up
 }
 
 TEST_F(PeriodDialogTest, UnknownCurrentCycleSelectsTheFirst) {
@@ -401,6 +401,58 @@ TEST_F(PeriodDialogTest, CancelRestoresDateYearAndPeriodButNotTheCycle) {
               (std::vector<std::string>{"ReportDate=2004-05-31", "Year=2004", "Period=5"}));
     EXPECT_TRUE(world.settings->writes.empty());
 }
+
+// Cancel used to put back a snapshot that never had the cycle: the period class read it as
+// monthly, so a daily or weekly period above 12 came back as another date, or the dialog did
+// not load at all when the class refused period 13 and beyond.
+struct CancelCase {
+    const char* name;
+    int32_t cycle;
+    runtime::Date start;  // the report date the dialog opens with
+    runtime::Date date;   // what the cycle makes of it
+    int32_t period;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelRestoreTest : public PeriodDialogTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelRestoreTest, PutsBackTheStartingDateYearAndPeriodOfTheCycle) {
+    const CancelCase& c = GetParam();
+    quenta::fakes::AddWeeklyCycle(*world.cycles);
+    CurrentPeriod().CycleID(c.cycle);
+    CurrentPeriod().ReportDate(c.start);
+    ASSERT_EQ(CurrentPeriod().ReportDate().ToDateString(), c.date.ToDateString());
+    ASSERT_EQ(CurrentPeriod().Period(), c.period);
+
+    bool shown = false;
+    RunModal([&](w::IForm&) {
+        shown = true;
+        Period().SetFocus();
+        Period().SetText("3");
+        user::Leave(Period());
+        EXPECT_EQ(CurrentPeriod().Period(), 3);  // the field writes through at once
+        user::Click(Ctl<w::IButton>("cmdCancel"));
+    });
+
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(world.framework->errors.empty());
+    EXPECT_FALSE(dlg->RetStatus());
+    EXPECT_EQ(CurrentPeriod().CycleID(), c.cycle);
+    EXPECT_EQ(CurrentPeriod().ReportDate().ToDateString(), c.date.ToDateString());
+    EXPECT_EQ(CurrentPeriod().Year(), c.date.Year());
+    EXPECT_EQ(CurrentPeriod().Period(), c.period);
+    EXPECT_TRUE(world.settings->writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, CancelRestoreTest,
+    ::testing::Values(CancelCase{"daily", kDailyCycle, runtime::Date(2004, 5, 15), runtime::Date(2004, 5, 15), 136},
+                      CancelCase{"daily, last day", kDailyCycle, runtime::Date(2004, 12, 31), runtime::Date(2004, 12, 31), 366},
+                      CancelCase{"weekly", quenta::fakes::kWeeklyCycle, runtime::Date(2004, 5, 15), runtime::Date(2004, 5, 19), 20},
+                      CancelCase{"weekly, short last week", quenta::fakes::kWeeklyCycle, runtime::Date(2004, 12, 30),
+                                 runtime::Date(2004, 12, 31), 53},
+                      CancelCase{"monthly", kMonthlyCycle, runtime::Date(2004, 5, 15), runtime::Date(2004, 5, 31), 5}));
 
 TEST_F(PeriodDialogTest, EscapeChoosesSystemManagement) {
     quenta::session::SetCurrentSchemeType(std::make_shared<quenta::fakes::FakeSchemeType>(1, "工业类"));

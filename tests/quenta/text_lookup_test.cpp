@@ -28,13 +28,12 @@ TEST_F(TextLookupTest, BlankKeyComesBackUnchangedAndIsNotCached) {
     EXPECT_EQ(LookupText("   "), "   ");
     EXPECT_EQ(LookupText(""), "");
     EXPECT_TRUE(world.loaders.empty());
-    auto& cache = quenta::State().textCache;
-    EXPECT_TRUE(!cache || cache->Count() == 0);
+    EXPECT_TRUE(quenta::State().textCache.empty());
 }
 
 TEST_F(TextLookupTest, SimplifiedChineseReturnsTrimmedKeyCachesItAndNeverLoads) {
     EXPECT_EQ(LookupText("  合并报表 "), "合并报表");
-    EXPECT_EQ(quenta::State().textCache->Item("合并报表").ToString(), "合并报表");
+    EXPECT_EQ(quenta::State().textCache.at("合并报表"), "合并报表");
     EXPECT_EQ(Loads(), 0);
     ASSERT_EQ(world.loaders.size(), 1u);  // prepared all the same
     EXPECT_EQ(world.loaders[0]->ResFileBaseName(), "TRO");
@@ -78,11 +77,32 @@ TEST_F(TextLookupTest, RepeatedLookupIsServedFromTheCacheUnlessSkipped) {
     EXPECT_EQ(world.loaders.size(), 1u);
 }
 
+// The cache once folded letter case, so the second of two keys that differ only in case got
+// the first one's text (two list remarks "abc" and "ABC" both showed "abc").
+class KeyCaseTest : public TextLookupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KeyCaseTest, EachKeyKeepsItsOwnText) {
+    const std::string language = GetParam();
+    world.language->language = language;
+    Translate(language, "abc", "first");
+    Translate(language, "ABC", "second");
+    const bool asWritten = language == "CHS";
+    for (int round = 0; round < 2; ++round) {  // the second round is served from the cache
+        SCOPED_TRACE(round);
+        EXPECT_EQ(LookupText("abc"), asWritten ? "abc" : "first");
+        EXPECT_EQ(LookupText("ABC"), asWritten ? "ABC" : "second");
+        EXPECT_EQ(LookupText(" Abc "), "Abc");  // untranslated: the loader gives the key back
+    }
+    EXPECT_EQ(Loads(), asWritten ? 0 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyCaseTest, ::testing::Values("CHS", "EN"));
+
 TEST_F(TextLookupTest, EmptyTranslationIsCachedButAsksTheLoaderAgain) {
     world.language->language = "EN";
     Translate("EN", "空白", "");
     EXPECT_EQ(LookupText("空白"), "");
-    EXPECT_TRUE(quenta::State().textCache->Exists("空白"));
+    EXPECT_EQ(quenta::State().textCache.count("空白"), 1u);
     EXPECT_EQ(LookupText("空白"), "");
     EXPECT_EQ(Loads(), 2);
 }

@@ -58,18 +58,17 @@ std::string LookupText(std::string_view rawKey, bool skipCache) noexcept {
         key = text::Trim(rawKey);
         if (key.empty()) return std::string(rawKey);
         ModuleState& state = State();
-        if (!state.textCache) state.textCache = runtime::ParamDictionary::Create();
         if (!skipCache) {
-            std::string cached = state.textCache->Item(key).ToString();
+            auto hit = state.textCache.find(key);
             // An empty entry is no hit: the loader is asked again.
-            if (!cached.empty()) return cached;
+            if (hit != state.textCache.end() && !hit->second.empty()) return hit->second;
         }
         std::string result = Translate(state, key);
-        state.textCache->Item(key, result);
+        state.textCache.insert_or_assign(key, result);
         return result;
     } catch (...) {
         runtime::IgnoreStep([&] {
-            if (auto& cache = State().textCache) cache->Item(key, key);
+            if (!key.empty()) State().textCache.insert_or_assign(key, key);
         });
         return key;
     }

@@ -15,6 +15,7 @@
 #include "quenta/period/current_period.h"
 #include "quenta/period/period_dialog.h"
 #include "runtime/component_registry.h"
+#include "runtime/text.h"
 
 namespace quenta::host {
 
@@ -34,6 +35,13 @@ constexpr int32_t kRightSystemManagement = 43;
 constexpr int32_t kRightReportMaintain = 51;
 constexpr int32_t kRightCombinedRpt = 53;
 constexpr int32_t kRightImport = 54;
+
+// "FUNCID" as a number. A text is read by its leading number, so an empty or non-numeric
+// text is 0, which opens nothing.
+int32_t FunctionIdOf(const runtime::Variant& value) {
+    if (value.IsText()) return runtime::text::ToInt32(runtime::text::LeadingNumber(value.ToString()));
+    return value.ToLong();
+}
 
 bool HasLogin() {
     auto ctx = SystemContext();
@@ -77,7 +85,7 @@ void Application::RouteFunction() {
         }
         if (!HasLogin()) return;
         auto& dict = Require(State().loginDictionary, "LoginDictionary");
-        const int32_t funcId = dict.GetValue("FUNCID", int32_t{0}).ToLong();
+        const int32_t funcId = FunctionIdOf(dict.GetValue("FUNCID", int32_t{0}));
         switch (funcId) {
             case funcid::kNavigator:
                 if (!SwitchPeriod()) return;

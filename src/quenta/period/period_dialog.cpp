@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "quenta/contracts/prog_ids.h"
 #include "quenta/foundation/context_help.h"
 #include "quenta/foundation/language.h"
 #include "quenta/foundation/text_lookup.h"
@@ -10,7 +9,6 @@
 #include "quenta/session/login.h"
 #include "quenta/module_state.h"
 #include "quenta/period/current_period.h"
-#include "runtime/component_registry.h"
 #include "runtime/text.h"
 
 namespace quenta::period {
@@ -154,11 +152,7 @@ void frmPeriod::OnLoad() {
         txtYear_->SetText(std::to_string(cp.Year()));
         txtPeriod_->SetText(std::to_string(cp.Period()));
 
-        snapshot_ = runtime::CreateObject<contracts::IReportPeriod>(contracts::progid::kReportPeriod);
-        snapshot_->Init(session::GetLoginProps(), runtime::Variant());
-        snapshot_->ReportDate(cp.ReportDate());
-        snapshot_->Year(cp.Year());
-        snapshot_->Period(cp.Period());
+        snapshot_ = Snapshot{cp.ReportDate(), cp.Year(), cp.Period()};
     });
     if (!loaded) runtime::IgnoreStep([&] { f.Unload(); });
 }
@@ -281,12 +275,12 @@ void frmPeriod::OnOK() {
 
 void frmPeriod::OnCancel() {
     runtime::ReportAtBoundary(session::ErrorReport(), [&] {
+        if (!snapshot_) return;  // the load failed and closed the dialog
         // The cycle is not part of the snapshot: a cycle chosen here stays.
         contracts::IReportPeriod& cp = CurrentPeriod();
-        auto& snap = session::Require(snapshot_, "snapshot");
-        cp.ReportDate(snap.ReportDate());
-        cp.Year(snap.Year());
-        cp.Period(snap.Period());
+        cp.ReportDate(snapshot_->reportDate);
+        cp.Year(snapshot_->year);
+        cp.Period(snapshot_->period);
     });
     retStatus_ = false;
     form_->Hide();

@@ -2,10 +2,13 @@
 // The period dialog: the user chooses the consolidation scheme type and the current report
 // period (cycle, date, year, period). It edits the current period while the user types, keeps
 // a snapshot for Cancel, and on OK stores the choice for the next start-up.
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/widgets/form.h"
+#include "runtime/date.h"
 
 namespace quenta::period {
 
@@ -57,7 +60,14 @@ private:
     contracts::widgets::ILabel* lb_[5] = {};
 
     bool retStatus_ = false;
-    std::shared_ptr<contracts::IReportPeriod> snapshot_;
+    // What Cancel puts back: the values the current period had at load. Plain values, as a
+    // period object of its own would read them under its own cycle (monthly when none is set).
+    struct Snapshot {
+        runtime::Date reportDate;
+        int32_t year = 0;
+        int32_t period = 0;
+    };
+    std::optional<Snapshot> snapshot_;
 };
 
 }  // namespace quenta::period

@@ -1,5 +1,7 @@
 #include "class_library_fakes.h"
 
+#include <algorithm>
+
 #include "runtime/error.h"
 
 namespace quenta::fakes {
@@ -15,6 +17,15 @@ const std::vector<std::string> kCycleColumns = {"FCycleID", "FCycleName", "FType
 
 int DaysInYear(int year) { return runtime::Date::IsValid(year, 2, 29) ? 366 : 365; }
 
+int DayOfYear(runtime::Date d) { return static_cast<int>(d.DayNumber() - runtime::Date(d.Year(), 1, 1).DayNumber()) + 1; }
+
+int WeeksInYear(int year) { return (DaysInYear(year) + 6) / 7; }
+
+// The last day of a week of the year: seven days on from 1 January, the last one cut at 31 December.
+runtime::Date WeekEnd(int year, int week) {
+    return runtime::Date(year, 1, 1).AddDays(std::min(week * 7, DaysInYear(year)) - 1);
+}
+
 }  // namespace
 
 runtime::RecordsetRef CycleListOf(std::vector<std::vector<runtime::Variant>> rows) {
@@ -27,6 +38,12 @@ runtime::RecordsetRef StandardCycleList() {
         {V(kMonthlyCycle), V("月报表"), V(2), V(0), V(1), V(0), V(0)},
         {V(kDailyCycle), V("日报表"), V(1), V(0), V(0), V(0), V(1)},
     });
+}
+
+void AddWeeklyCycle(runtime::Recordset& cycles) {
+    using V = runtime::Variant;
+    cycles.AddNew(kCycleColumns, {V(kWeeklyCycle), V("周报表"), V(3), V(0), V(0), V(1), V(0)});
+    cycles.Update();
 }
 
 runtime::RecordsetRef FakeSchemeTypeCatalogue::List() {
@@ -67,19 +84,26 @@ std::string FakeReportPeriod::CycleName() const {
     return rs->Field("FCycleName").ToString();
 }
 
-bool FakeReportPeriod::Daily() const {
+bool FakeReportPeriod::CycleFieldIsOne(const char* field) const {
     if (!cycles_) return false;
     auto rs = cycles_->Clone();
-    return rs->Find("FCycleID=" + std::to_string(cycle_)) && rs->Field("FDays").ToLong() == 1;
+    return rs->Find("FCycleID=" + std::to_string(cycle_)) && rs->Field(field).ToLong() == 1;
 }
+
+bool FakeReportPeriod::Daily() const { return CycleFieldIsOne("FDays"); }
+
+bool FakeReportPeriod::Weekly() const { return CycleFieldIsOne("FWeeks"); }
 
 void FakeReportPeriod::ReportDate(runtime::Date date) {
     log.push_back("ReportDate=" + date.ToDateString());
     const runtime::Date d = date.DateOnly();
     year_ = d.Year();
     if (Daily()) {
-        period_ = static_cast<int32_t>(d.DayNumber() - runtime::Date(d.Year(), 1, 1).DayNumber()) + 1;
+        period_ = DayOfYear(d);
         date_ = d;
+    } else if (Weekly()) {
+        period_ = (DayOfYear(d) - 1) / 7 + 1;
+        date_ = WeekEnd(d.Year(), period_);
     } else {
         period_ = d.Month();
         date_ = runtime::Date(d.Year(), d.Month(), runtime::Date::DaysInMonth(d.Year(), d.Month()));
@@ -90,6 +114,9 @@ void FakeReportPeriod::Place() {
     if (Daily()) {
         if (period_ < 1 || period_ > DaysInYear(year_)) Refuse("period " + std::to_string(period_));
         date_ = runtime::Date(year_, 1, 1).AddDays(period_ - 1);
+    } else if (Weekly()) {
+        if (period_ < 1 || period_ > WeeksInYear(year_)) Refuse("period " + std::to_string(period_));
+        date_ = WeekEnd(year_, period_);
     } else {
         if (period_ < 1 || period_ > 12) Refuse("period " + std::to_string(period_));
         date_ = runtime::Date(year_, period_, runtime::Date::DaysInMonth(year_, period_));

@@ -1,6 +1,6 @@
 #pragma once
 // Fakes of the consolidation class library: the system context with its login, scheme types,
-// schemes and a report period that follows the period rules for a monthly and a daily cycle.
+// schemes and a report period that follows the period rules for monthly, weekly and daily cycles.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,10 +17,14 @@ namespace c = quenta::contracts;
 // Cycle ids of the standard cycle list.
 inline constexpr int32_t kMonthlyCycle = 1;
 inline constexpr int32_t kDailyCycle = 4;
+// Not in the standard list; AddWeeklyCycle puts it there.
+inline constexpr int32_t kWeeklyCycle = 3;
 
 // "FCycleID", "FCycleName", "FType", "FYear", "FMonths", "FWeeks", "FDays".
 runtime::RecordsetRef StandardCycleList();  // monthly ("月报表") then daily ("日报表")
 runtime::RecordsetRef CycleListOf(std::vector<std::vector<runtime::Variant>> rows);
+// Appends the weekly cycle ("周报表") to a cycle list; periods sharing its rows see it.
+void AddWeeklyCycle(runtime::Recordset& cycles);
 
 class FakeLoginInfo : public c::ILoginInfo {
 public:
@@ -73,9 +77,10 @@ public:
 };
 
 // A report period over a cycle list. Periods of the daily cycle (a row with FDays=1) are
-// identified by date (kind 1) and numbered by day of the year; every other cycle follows
-// monthly rules (kind 0; the report date is the last day of the month). Out-of-range years
-// or periods raise error 5.
+// identified by date (kind 1) and numbered by day of the year; those of a weekly cycle (a row
+// with FWeeks=1) are seven-day spans from 1 January (kind 0; the report date is the span's
+// last day, or 31 December); every other cycle follows monthly rules (kind 0; the report date
+// is the last day of the month). Out-of-range years or periods raise error 5.
 class FakeReportPeriod : public c::IReportPeriod {
 public:
     explicit FakeReportPeriod(runtime::RecordsetRef cycles) : cycles_(std::move(cycles)) {}
@@ -99,6 +104,8 @@ public:
 
 private:
     bool Daily() const;
+    bool Weekly() const;
+    bool CycleFieldIsOne(const char* field) const;
     void Place();  // the date of year and period
 
     runtime::RecordsetRef cycles_;

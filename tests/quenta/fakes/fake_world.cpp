@@ -39,6 +39,7 @@ FakeWorld::FakeWorld() {
     properties->value = kDefaultProps;
     security->granted = {{43, 1}, {51, 1}, {53, 1}, {54, 2}};
     context->catalog = std::make_shared<FakeReportPeriod>(cycles);
+    context->login->props = kContextProps;
 
     Register(progid::kConsoleService, consoleService);
     Register(progid::kFrameworkServices, framework);

@@ -19,7 +19,12 @@
 
 namespace quenta::fakes {
 
+// The console's login property string, as the shared property store gives it.
 inline constexpr const char* kDefaultProps = "Server=demo;User=admin;Language=CHS;";
+// The string a system context keeps from the start-up that made it; the console's string may
+// have changed since. A world's context starts with it, so a call that takes the wrong one of
+// the two shows (the console's start-up writes the console's string into a context it makes).
+inline constexpr const char* kContextProps = "Server=demo;User=admin;Language=CHS;Session=kept;";
 
 class FakeWorld {
 public:
