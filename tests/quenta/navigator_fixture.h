@@ -298,7 +298,7 @@ class NavigatorWorld {
 public:
     explicit NavigatorWorld(int32_t schemeTypeId = 0) {
         State().systemContext = world.context;
-        world.context->login->props = fakes::kDefaultProps;
+        world.context->login->props = fakes::kContextProps;  // unlike the console's own string
         State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(schemeTypeId, "方案类型");
         world.Replace(contracts::progid::kTreeViewInfo, [t = treeInfo] { return runtime::ObjectRef(t); });
         world.Replace(contracts::progid::kRateInfo, [r = rateInfo] { return runtime::ObjectRef(r); });

@@ -31,7 +31,7 @@ TEST_F(OpenFunctionTest, DenialInTheMiddleOfTheChecksHostsTheNoRightControl) {
     for (const auto& c : nav.world.security->calls) {
         EXPECT_EQ(c.subsystem, 64500);
         EXPECT_TRUE(c.raiseOnDenial);
-        EXPECT_EQ(c.props, fakes::kDefaultProps);
+        EXPECT_EQ(c.props, fakes::kContextProps);
     }
     EXPECT_TRUE(Made(std::string(p::kCurrencyConvert)).empty());
     ASSERT_EQ(Made(std::string(p::kNoRight)).size(), 1u);

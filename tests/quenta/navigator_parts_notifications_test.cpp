@@ -43,7 +43,7 @@ TEST_F(NotifyMessageTest, GotoFunctionWithASchemeChoosesItRebuildsAndOpensTheTar
     ASSERT_FALSE(nav.treeInfo->treeCalls.empty());
     EXPECT_EQ(nav.treeInfo->treeCalls[0].params->Item("FClassID").ToLong(), 7);
     EXPECT_EQ(nav.treeInfo->detailCalls.back().criterion, "FPathID=45");
-    EXPECT_EQ(nav.treeInfo->detailCalls.back().props, fakes::kDefaultProps);
+    EXPECT_EQ(nav.treeInfo->detailCalls.back().props, fakes::kContextProps);
     auto control = Hosted();
     ASSERT_TRUE(control);
     EXPECT_EQ(control->shows.at(0).context->Item("CurPathKey").ToLong(), 45);

@@ -59,7 +59,7 @@ TEST(NavigatorSelector, SchemesOfTheTypeComeFirstIndentedByLevel) {
     EXPECT_EQ(ChosenKey(cbo), "K.71");
 
     const auto& call = nav.treeInfo->treeCalls.back();
-    EXPECT_EQ(call.props, fakes::kDefaultProps);
+    EXPECT_EQ(call.props, fakes::kContextProps);
     EXPECT_EQ(call.params->Item("ShowType").ToString(), "CLASS");
     EXPECT_EQ(call.params->Item("FRptFrameworkID").ToLong(), 7);
     EXPECT_EQ(call.params->Item("FClassID").ToLong(), 71);
