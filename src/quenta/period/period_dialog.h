@@ -60,4 +60,8 @@ private:
     std::shared_ptr<contracts::IReportPeriod> snapshot_;
 };
 
+// Shows the dialog modally and unloads it; true when the user confirmed. A failure unloads
+// the dialog and reaches the caller.
+bool RunPeriodDialog();
+
 }  // namespace quenta::period
