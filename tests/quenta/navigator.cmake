@@ -11,5 +11,6 @@ if(TARGET quenta_test_fakes)
       ${CMAKE_CURRENT_LIST_DIR}/navigator_reentrancy_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_unit_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/navigator_login_strings_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_commands_test.cpp
     LIBS quenta quenta_test_fakes widgets_model)
 endif()

@@ -193,7 +193,11 @@ public:
         all->SetFilter(params->Item("Filter").ToString());
         return CopyView(*all);
     }
-    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
+    runtime::RecordsetRef GetTypeList(const std::string& props) override {
+        typeListProps.push_back(props);
+        if (failTypeList) throw runtime::Error(-2147467259, "type list unavailable", "CTreeViewInfo");
+        return typeList;
+    }
     runtime::ParamDictionaryRef GetDetail(const std::string& props, const std::string& criterion) override {
         detailCalls.push_back({props, criterion});
         runtime::RecordsetRef all = tree.Build();
@@ -227,6 +231,9 @@ public:
     TreeListBuilder tree = StandardTree();
     std::map<int32_t, TreeListBuilder> schemeTrees;  // by FClassID
     std::function<void()> onGetTreeList;
+    runtime::RecordsetRef typeList;  // FTypeID, FTypeName; none unless a case sets it
+    bool failTypeList = false;
+    std::vector<std::string> typeListProps;
     std::vector<ClassListCall> classListCalls;
     std::vector<RightCall> rightCalls;
     std::vector<TreeCall> treeCalls;

@@ -57,6 +57,7 @@ struct FixedChoice : ISchemeChoice {
     bool HasClassRight() override { return right; }
     bool ChooseEntry(std::string_view) override { return false; }
     bool SelectEntry(std::string_view) override { return false; }
+    void InitCboClass() override {}
     bool right = true;
     int ensured = 0;
 };

@@ -131,17 +131,11 @@ runtime::ObjectRef Application::ShowForm(std::string sCtrlProgID, std::string sF
 }
 
 bool Application::SwitchPeriod() {
-    std::shared_ptr<period::frmPeriod> dialog;
     try {
-        dialog = period::frmPeriod::Create();
-        dialog->ShowModal();
-        const bool result = dialog->RetStatus();
-        dialog->Unload();
-        dialog.reset();
+        const bool result = period::RunPeriodDialog();
         PeriodString = period::BuildPeriodString();
         return result;
     } catch (...) {
-        if (dialog) runtime::IgnoreStep([&] { dialog->Unload(); });
         return false;
     }
 }

@@ -292,4 +292,18 @@ void frmPeriod::OnAdmin() {
     form_->Hide();
 }
 
+bool RunPeriodDialog() {
+    std::shared_ptr<frmPeriod> dialog;
+    try {
+        dialog = frmPeriod::Create();
+        dialog->ShowModal();
+        const bool result = dialog->RetStatus();
+        dialog->Unload();
+        return result;
+    } catch (...) {
+        if (dialog) runtime::IgnoreStep([&] { dialog->Unload(); });
+        throw;
+    }
+}
+
 }  // namespace quenta::period

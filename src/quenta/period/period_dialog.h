@@ -70,4 +70,8 @@ private:
     std::optional<Snapshot> snapshot_;
 };
 
+// Shows the dialog modally and unloads it; true when the user confirmed. A failure unloads
+// the dialog and reaches the caller.
+bool RunPeriodDialog();
+
 }  // namespace quenta::period

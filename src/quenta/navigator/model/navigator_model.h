@@ -61,6 +61,7 @@ public:
     std::string LastInfo;           // last non-empty extra text given to LoadSubControl
     int32_t HelpContextID = 0;      // help topic that F1 opens, set by the list fills
     int32_t TreeMouseX = 0, TreeMouseY = 0;  // last mouse press in the tree, whole twips
+    bool TreePaneVisible = false;   // the layout leaves the tree pane out while false
 
     // Object types from the tree-info service, kept for the window's life once read.
     runtime::RecordsetRef TypeListCache;

@@ -30,6 +30,13 @@ inline constexpr int32_t kSystemObjectLimit = 10000;  // below: names go through
 namespace types {
 inline constexpr int32_t kNameOnlyCaption = 27;  // the content caption leaves the remark out
 inline constexpr int32_t kScheme = 10002;        // shows `uniteFrame` of `bandLV`
+// Types offered by the "new" submenu.
+inline constexpr int32_t kReportTemplate = 10;
+inline constexpr int32_t kRateSystem = 115;
+inline constexpr int32_t kTranslationScheme = 170;
+inline constexpr int32_t kSchemeType = 10001;
+inline constexpr int32_t kSchemeMember = 10003;  // its edit command reads "修改合并方法"
+inline constexpr int32_t kSchemeMemberOther = 10004;
 }  // namespace types
 
 // Shown only while the current period's cycle is kCycleBoundCycle.

@@ -29,7 +29,7 @@ inline constexpr const char* kRefreshTemplate = "RefreshTemplate";
 inline constexpr const char* kCloseTool = "close";
 }  // namespace notification
 
-class Notifications {
+class Notifications : public INotify {
 public:
     Notifications(NavigatorModel& model, contracts::widgets::IForm& form, contracts::widgets::ITreeView& tree,
                   contracts::widgets::ITimer& selfTestTimer, std::shared_ptr<contracts::widgets::IToolbar> bar,
@@ -39,7 +39,7 @@ public:
     // "GotoFunction" (path id, and optionally a scheme id), "Close", "SetToolbar" and
     // "RefreshTreeNode" ("RefreshTemplate" or anything else). Other messages, and messages with
     // the wrong number of values, are ignored; so is every failure.
-    void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params);
+    void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) override;
 
     // Moves the selector, the tree and the pane to the object of pathId and opens its function.
     // The scheme id chooses the selector entry for objects outside system management; 0 or

@@ -40,6 +40,8 @@ public:
     virtual bool ChooseEntry(std::string_view key) = 0;
     // Chooses the entry of a key without rebuilding; false when there is none.
     virtual bool SelectEntry(std::string_view key) = 0;
+    // Fills the entries for the current period anew, chooses the first and rebuilds the tree.
+    virtual void InitCboClass() = 0;
 };
 
 // The tree and its cached tree list.
@@ -96,11 +98,33 @@ public:
     virtual void NotifyHosted(std::string_view message) = 0;
 };
 
-// The maintenance commands on the selected list item.
+// The maintenance commands: creating below the current node, and editing, deleting and the
+// properties of the selected list item or the current node.
 class IObjectEditor {
 public:
     virtual ~IObjectEditor() = default;
+    virtual void NewItem(int32_t typeId) = 0;
     virtual void EditSelectedItem() = 0;
+    virtual void DeleteSelectedItem() = 0;
+    virtual void ShowNodeProperties() = 0;
+    virtual void ShowItemProperties() = 0;
+};
+
+// The window's public NotifyMessage, for the navigator's own commands.
+class INotify {
+public:
+    virtual ~INotify() = default;
+    virtual void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) = 0;
+};
+
+// The period dialog and the period text in the console's status bar.
+class IPeriodSwitch {
+public:
+    virtual ~IPeriodSwitch() = default;
+    // Runs the period dialog; true when the user confirmed a new period.
+    virtual bool SwitchPeriod() = 0;
+    // Shows the period the last SwitchPeriod chose.
+    virtual void ChangePeriod() = 0;
 };
 
 }  // namespace quenta::navigator

@@ -20,7 +20,7 @@ public:
 
     // Fills the entries from the class list, chooses the first scheme (or system management)
     // and builds the tree.
-    void InitCboClass();
+    void InitCboClass() override;
     // The class list of the current period's date, cached; null (after a report) on failure.
     runtime::RecordsetRef LoadClassList();
     // The user chose an entry.

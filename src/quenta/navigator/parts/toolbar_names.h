@@ -33,6 +33,13 @@ inline constexpr const char* kRefresh = "mnurefresh";
 inline constexpr const char* kUniteFrame = "uniteFrame";
 inline constexpr const char* kClose = "mnuclose";
 
+// Tools only the console's bar carries; they reach the navigator through the frame.
+inline constexpr const char* kBarFolder = "mnubarfolder";
+inline constexpr const char* kTvProperty = "mnutvproperty";
+inline constexpr const char* kLvProperty = "mnulvproperty";
+// The console's customization menu, never opened from the navigator's bar.
+inline constexpr const char* kSysCustomize = "SysCustomize";
+
 // Slots of the "new" submenu: "item1" to "item8" at positions 2 to 9 of popLVNew.
 inline constexpr int kNewSlotCount = 8;
 inline constexpr int kFirstNewSlotIndex = 2;

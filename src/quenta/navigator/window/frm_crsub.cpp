@@ -23,7 +23,10 @@ FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
                  selector_, pane_),
       pane_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selector_, list_),
       notifications_(model_, *controls_.form, *controls_.tv, *controls_.timTest, controls_.bar, *this, selector_,
-                     loader_, selection_, pane_) {}
+                     loader_, selection_, pane_),
+      commands_(model_, *controls_.tv, *controls_.lv, *controls_.sslbLeftCaption, controls_.bar, *this, selector_,
+                loader_, list_, selection_, notifications_, periodSwitch_, nullptr),
+      keys_(model_, *controls_.tv, pane_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.
 FrmCRSub::~FrmCRSub() = default;
@@ -130,6 +133,23 @@ void FrmCRSub::WireEvents() {
     c.sbImg->Events().MouseMove = on(&FrmCRSub::SbImg_MouseMove);
     c.sbImg->Events().MouseUp = on(&FrmCRSub::SbImg_MouseUp);
     c.timTest->Events().Tick = on(&FrmCRSub::TimTest_Timer);
+
+    fe.KeyDown = part([](FrmCRSub& f, int& key, int& shift) { f.keys_.Form_KeyDown(key, shift); });
+    c.bar->Events().ToolClick = part([](FrmCRSub& f, const std::shared_ptr<w::ITool>& t) {
+        f.commands_.HandleToolClick(t);
+    });
+    c.bar->Events().BandOpen = part([](FrmCRSub& f, const std::shared_ptr<w::IBand>& b, w::CancelFlag& cancel) {
+        f.commands_.HandleBandOpen(b, cancel);
+    });
+    c.tv->Events().MouseDown = part([](FrmCRSub& f, int b, int s, double x, double y) {
+        f.commands_.TV_MouseDown(b, s, x, y);
+    });
+    c.lv->Events().MouseDown = part([](FrmCRSub& f, int b, int s, double x, double y) {
+        f.commands_.LV_MouseDown(b, s, x, y);
+    });
+    c.tv->Events().BeforeLabelEdit = [](int& cancel) { CommandRouter::BeforeLabelEdit(cancel); };
+    c.lv->Events().BeforeLabelEdit = [](int& cancel) { CommandRouter::BeforeLabelEdit(cancel); };
+    c.lv->Events().ColumnClick = part([](FrmCRSub& f, int column) { f.commands_.LV_ColumnClick(column); });
 }
 
 contracts::SystemContextRef FrmCRSub::CrWin() const { return session::SystemContext(); }

@@ -7,12 +7,16 @@
 // those parts. Nodes and list items carry nothing but their keys.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/widgets/toolkit.h"
 #include "quenta/navigator/model/navigator_model.h"
+#include "quenta/navigator/parts/command_router.h"
 #include "quenta/navigator/parts/function_pane.h"
+#include "quenta/navigator/parts/keyboard_help.h"
 #include "quenta/navigator/parts/list_pane.h"
 #include "quenta/navigator/parts/notifications.h"
 #include "quenta/navigator/parts/ports.h"
@@ -59,7 +63,7 @@ struct NavigatorControls {
     w::ITimer* timTest = nullptr;
 };
 
-class FrmCRSub : public std::enable_shared_from_this<FrmCRSub>, private IFrame {
+class FrmCRSub : public std::enable_shared_from_this<FrmCRSub>, private IFrame, private contracts::IChildFrameEvents {
 public:
     // Creates the window and its designed controls; nothing is loaded yet.
     static std::shared_ptr<FrmCRSub> Create(std::shared_ptr<w::IToolkit> toolkit);
@@ -126,6 +130,8 @@ public:
     NodeSelection& Selection() { return selection_; }
     FunctionPane& Pane() { return pane_; }
     Notifications& Notifier() { return notifications_; }
+    CommandRouter& Commands() { return commands_; }
+    KeyboardHelp& Keys() { return keys_; }
 
     // --- Window events and frame -----------------------------------------------------------
     void Form_Load();
@@ -145,8 +151,8 @@ public:
     void TimTest_Timer();
 
     // Whether the tree pane is shown; the layout leaves it out while hidden.
-    bool TreePaneVisible() const { return treePaneVisible_; }
-    void SetTreePaneVisible(bool visible) { treePaneVisible_ = visible; }
+    bool TreePaneVisible() const { return model_.TreePaneVisible; }
+    void SetTreePaneVisible(bool visible) { model_.TreePaneVisible = visible; }
     bool SplitterDragging() const { return splitterDragging_; }
     // Where the list and a hosted control sit, as the last layout placed them (whole twips).
     w::Rect ContentArea() const;
@@ -171,11 +177,32 @@ public:
         return pane_.LoadDefineRpt(ObjectName, Caption, bRefresh, SubSysID, RptName, SubSysName, NoReport);
     }
 
+    // --- Commands, keys and help --------------------------------------------------------------
+    void HandleToolClick(const std::shared_ptr<w::ITool>& tool) { commands_.HandleToolClick(tool); }
+    void ThisForm_ToolBarClick(const std::shared_ptr<w::ITool>& Tool, bool& bUse) {
+        commands_.ThisForm_ToolBarClick(Tool, bUse);
+    }
+    void HandleBandOpen(const std::shared_ptr<w::IBand>& band, w::CancelFlag& cancel) {
+        commands_.HandleBandOpen(band, cancel);
+    }
+    void ThisForm_MenuBandOpen(const std::shared_ptr<w::IBand>& Band) { commands_.ThisForm_MenuBandOpen(Band); }
+    std::optional<std::vector<int32_t>> NewTypesForPath() const { return commands_.NewTypesForPath(); }
+    runtime::RecordsetRef CachedTypeList() { return commands_.CachedTypeList(); }
+    void SwitchPeriodAndReload() { commands_.SwitchPeriodAndReload(); }
+    void ShowVersionHistory(int32_t id) { commands_.ShowVersionHistory(id); }
+    void CheckInScheme() { commands_.CheckInScheme(); }
+    void ShowUniteFrame() { commands_.ShowUniteFrame(); }
+    void Form_KeyDown(int& KeyCode, int& Shift) { keys_.Form_KeyDown(KeyCode, Shift); }
+    void ShowNodeHelp() { keys_.ShowNodeHelp(); }
+
 private:
     explicit FrmCRSub(std::shared_ptr<w::IToolkit> toolkit);
     void WireEvents();
     void LoadSequence();
     void DoEvents() override;
+    // The console frame's events.
+    void ToolBarClick(const std::shared_ptr<w::ITool>& Tool, bool& bUse) override { ThisForm_ToolBarClick(Tool, bUse); }
+    void MenuBandOpen(const std::shared_ptr<w::IBand>& Band) override { ThisForm_MenuBandOpen(Band); }
 
     NavigatorControls controls_;
     // The parts refer to each other; none calls another while being constructed.
@@ -185,9 +212,11 @@ private:
     NodeSelection selection_;
     FunctionPane pane_;
     Notifications notifications_;
+    PeriodDialogSwitch periodSwitch_;
+    CommandRouter commands_;
+    KeyboardHelp keys_;
 
     // Frame state.
-    bool treePaneVisible_ = false;
     bool splitterDragging_ = false;
     int32_t contentLeft_ = 0, contentTop_ = 0, contentWidth_ = 0, contentHeight_ = 0;
 };

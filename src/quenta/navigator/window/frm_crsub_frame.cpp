@@ -20,12 +20,19 @@ bool Standalone() { return State().standaloneMode; }
 
 void FrmCRSub::Form_Load() {
     controls_.form->SetKeyPreview(true);
+    // Clicks and menus of the console frame come here; the frame holds the window weakly.
+    IgnoreStep([&] {
+        if (!model_.ThisForm) return;
+        std::shared_ptr<contracts::IChildFrameEvents> sink(shared_from_this(),
+                                                           static_cast<contracts::IChildFrameEvents*>(this));
+        model_.ThisForm->SetEventSink(sink);
+    });
     IgnoreStep([&] { LocalizeToolbar(*controls_.form, *controls_.bar); });
     runtime::ReportAtBoundary(session::ErrorReport(), [&] { LoadSequence(); });
 }
 
 void FrmCRSub::LoadSequence() {
-    treePaneVisible_ = true;
+    model_.TreePaneVisible = true;
     if (!Standalone()) {
         controls_.form->SetBorderStyle(w::BorderStyle::None);
         controls_.form->SetParentWindow(model_.m_lParentHWND);
@@ -75,6 +82,7 @@ void FrmCRSub::Form_QueryUnload(int& cancel, int unloadMode) {
 
 void FrmCRSub::Form_Unload(int& /*cancel*/) {
     IgnoreStep([&] { pane_.UnloadSubControl(); });
+    IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").SetEventSink({}); });
     IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").AttachBar(nullptr); });
     IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").SetWindowIcon(nullptr); });
     model_.ThisForm = nullptr;
@@ -114,7 +122,7 @@ void FrmCRSub::ArrangeControls() {
     });
     step([&] { MoveIfChanged(c.sbImg, f(c.sbPic->Left()), f(c.tv->Top()), f(c.sbImg->Width()), f(c.tv->Height())); });
     step([&] { MoveIfChanged(c.sbPic, f(c.sbPic->Left()), f(c.tv->Top()), f(c.sbPic->Width()), f(c.tv->Height())); });
-    if (treePaneVisible_) {
+    if (model_.TreePaneVisible) {
         step([&] { MoveIfChanged(c.picLeftTitle, 0, 350, f(c.sbPic->Left()), 285); });
         step([&] { MoveIfChanged(c.tv, 0, 675, f(c.sbPic->Left()), f(H - 1350)); });
         step([&] {
@@ -173,7 +181,7 @@ void FrmCRSub::CmdHide_Click() {
             runtime::text::EqualsNoCase(controls_.cmdHide->Caption(), foundation::LookupText("隐藏(&H)"));
         IgnoreStep([&] { controls_.sslbLeftCaption->SetVisible(!hide); });
         IgnoreStep([&] { controls_.tv->SetVisible(!hide); });
-        treePaneVisible_ = !hide;
+        model_.TreePaneVisible = !hide;
         IgnoreStep([&] { controls_.cmdHide->SetCaption(foundation::LookupText(hide ? "显示(&S)" : "隐藏(&H)")); });
     });
     IgnoreStep([&] { ArrangeControls(); });
