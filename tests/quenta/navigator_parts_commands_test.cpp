@@ -508,8 +508,8 @@ TEST_F(CommandsOnTheirOwn, NewSubmenuOffersTheTypesOfEachFolder) {
         EXPECT_FALSE(band->Tool(0)->Enabled()) << path;
         EXPECT_FALSE(band->Tool(1)->Visible()) << path;
     }
-    // The type list was read once for all openings, with the login's properties.
-    EXPECT_EQ(nav.treeInfo->typeListProps, (std::vector<std::string>{fakes::kDefaultProps}));
+    // The type list was read once for all openings, with the system context's login string.
+    EXPECT_EQ(nav.treeInfo->typeListProps, (std::vector<std::string>{fakes::kContextProps}));
 }
 
 TEST_F(CommandsOnTheirOwn, NewSubmenuLeavesTheSlotOfAnUnknownTypeHiddenAndRetriesAMissingList) {

@@ -13,6 +13,9 @@ QObject* InstallKeyRouter();
 std::shared_ptr<m::FormImpl> MakeQtForm(std::shared_ptr<m::HeadlessToolkit> tk, std::string name);
 
 namespace {
+// One Qt toolkit per process, as there is one QApplication: the key router it installs is an
+// application-wide event filter, and windows made by Qt itself (foreign containers) reach the
+// toolkit's handle map through this pointer. A second toolkit replaces it.
 QtToolkit* g_instance = nullptr;
 
 // Keeps the model's size of a registered foreign window in step with the widget.
