@@ -31,7 +31,9 @@ fi
 # Let clones in other folders share compiled objects.
 export CCACHE_BASEDIR="$ROOT"
 
+# QUENTA_CMAKE_ARGS: more options for a new build folder (sanitize.sh passes its own)
+read -r -a cmake_args <<<"${QUENTA_CMAKE_ARGS:-}"
 if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_args[@]}"
 fi
 cmake --build "$BUILD" -j "$(nproc)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; the services tests run against SQLite and against a
-# throwaway PostgreSQL server (or the one QUENTA_TEST_PG names).
+# throwaway PostgreSQL server (or the one QUENTA_TEST_PG names). Then the fuzzer's regression run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUENTA_BUILD_DIR:-$ROOT/build}"
@@ -17,4 +17,9 @@ if [ -z "${QUENTA_TEST_PG:-}" ]; then
   fi
 fi
 
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$BUILD/ctest.log"
+
+# The expression fuzzer replays its corpus and runs briefly from a fixed seed (its own clang build).
+bash "$ROOT/scripts/fuzz.sh" ci
+# ctest's summary once more, as the last line of the run
+grep -E '^[0-9]+% tests passed' "$BUILD/ctest.log" | tail -n 1

@@ -277,6 +277,104 @@ INSTANTIATE_TEST_SUITE_P(Expressions, BadSortTest,
                                            ErrorCase{"FPathID Asc Desc", err::kBadArgument},
                                            ErrorCase{"'FPathID'", err::kBadArgument}));
 
+// ---- texts the compiled-form cache and the parser must refuse ----
+
+// Texts that differ only in their integers share a compiled form, found by the text with each
+// integer replaced by a 0x01 byte. A raw 0x01 of a malformed text once matched such a slot: the
+// text took the form of another one with more numbers than it had, read past its own numbers
+// and filtered with a garbage constant instead of raising.
+TEST(RecordsetFilterCache, ARawSlotByteNeverBorrowsTheFormOfAnotherText) {
+    const std::string slot(1, '\x01'), escape(1, '\x02');
+    struct Case {
+        std::string primer, text;
+    };
+    const Case cases[] = {
+        {"FPathID=5 Or FPathID=7", "FPathID=" + slot + " Or FPathID=6"},
+        {"FPathID=5 Or FPathID=7", "FPathID=6 Or FPathID=" + slot},
+        {"FPathID=5 Or FPathID=7 Or FParentID=2", "FPathID=" + slot + " Or FPathID=" + slot + " Or FParentID=2"},
+        {"FPathID=5 Or FPathID=7", "FPathID=" + escape + slot + " Or FPathID=6"},
+    };
+    for (const Case& c : cases) {
+        for (const bool viaFind : {false, true}) {
+            SCOPED_TRACE(c.text + (viaFind ? " (Find)" : " (Filter)"));
+            auto rs = Fixture();
+            rs->SetSort("FPathID Desc");
+            if (viaFind) rs->Find(c.primer);
+            else rs->SetFilter(c.primer);
+            rs->SetFilter("FParentID=2");
+            rs->MoveNext();  // on record 4
+            if (viaFind) EXPECT_EQ(ErrorNumber([&] { rs->Find(c.text); }), err::kBadArgument);
+            else EXPECT_EQ(ErrorNumber([&] { rs->SetFilter(c.text); }), err::kBadArgument);
+            EXPECT_EQ(rs->Filter(), "FParentID=2");
+            EXPECT_EQ(rs->Field("FPathID").ToLong(), 4);
+            EXPECT_EQ(Ids(*rs), (std::vector<int>{5, 4, 3}));
+        }
+    }
+    // inside quotes those bytes are text like any other, and each text keeps its own form
+    auto rs = Recordset::FromRows({"FID", "FName"}, {{L(1), "a" + slot}, {L(2), "a" + escape},
+                                                     {L(3), "a" + escape + slot}, {L(4), "a" + slot + slot}});
+    const std::vector<std::pair<std::string, std::vector<int>>> quoted = {
+        {"FName='a" + slot + "' Or FID=9", {1}}, {"FName='a" + escape + "' Or FID=9", {2}},
+        {"FName='a" + escape + slot + "' Or FID=9", {3}}, {"FName='a" + slot + slot + "' Or FID=9", {4}},
+        {"FName='a" + slot + "' Or FID=4", {1, 4}}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [text, ids] : quoted) {
+            rs->SetFilter(text);
+            std::vector<int> got;
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) got.push_back(rs->Field("FID").ToLong());
+            EXPECT_EQ(got, ids) << "pass " << pass;
+        }
+    }
+}
+
+// The parser recurses once per parenthesis and Not, and so does every walk of the tree it
+// builds: some kilobytes of nesting used to overflow the stack and end the process.
+TEST(RecordsetFilterDepth, DeepNestingRaisesInsteadOfOverflowingTheStack) {
+    constexpr int kLimit = 200;  // levels the header allows
+    struct Case {
+        const char* open;
+        const char* close;
+        int levelsEach;
+    };
+    const Case cases[] = {{"(", ")", 1}, {"Not ", "", 1}, {"NOT (", ")", 2}, {"(Not ", ")", 2}};
+    const auto nest = [](const Case& c, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += c.open;
+        text += "FPathID=5";
+        for (int i = 0; i < times; ++i) text += c.close;
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        auto rs = Fixture();
+        const std::string atLimit = nest(c, kLimit / c.levelsEach);  // an even number of Not
+        rs->SetFilter(atLimit);
+        EXPECT_EQ(Ids(*rs), std::vector<int>{5});
+        rs->SetFilter("");
+        EXPECT_TRUE(rs->Find(atLimit));
+        EXPECT_EQ(rs->Field("FPathID").ToLong(), 5);
+        for (const int times : {kLimit / c.levelsEach + 1, 20000}) {
+            const std::string deep = nest(c, times);
+            rs->SetFilter("FParentID=2");
+            try {
+                rs->SetFilter(deep);
+                ADD_FAILURE() << times << " accepted";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.Number(), err::kBadArgument);
+                EXPECT_NE(e.Description().find("deeper than 200 levels"), std::string::npos) << e.Description().substr(0, 200);
+            }
+            EXPECT_EQ(rs->Filter(), "FParentID=2");
+            EXPECT_EQ(ErrorNumber([&] { rs->Find(deep); }), err::kBadArgument);
+        }
+    }
+    // the limit is on depth, not on length: thousands of terms side by side are fine
+    std::string wide = "FPathID=1";
+    for (int i = 2; i <= 5000; ++i) wide += " Or (FPathID=" + std::to_string(i) + ")";
+    auto rs = Fixture();
+    rs->SetFilter(wide);
+    EXPECT_EQ(rs->RecordCount(), 9);
+}
+
 // ---- navigation and fields ----
 
 TEST(RecordsetNavigation, WalksBothWaysAndReportsPositions) {

@@ -11,7 +11,7 @@ namespace runtime {
 namespace {
 
 // Days from 1970-01-01 for a civil date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -33,7 +33,10 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-const int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);  // days from 1970 to the zero date
+// A constant, not a value computed at start-up: dates built by other libraries' static
+// initializers read it before this file's own initializers may have run.
+constexpr int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);  // days from 1970 to the zero date
+static_assert(kEpochOffset == -25569, "the zero date must stay a compile-time constant");
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 

@@ -66,6 +66,10 @@ struct SortSpec {
     std::vector<SortKey> keys;
 };
 
+// Deepest nesting of parentheses and Not a filter may have: the parser and the walks over the
+// tree recurse once per level, and a text of a few kilobytes must not exhaust the stack.
+constexpr int kMaxFilterDepth = 200;
+
 // Parse errors raise Error: err::kBadArgument for malformed text, err::kItemNotFound for an
 // unknown field; the description names the problem, its position and the expression.
 // `what` names the caller in the description ("Filter", "Find").

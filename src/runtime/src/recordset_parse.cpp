@@ -195,18 +195,27 @@ private:
     int ParseOr() { return ParseJoin(Node::Kind::Or, "OR", &Parser::ParseAnd); }
     int ParseAnd() { return ParseJoin(Node::Kind::And, "AND", &Parser::ParseNot); }
 
+    // Parentheses and Not recurse here, and so does every walk of the tree they build.
+    void Deeper(size_t pos) {
+        if (++depth_ > kMaxFilterDepth)
+            Fail(pos, "parentheses and Not nested deeper than " + std::to_string(kMaxFilterDepth) + " levels");
+    }
+
     int ParseNot() {
         if (Is(Peek(), "NOT")) {
-            Next();
+            Deeper(Next().pos);
             Node n;
             n.kind = Node::Kind::Not;
             e_.hasNot = true;
             n.kids.push_back(ParseNot());
+            --depth_;
             return Add(std::move(n));
         }
         if (Peek().kind == Tok::LParen) {
             const size_t open = Next().pos;
+            Deeper(open);
             const int inner = ParseOr();
+            --depth_;
             const Token& close = Next();
             if (close.kind != Tok::RParen)
                 Fail(close.kind == Tok::End ? open : close.pos,
@@ -373,6 +382,7 @@ private:
     const char* what_;
     std::vector<Token> tokens_;
     size_t at_ = 0;
+    int depth_ = 0;
     FilterExpr e_;
 };
 

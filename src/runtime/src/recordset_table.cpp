@@ -78,7 +78,8 @@ std::shared_ptr<const FilterExpr> RecordTable::CompileFilter(std::string_view te
     const bool parametric = ShapeOf(text, shape, runs, values);
     if (parametric) {
         for (const Shape& s : shapes_) {
-            if (!s.expr || s.key != shape) continue;
+            // equal keys hold equally many integers; the count check only guards against a key slip
+            if (!s.expr || s.key != shape || s.nodes.size() != values.size()) continue;
             auto copy = std::make_shared<FilterExpr>(*s.expr);
             for (size_t i = 0; i < s.nodes.size(); ++i) {
                 Literal& lit = copy->nodes[static_cast<size_t>(s.nodes[i])].lit;
@@ -107,8 +108,17 @@ bool IsWordChar(char c) {
 
 // Takes the plain integers (digits standing alone, outside quotes, brackets and dates) out of
 // a filter text. False when there is none or the text is too odd to bother.
+// Each integer leaves a kSlot byte; a kSlot or kEscape byte of the text itself is written after a
+// kEscape, so that two texts share a shape only when they differ in their integers alone.
 bool RecordTable::ShapeOf(std::string_view text, std::string& shape, std::vector<std::pair<uint32_t, uint32_t>>& runs,
                           std::vector<double>& values) {
+    constexpr char kSlot = '\x01', kEscape = '\x02';
+    const auto put = [&shape](std::string_view part) {
+        for (char ch : part) {
+            if (ch == kSlot || ch == kEscape) shape.push_back(kEscape);
+            shape.push_back(ch);
+        }
+    };
     shape.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -118,7 +128,7 @@ bool RecordTable::ShapeOf(std::string_view text, std::string& shape, std::vector
             while (c == '\'' && j != std::string_view::npos && j + 1 < text.size() && text[j + 1] == '\'')
                 j = text.find(close, j + 2);
             if (j == std::string_view::npos) return false;  // let the parser report it
-            shape.append(text.substr(i, j + 1 - i));
+            put(text.substr(i, j + 1 - i));
             i = j + 1;
             continue;
         }
@@ -127,17 +137,17 @@ bool RecordTable::ShapeOf(std::string_view text, std::string& shape, std::vector
             double v = 0;
             while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 9) v = v * 10 + (text[j++] - '0');
             if (j == text.size() || !IsWordChar(text[j])) {
-                shape.push_back('\x01');
+                shape.push_back(kSlot);
                 runs.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j - i));
                 values.push_back(v);
                 i = j;
                 continue;
             }
-            shape.append(text.substr(i, j - i));
+            put(text.substr(i, j - i));
             i = j;
             continue;
         }
-        shape.push_back(c);
+        put(text.substr(i, 1));
         ++i;
     }
     return !runs.empty();
@@ -145,16 +155,20 @@ bool RecordTable::ShapeOf(std::string_view text, std::string& shape, std::vector
 
 void RecordTable::RememberShape(std::string shape, const std::shared_ptr<const FilterExpr>& e,
                                 const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+    // number constants by where they stand, so that a text with thousands of them stays linear
+    std::vector<std::pair<uint64_t, int>> at;
+    for (size_t i = 0; i < e->nodes.size(); ++i) {
+        const Node& n = e->nodes[i];
+        if (n.kind == Node::Kind::Compare && n.lit.kind == Literal::Kind::Number && n.litLen > 0)
+            at.emplace_back(uint64_t{n.litPos} << 32 | n.litLen, static_cast<int>(i));
+    }
+    std::sort(at.begin(), at.end());
     Shape s;
     for (const auto& [pos, len] : runs) {
-        int node = -1;
-        for (size_t i = 0; i < e->nodes.size(); ++i) {
-            const Node& n = e->nodes[i];
-            if (n.kind == Node::Kind::Compare && n.lit.kind == Literal::Kind::Number && n.litPos == pos && n.litLen == len)
-                node = static_cast<int>(i);
-        }
-        if (node < 0) return;  // an integer the parser did not read as a constant: no shape
-        s.nodes.push_back(node);
+        const uint64_t key = uint64_t{pos} << 32 | len;
+        const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(key, -1));
+        if (it == at.end() || it->first != key) return;  // an integer the parser did not read as a constant: no shape
+        s.nodes.push_back(it->second);
     }
     s.key = std::move(shape);
     s.expr = e;

@@ -12,6 +12,7 @@
 // Filter grammar: comparisons (= <> != < > <= >=), Like / Not Like with % or * for any run of
 // characters ([c] stands for c itself), Is [Not] Null, And, Or, Not, parentheses; constants
 // are 'text' (quotes doubled), numbers, #dates#, True and False; field names may be [bracketed].
+// Parentheses and Not nest at most 200 levels deep (deeper raises kBadArgument).
 // Comparison rules: text with text without case; a number with a quoted number as numbers
 // ("FTypeID='10'" meets 10 and "10"); a boolean with 0, 1, -1, True, False; a date with a
 // #date# or a quoted date. An empty or null value meets no comparison, negated or not.
