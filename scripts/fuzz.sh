@@ -14,17 +14,8 @@ BUILD="${QUENTA_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 MODE="${1:-600}"
 
 PACKAGES=(clang libclang-rt-14-dev cmake ninja-build ccache)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$ROOT/scripts/packages.sh"
+install_missing_packages "${PACKAGES[@]}"
 
 export CCACHE_BASEDIR="$ROOT"
 if [ ! -f "$BUILD/build.ninja" ]; then

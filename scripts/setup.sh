@@ -16,17 +16,8 @@ PACKAGES=(
 read -r -a extra <<<"${QUENTA_EXTRA_PACKAGES:-}"
 PACKAGES+=("${extra[@]}")
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$ROOT/scripts/packages.sh"
+install_missing_packages "${PACKAGES[@]}"
 
 # Let clones in other folders share compiled objects.
 export CCACHE_BASEDIR="$ROOT"
