@@ -263,6 +263,36 @@ TEST_F(HeadlessToolkitTest, DragStartCanBeRefusedAndDropCarriesPayloadAndPoint) 
     EXPECT_EQ(dropped, "x|K.2@K.3");
 }
 
+TEST_F(HeadlessToolkitTest, PathLookupReadsShownTextsAndRevealExpandsLazyLevels) {
+    auto& tree = form->AddTreeView("TV");
+    tree.Add("", "K.1", "系统");
+    tree.Add("", "K.9", "系统 2");
+    tree.Add("K.1", "K.2", "方案");
+    // The children of K.2 appear only when it is expanded, as in a lazily loaded tree.
+    tree.Add("K.2", "K.dummy", "");
+    tree.Events().Expand = [&](w::TreeNode n) {
+        if (n.Key() != "K.2" || tree.Node("K.3")) return;
+        tree.Node("K.dummy").Remove();
+        tree.Add("K.2", "K.3", "A\\B");  // a backslash inside a text cannot be addressed
+        tree.Add("K.2", "K.4", "报表");
+    };
+    struct Case {
+        const char* path;
+        const char* key;  // "" = not found
+    } const cases[] = {
+        {"系统", "K.1"}, {"系统 2", "K.9"}, {"系统\\方案", "K.2"}, {"系统\\方案\\报表", ""},
+        {"系统\\", ""}, {"", ""}, {"方案", ""}, {"系统\\方案\\A", ""},
+    };
+    for (const Case& c : cases) {
+        const w::TreeNode n = user::NodeByPath(tree, c.path);
+        EXPECT_EQ(n ? n.Key() : "", std::string(c.key)) << c.path;
+    }
+    EXPECT_EQ(user::RevealPath(tree, "系统\\方案\\报表").Key(), "K.4");
+    EXPECT_TRUE(tree.Node("K.2").Expanded());
+    EXPECT_EQ(user::NodeByPath(tree, "系统\\方案\\报表").Key(), "K.4");
+    EXPECT_FALSE(user::RevealPath(tree, "系统\\方案\\缺"));
+}
+
 TEST_F(HeadlessToolkitTest, LabelEditCanBeRefusedAndColumnClickGivesThePosition) {
     auto& list = form->AddListView("LV");
     list.AddColumn("FName", "名称", 2500);

@@ -1,5 +1,6 @@
 #include "widgets/model/user.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "widgets/model/form.h"
@@ -39,6 +40,36 @@ bool EditNodeLabel(w::ITreeView& t, w::TreeNode n, std::string_view text) {
     return As<TreeView>(t).UserEditLabel(n, text);
 }
 bool DragNode(w::ITreeView& t, w::TreeNode from, w::TreeNode onto) { return As<TreeView>(t).UserDrag(from, onto); }
+
+namespace {
+
+w::TreeNode FindPath(w::ITreeView& tree, std::string_view path, bool expand) {
+    w::TreeNode level = tree.FirstRoot();
+    w::TreeNode found;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        found = {};
+        for (w::TreeNode n = level; n; n = n.Next())
+            if (n.Text() == segment) {
+                found = n;
+                break;
+            }
+        if (!found || end == path.size()) return found;
+        if (expand && !found.Expanded()) ExpandNode(tree, found);
+        level = found.FirstChild();
+        start = end + 1;
+    }
+    return found;
+}
+
+}  // namespace
+
+w::TreeNode NodeByPath(const w::ITreeView& tree, std::string_view path) {
+    return FindPath(const_cast<w::ITreeView&>(tree), path, false);
+}
+w::TreeNode RevealPath(w::ITreeView& tree, std::string_view path) { return FindPath(tree, path, true); }
 
 void ClickItem(w::IListView& l, w::ListItem i, int button, int shift) { As<ListView>(l).UserClick(i, button, shift); }
 void DoubleClickItem(w::IListView& l, w::ListItem i) { As<ListView>(l).UserDoubleClick(i); }

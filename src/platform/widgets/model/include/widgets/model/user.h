@@ -16,6 +16,13 @@ void CollapseNode(w::ITreeView& tree, w::TreeNode node);
 bool EditNodeLabel(w::ITreeView& tree, w::TreeNode node, std::string_view text);
 // Drags `from` onto `onto`; false when the drag was refused or nothing was dropped.
 bool DragNode(w::ITreeView& tree, w::TreeNode from, w::TreeNode onto);
+// The node a person finds by reading the shown texts from a root down, segments joined by "\\"
+// (as the navigator's captions show a path); null when a segment is not present. Finds nothing
+// under a collapsed node whose children were never loaded.
+w::TreeNode NodeByPath(const w::ITreeView& tree, std::string_view path);
+// As NodeByPath, but expands each collapsed ancestor on the way as the user would, so that
+// lazily loaded children appear.
+w::TreeNode RevealPath(w::ITreeView& tree, std::string_view path);
 
 void ClickItem(w::IListView& list, w::ListItem item, int button = w::button::kLeft, int shift = 0);
 void DoubleClickItem(w::IListView& list, w::ListItem item);
