@@ -14,6 +14,7 @@
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
+#include "startup_timing.h"
 #include "controls/register.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
@@ -63,19 +64,23 @@ int main(int argc, char** argv) {
     QCommandLineOption createDemo(QStringLiteral("create-demo"),
                                   QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names when "
                                                  "that file is missing or empty."));
-    cli.addOptions({func, user, accept, shot, quitAfter, createDemo});
+    QCommandLineOption timing(QStringLiteral("timing"),
+                              QStringLiteral("Prints the seconds and peak memory until the navigator shows (and until "
+                                             "the first function is hosted, with --select) and quits."));
+    cli.addOptions({func, user, accept, shot, quitAfter, createDemo, timing});
     cli.process(app);
     const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
     std::unique_ptr<platform::console::Platform> owned;
+    const auto controlLog = std::make_shared<platform::controls::ControlLog>();
     std::shared_ptr<quenta::contracts::IBizConsole> biz;
     platform::console::PluginLibrary library;
     try {
         auto config = services::DatabaseConfig::FromEnvironment();
         if (cli.isSet(createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
-        platform::controls::RegisterQtControls(toolkit);
+        platform::controls::RegisterQtControls(toolkit, controlLog);
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
     login.database = owned->Database()->Name();
     login.user = cli.value(user).toStdString();
     platform::console::MainWindow window(toolkit, std::move(owned), login);
+    if (cli.isSet(timing)) console_app::ReportStartup(window, *controlLog, false);
     window.show();
     window.Start(biz);
 
