@@ -309,6 +309,7 @@ KeyOutcome FormImpl::UserKeyDown(int keyCode, int shift) {
             }
         }
     }
+    if (active_) active_->UserKey(keyCode, shift);
     return KeyOutcome::Passed;
 }
 
