@@ -95,6 +95,7 @@ int RunScript(const Options& options, std::ostream& out, std::ostream& err) {
         for (std::size_t k = 0; k < i; ++k) early[k].first = execute(commands[k], early[k].second);
         if (i > 0) world.Start();  // so that what the start shows is in the first line
         int step = 0;
+        json::Value checked;
         for (const Command& c : commands) {
             ++step;
             std::string why;
@@ -103,10 +104,13 @@ int RunScript(const Options& options, std::ostream& out, std::ostream& err) {
             else ok = execute(c, why);
             const json::Value state = runner.State(step, c, ok, why);
             out << state.Dump() << "\n" << std::flush;
+            // An expect reads the line of the last command that was not an expect, so that a
+            // row of them checks one action: its ok, why, messages and errors included.
+            if (c.name != "expect" || !checked.AsObject()) checked = state;
             if (c.name == "expect") {
                 json::Value found;
                 std::string missing;
-                if (!json::Find(state, c.args[0], found, missing)) {
+                if (!json::Find(checked, c.args[0], found, missing)) {
                     err << options.script << ":" << c.line << ": expect " << c.args[0] << ": " << missing << "\n";
                     return 1;
                 }
