@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCommandLineParser>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -12,7 +11,6 @@
 
 #include "console/console.h"
 #include "console/functions.h"
-#include "console/library_link.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
@@ -75,7 +73,7 @@ int main(int argc, char** argv) {
     auto toolkit = widgets::qt::CreateQtToolkit();
     std::unique_ptr<platform::console::Platform> owned;
     std::shared_ptr<quenta::contracts::IBizConsole> biz;
-    QLibrary library;
+    platform::console::PluginLibrary library;
     try {
         auto config = services::DatabaseConfig::FromEnvironment();
         if (cli.isSet(createDemo)) config.create = true;
@@ -84,8 +82,8 @@ int main(int argc, char** argv) {
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
-        biz = platform::console::LoadLibrary(library, path);
-        platform::console::ConnectLibrary(toolkit);
+        library.Load(path, toolkit);
+        biz = library.CreateApplication();
     } catch (const runtime::Error& e) {
         return Fail(QString::fromStdString(e.Description()), unattended);
     } catch (const std::exception& e) {
@@ -117,6 +115,8 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     window.ConsoleObject()->CloseAll();
+    biz.reset();
+    library.Release();
     // The controls and wizards were registered here; the console's own registrations go with it.
     platform::wizards::UnregisterWizards();
     platform::controls::UnregisterControls();

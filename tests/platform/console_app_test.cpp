@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLibrary>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include "console/console.h"
-#include "console/library_link.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
@@ -53,13 +51,16 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     auto owned = std::make_unique<platform::console::Platform>(db);
     platform::controls::RegisterQtControls(toolkit, log);
 
-    QLibrary library;
     const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
     ASSERT_FALSE(path.isEmpty());
-    auto biz = platform::console::LoadLibrary(library, path);
-    ASSERT_TRUE(biz);
     quenta::ResetStateForTests();
-    platform::console::ConnectLibrary(toolkit);
+    platform::console::PluginLibrary library;
+    library.Load(path, toolkit);
+    auto biz = library.CreateApplication();
+    ASSERT_TRUE(biz);
+    // The library plugged in its own navigator when the console handed it the toolkit.
+    EXPECT_EQ(quenta::State().toolkit, toolkit);
+    EXPECT_TRUE(quenta::State().navigatorFactory);
 
     platform::console::Login login;
     login.database = db->Name();
@@ -109,6 +110,10 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
 
         EXPECT_TRUE(console->CloseAll());
         EXPECT_TRUE(window.Workspace()->subWindowList().isEmpty());
+        biz.reset();
+        library.Release();
+        EXPECT_EQ(quenta::State().toolkit, nullptr);
+        EXPECT_EQ(quenta::State().frameworkServices, nullptr);
     }
     quenta::ResetStateForTests();
     platform::controls::UnregisterControls();

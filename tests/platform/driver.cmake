@@ -8,7 +8,7 @@ endif()
 if(TARGET quenta-console AND TARGET platform_driver)
   quenta_add_test(driver_console_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_console_test.cpp
-    LIBS platform_services quenta runtime Qt6::Core Qt6::Sql)
+    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
   add_dependencies(driver_console_test quenta-console)
   target_compile_definitions(driver_console_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
   # Each script holds its own expect lines; the self-test walk and the tour run as CI cases.

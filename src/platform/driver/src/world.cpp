@@ -6,6 +6,7 @@
 #include "console/headless.h"
 #include "console/platform.h"
 #include "console/register.h"
+#include "console/session.h"
 #include "controls/register.h"
 #include "framework/common_utilities.h"
 #include "framework/scripted_services.h"
@@ -59,7 +60,8 @@ World::World(const Options& options) {
     console = std::make_shared<platform::console::Console>(toolkit, workspace, std::move(platform));
     platform::console::RegisterConsole(console);
     platform::controls::RegisterControls(controls);
-    app = ConnectQuenta(toolkit);
+    library_ = std::make_unique<platform::console::PluginLibrary>();
+    app = ConnectQuenta(*library_, toolkit);
     console->SetApplication(app);
 }
 
@@ -67,10 +69,11 @@ World::~World() {
     if (console) console->CloseAll();
     toolkit->SetModalFallback(nullptr);
     toolkit->SetHideObserver(nullptr);
+    app.reset();
+    if (library_) library_->Release();  // the library lets go of the console's objects first
     platform::controls::UnregisterControls();
     platform::console::UnregisterConsole();
     console.reset();
-    app.reset();
 }
 
 void World::Republish() {

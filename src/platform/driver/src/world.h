@@ -18,6 +18,7 @@ class HeadlessToolkit;
 namespace platform::console {
 class Console;
 class HeadlessWorkspace;
+class PluginLibrary;
 }  // namespace platform::console
 namespace platform::controls {
 struct ControlLog;
@@ -54,14 +55,16 @@ public:
     std::vector<int> helpTopics;  // every help topic opened, in order
 
 private:
+    std::unique_ptr<platform::console::PluginLibrary> library_;
     QTemporaryDir dir_;
     services::DatabaseRef db_;
     std::shared_ptr<RecordingTips> tips_;
     bool started_ = false;
 };
 
-// Loads the library and hands it the toolkit; the one place that knows how.
+// Loads the library into `library`, hands it the toolkit and creates its Application; the one
+// place that knows how.
 std::shared_ptr<quenta::contracts::IBizConsole> ConnectQuenta(
-    const std::shared_ptr<widgets::model::HeadlessToolkit>& toolkit);
+    platform::console::PluginLibrary& library, const std::shared_ptr<widgets::model::HeadlessToolkit>& toolkit);
 
 }  // namespace driver
