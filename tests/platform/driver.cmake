@@ -10,6 +10,12 @@ if(TARGET quenta-console AND TARGET platform_driver)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_console_test.cpp
     LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
   add_dependencies(driver_console_test quenta-console)
+  # The runner's dialog hooks in-process, with the library loaded as the console loads it.
+  quenta_add_test(driver_runner_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_runner_test.cpp
+    LIBS platform_driver platform_console Qt6::Core)
+  target_include_directories(driver_runner_test PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/driver/src)
+  add_dependencies(driver_runner_test quenta)
   target_compile_definitions(driver_console_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
   # Each script holds its own expect lines; the self-test walk and the tour run as CI cases.
   file(GLOB driver_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scripts/*.qs)
