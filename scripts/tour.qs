@@ -33,6 +33,17 @@ click "Z/5合并报表\系统管理\汇率体系"
 expect current.CurPathKey 115
 expect toolbar.0 bandMain:mnuperiod
 
+# A hosted control talks back: it sends the navigator to another function, then has the
+# templates reloaded.
+expand "Z/5合并报表\系统管理\基础设置"
+click "Z/5合并报表\系统管理\基础设置\历史汇率"
+expect hosted.context.CurPathKey 201
+notify GotoFunction 202
+expect current.CurPathKey 202
+expect hosted.context.CurPathKey 202
+notify RefreshTreeNode RefreshTemplate
+expect tree[key=K.120].selected true
+
 # Report maintenance and the combined query open windows of their own.
 open 64500103
 open 64500105

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "controls/register.h"
+#include "controls/stand_in.h"
 #include "framework/scripted_services.h"
 #include "language/language_service.h"
 #include "quenta/contracts/tree_services.h"
@@ -444,14 +446,29 @@ bool Runner::Splitter(double x, std::string& why) {
     return true;
 }
 
-bool Runner::Notify(const Command&, std::string& why) {
+bool Runner::Notify(const Command& c, std::string& why) {
     w::IForm* form = ActiveForm();
     if (!form || !form->Control("Control")) {
         why = "no control is hosted";
         return false;
     }
-    why = "the hosted control was handed no handle to notify the navigator through";
-    return false;
+    // The stand-in the navigator hosts last: the newest one whose navigator is still open.
+    std::shared_ptr<platform::controls::FunctionControl> hosted;
+    for (auto it = world_.controls->created.rbegin(); it != world_.controls->created.rend() && !hosted; ++it) {
+        auto control = std::dynamic_pointer_cast<platform::controls::FunctionControl>(*it);
+        if (control && control->Navigator() && control->Navigator()->Open()) hosted = control;
+    }
+    if (!hosted) {
+        why = "the hosted control was handed no handle to notify the navigator through";
+        return false;
+    }
+    const std::vector<std::string> values(c.args.begin() + 1, c.args.end());
+    // What the navigator answers (an error included) shows in the state, not as a failed action.
+    if (runtime::text::EqualsNoCase(c.args[0], "LoadDefineRpt"))
+        hosted->AskReportView(values.empty() ? std::string() : values[0]);
+    else
+        hosted->Send(c.args[0], values);
+    return true;
 }
 
 bool Runner::Fail(const Command& c, std::string& why) {
