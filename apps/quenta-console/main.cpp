@@ -16,6 +16,7 @@
 #include "console/session.h"
 #include "startup_timing.h"
 #include "controls/register.h"
+#include "controls/viewers.h"
 #include "driver/driver.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         if (cli.isSet(createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
         platform::controls::RegisterQtControls(toolkit, controlLog);
+        platform::controls::RegisterViewers(toolkit, owned->Database());
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
     library.Release();
     // The controls and wizards were registered here; the console's own registrations go with it.
     platform::wizards::UnregisterWizards();
+    platform::controls::UnregisterViewers();
     platform::controls::UnregisterControls();
     return rc;
 }

@@ -29,6 +29,12 @@ struct HeadlessDriver {
     std::size_t ShownNodes(w::ITreeView& t) { return t.Count(); }
     bool DrawingOn(w::IForm& f) { return !f.DrawingSuspended(); }
     void Pump() { toolkit->DoEvents(); }
+    void Drag(w::IControl& c, double fromX, double toX, double y) {
+        user::MouseDown(c, w::button::kLeft, 0, fromX, y);
+        user::MouseMove(c, w::button::kLeft, 0, toX, y);
+        user::MouseUp(c, w::button::kLeft, 0, toX, y);
+    }
+    w::MousePointer ShownPointer(w::IControl& c) { return c.Pointer(); }
 };
 
 }  // namespace

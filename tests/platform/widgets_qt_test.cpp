@@ -62,6 +62,18 @@ struct QtDriver {
     std::size_t ShownNodes(w::ITreeView& t) { return wq::ShownNodeCount(t); }
     bool DrawingOn(w::IForm& f) { return wq::WidgetOf(f)->updatesEnabled(); }
     void Pump() { QCoreApplication::processEvents(); }
+    void Drag(w::IControl& c, double fromX, double toX, double y) {
+        QWidget* widget = wq::WidgetOf(c);
+        const QPoint from(wq::TwipsToPixels(fromX), wq::TwipsToPixels(y)), to(wq::TwipsToPixels(toX), from.y());
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QTest::mouseMove(widget, to);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    }
+    w::MousePointer ShownPointer(w::IControl& c) {
+        QWidget* widget = wq::WidgetOf(c);
+        if (!widget->testAttribute(Qt::WA_SetCursor)) return w::MousePointer::Default;
+        return widget->cursor().shape() == Qt::SizeHorCursor ? w::MousePointer::SizeWE : w::MousePointer::Default;
+    }
 };
 
 }  // namespace

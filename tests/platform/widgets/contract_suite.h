@@ -6,6 +6,8 @@
 //   void UserChoose(IImageCombo&, int);              void TypeChar(ITextBox&, char);
 //   std::vector<std::string> ShownTexts(IListView&); std::size_t ShownNodes(ITreeView&);
 //   bool DrawingOn(IForm&);                          void Pump();
+//   void Drag(IControl&, double fromX, double toX, double y);  (press, move, release; twips)
+//   MousePointer ShownPointer(IControl&);
 #include <gtest/gtest.h>
 
 #include <string>
@@ -295,12 +297,57 @@ TYPED_TEST_P(WidgetContract, ToolbarEventsCarryToolAndCancel) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"mnuclose", "close"}));
 }
 
+TYPED_TEST_P(WidgetContract, PictureBoxReportsADragInItsOwnCoordinatesAndShowsItsPointer) {
+    auto& handle = this->form->AddPictureBox("sbImg");
+    handle.Move(3000, 750, 90, 3000);
+    auto& other = this->form->AddPictureBox("sbPic");
+    other.Move(4500, 750, 90, 3000);
+    struct Seen {
+        std::string what;
+        int button;
+        double x;
+    };
+    std::vector<Seen> seen;
+    auto record = [&](const char* what) {
+        return [&seen, what](int button, int, double x, double) { seen.push_back({what, button, x}); };
+    };
+    handle.Events().MouseDown = record("down");
+    handle.Events().MouseMove = record("move");
+    handle.Events().MouseUp = record("up");
+    other.Events().MouseDown = record("other");
+    handle.SetPointer(w::MousePointer::SizeWE);
+    this->form->Move(0, 0, 9000, 6000);
+    this->form->Show();
+    this->driver.Pump();
+
+    // Dragged far right of itself and then left of its own left edge: both relative to the handle.
+    this->driver.Drag(handle, 30, 1500, 600);
+    this->driver.Drag(handle, 30, -900, 600);
+    const double pixel = this->toolkit->Screen().TwipsPerPixel();
+    const std::vector<Seen> want = {{"down", w::button::kLeft, 30},  {"move", w::button::kLeft, 1500},
+                                    {"up", w::button::kLeft, 1500},  {"down", w::button::kLeft, 30},
+                                    {"move", w::button::kLeft, -900}, {"up", w::button::kLeft, -900}};
+    ASSERT_EQ(seen.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(seen[i].what, want[i].what) << i;
+        EXPECT_EQ(seen[i].button, want[i].button) << i;
+        EXPECT_NEAR(seen[i].x, want[i].x, pixel) << i;
+    }
+
+    EXPECT_EQ(handle.Pointer(), w::MousePointer::SizeWE);
+    EXPECT_EQ(this->driver.ShownPointer(handle), w::MousePointer::SizeWE);
+    EXPECT_EQ(this->driver.ShownPointer(other), w::MousePointer::Default);
+    handle.SetPointer(w::MousePointer::Default);
+    EXPECT_EQ(this->driver.ShownPointer(handle), w::MousePointer::Default);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(WidgetContract, TreeRefusesDuplicateKeyMissingParentAndMissingImage,
                             TreeKeepsChildOrderAndLinks, RemovingANodeRemovesItsSubTree,
                             ExpandEventFiresForProgramAndUserExpansion, NodeUnderAPoint,
                             NodeClickSelectsWithoutProgramSelectionFiring, ComboFiresOnlyOnTheUsersChoice,
                             DrawingSuspensionNests, ShowModalReturnsWhenTheFormHides, KeyPreviewCanSwallowAKey,
                             KeyPressCanDiscardACharacter, ListSortsByTheChosenColumnInBothOrders,
-                            ToolbarLookupsIgnoreCase, ToolbarEventsCarryToolAndCancel);
+                            ToolbarLookupsIgnoreCase, ToolbarEventsCarryToolAndCancel,
+                            PictureBoxReportsADragInItsOwnCoordinatesAndShowsItsPointer);
 
 }  // namespace widgets_contract

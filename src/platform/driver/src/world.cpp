@@ -8,6 +8,7 @@
 #include "console/register.h"
 #include "console/session.h"
 #include "controls/register.h"
+#include "controls/viewers.h"
 #include "framework/common_utilities.h"
 #include "framework/scripted_services.h"
 #include "framework/settings_store.h"
@@ -34,6 +35,7 @@ World::World(const Options& options) {
     workspace = std::make_shared<platform::console::HeadlessWorkspace>(toolkit);
     framework = std::make_shared<platform::framework::ScriptedFrameworkServices>();
     controls = std::make_shared<platform::controls::ControlLog>();
+    viewers = std::make_shared<platform::controls::ViewerLog>();
     tips_ = std::make_shared<RecordingTips>();
 
     services::DatabaseConfig config =
@@ -60,6 +62,7 @@ World::World(const Options& options) {
     console = std::make_shared<platform::console::Console>(toolkit, workspace, std::move(platform));
     platform::console::RegisterConsole(console);
     platform::controls::RegisterControls(controls);
+    platform::controls::RegisterViewers(toolkit, db_, viewers);
     library_ = std::make_unique<platform::console::PluginLibrary>();
     app = ConnectQuenta(*library_, toolkit);
     console->SetApplication(app);
@@ -71,6 +74,7 @@ World::~World() {
     toolkit->SetHideObserver(nullptr);
     app.reset();
     if (library_) library_->Release();  // the library lets go of the console's objects first
+    platform::controls::UnregisterViewers();
     platform::controls::UnregisterControls();
     platform::console::UnregisterConsole();
     console.reset();

@@ -57,6 +57,10 @@ public:
     virtual bool HasFocus() const = 0;
     // Puts the control above its siblings.
     virtual void BringToFront() = 0;
+    // The pointer shown while the mouse is over this control (a splitter handle shows the
+    // west-east sizing arrow); the screen's pointer, when not Default, wins over it.
+    virtual MousePointer Pointer() const = 0;
+    virtual void SetPointer(MousePointer pointer) = 0;
 
     virtual ControlEvents& Events() = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The screen as the library sees it: the mouse pointer and the event pump.
-namespace quenta::contracts::widgets {
+#include "quenta/contracts/widgets/types.h"
 
-enum class MousePointer { Default = 0, Hourglass = 11 };
+namespace quenta::contracts::widgets {
 
 class IScreen {
 public:

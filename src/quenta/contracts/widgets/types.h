@@ -49,6 +49,9 @@ constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMe
               kF11 = 122, kF12 = 123, kF24 = 135;
 }  // namespace vk
 
+// Mouse pointers, numbered as the platform's pointer constants.
+enum class MousePointer { Default = 0, SizeWE = 9, Hourglass = 11 };
+
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
 

@@ -95,6 +95,7 @@ NavigatorControls::NavigatorControls(w::IToolkit& toolkit) {
 
     sbImg = &f.AddPictureBox("sbImg");
     sbImg->SetBorder(false);
+    sbImg->SetPointer(w::MousePointer::SizeWE);
     place(*sbImg, kSplitter);
     sbPic = &f.AddPictureBox("sbPic");
     sbPic->SetBorder(false);

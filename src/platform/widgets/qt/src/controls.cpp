@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -114,17 +115,53 @@ private:
     QGroupBox* g_;
 };
 
+int ButtonBits(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? w::button::kLeft : 0) | (b & Qt::RightButton ? w::button::kRight : 0) |
+           (b & Qt::MiddleButton ? w::button::kMiddle : 0);
+}
+
+// A picture box's widget: presses, moves and releases go to the model in twips relative to the
+// box. While a button is held Qt keeps sending moves here, also outside the box (a splitter
+// handle dragged away from itself).
+class MouseFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+    m::ControlBase* control = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { Forward(e, &m::ControlBase::UserMouseDown, e->button()); }
+    void mouseMoveEvent(QMouseEvent* e) override { Forward(e, &m::ControlBase::UserMouseMove, e->buttons()); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Forward(e, &m::ControlBase::UserMouseUp, e->button()); }
+
+private:
+    void Forward(QMouseEvent* e, void (m::ControlBase::*event)(int, int, double, double), Qt::MouseButtons buttons) {
+        if (!control) {
+            e->ignore();
+            return;
+        }
+        const QPoint p = e->position().toPoint();
+        (control->*event)(ButtonBits(buttons), ShiftBitsOf(e->modifiers().toInt()), PixelsToTwips(p.x()),
+                          PixelsToTwips(p.y()));
+        e->accept();
+    }
+};
+
 class QtPictureBox : public QtControl<m::PictureBox> {
 public:
-    QtPictureBox(QFrame* fr, m::FormImpl& f, m::ControlBase* c, std::string n) : QtControl(fr, f, c, std::move(n)), f_(fr) {
+    QtPictureBox(MouseFrame* fr, m::FormImpl& f, m::ControlBase* c, std::string n) : QtControl(fr, f, c, std::move(n)), f_(fr) {
         f_->setFrameShape(QFrame::Box);
+        fr->setMouseTracking(false);  // moves only while a button is held, as the handle needs
+        fr->control = this;
+    }
+    ~QtPictureBox() override {
+        if (auto* fr = static_cast<MouseFrame*>(f_.data())) fr->control = nullptr;
     }
     void Sync(Aspect a) override {
         if (a == Aspect::Options) f_->setFrameShape(HasBorder() ? QFrame::Box : QFrame::NoFrame);
     }
 
 private:
-    QFrame* f_;
+    QPointer<QFrame> f_;
 };
 
 class QtHost : public QtControl<m::HostControl> {
@@ -327,7 +364,7 @@ std::unique_ptr<m::Frame> MakeQtFrame(m::FormImpl& f, m::ControlBase* c, std::st
     return std::make_unique<QtFrame>(new QGroupBox(ParentWidget(f, c)), f, c, std::move(n));
 }
 std::unique_ptr<m::PictureBox> MakeQtPictureBox(m::FormImpl& f, m::ControlBase* c, std::string n) {
-    return std::make_unique<QtPictureBox>(new QFrame(ParentWidget(f, c)), f, c, std::move(n));
+    return std::make_unique<QtPictureBox>(new MouseFrame(ParentWidget(f, c)), f, c, std::move(n));
 }
 std::unique_ptr<m::HostControl> MakeQtHost(m::FormImpl& f, m::ControlBase* c, std::string n) {
     return std::make_unique<QtHost>(new QWidget(ParentWidget(f, c)), f, c, std::move(n));

@@ -105,6 +105,10 @@ public:
         case Aspect::Enabled: widget_->setEnabled(this->IsEnabled()); break;
         case Aspect::Font: widget_->setFont(ToQFont(this->EffectiveFont())); break;
         case Aspect::ZOrder: widget_->raise(); break;
+        case Aspect::Pointer:
+            if (this->pointer_ == w::MousePointer::SizeWE) widget_->setCursor(Qt::SizeHorCursor);
+            else widget_->unsetCursor();
+            break;
         case Aspect::Focus:
             if (this->OwnerForm().Focused() == this && !widget_->hasFocus()) widget_->setFocus();
             break;

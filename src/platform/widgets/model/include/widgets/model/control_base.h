@@ -14,7 +14,7 @@ class FormImpl;
 
 // What changed, for the view hook.
 enum class Aspect { Geometry, Visible, Enabled, Font, Focus, ZOrder, Caption, Text, Value, Items, Selection,
-                    Options, Columns, Sort, Mode };
+                    Options, Columns, Sort, Mode, Pointer };
 
 class ControlBase {
 public:
@@ -70,6 +70,7 @@ protected:
     w::ControlKind kind_;
     w::Rect rect_;
     bool visible_ = true, enabled_ = true;
+    w::MousePointer pointer_ = w::MousePointer::Default;
     std::optional<w::Font> font_;
 };
 
@@ -99,6 +100,12 @@ public:
     void SetFocus() override { DoSetFocus(); }
     bool HasFocus() const override { return DoHasFocus(); }
     void BringToFront() override { ViewChanged(Aspect::ZOrder); }
+    w::MousePointer Pointer() const override { return pointer_; }
+    void SetPointer(w::MousePointer p) override {
+        if (p == pointer_) return;
+        pointer_ = p;
+        ViewChanged(Aspect::Pointer);
+    }
 
 protected:
     E events_;

@@ -1,0 +1,273 @@
+// The navigator's commands in the Qt console, offscreen, through real Qt mouse events: the
+// splitter handle dragged in the window, a toolbar tool clicked, a context-menu entry chosen and
+// the viewer's dialog it opens.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "console/console.h"
+#include "console/main_window.h"
+#include "console/platform.h"
+#include "console/session.h"
+#include "controls/register.h"
+#include "controls/viewers.h"
+#include "quenta/contracts/console.h"
+#include "quenta/contracts/widgets/list_view.h"
+#include "quenta/contracts/widgets/static_controls.h"
+#include "quenta/contracts/widgets/tree_view.h"
+#include "quenta/module_state.h"
+#include "services/database.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
+#include "widgets/qt/toolkit.h"
+
+namespace {
+
+namespace w = quenta::contracts::widgets;
+namespace user = widgets::model::user;
+namespace wq = widgets::qt;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "console_routing_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        QStandardPaths::setTestModeEnabled(true);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Drags a control's widget with the left button from x to x + dx pixels.
+void DragBy(QWidget* widget, int dx) {
+    const QPoint from(1, widget->height() / 2), to(from.x() + dx, from.y());
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget, to);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+// Editors open anywhere below the widget.
+int OpenEditors(QWidget* widget) {
+    int n = 0;
+    for (auto* e : widget->findChildren<QLineEdit*>())
+        if (e->isVisible()) ++n;
+    return n;
+}
+
+// The shown entries of the popup menu that opens next, and a click on the one with that text.
+// The menu runs its own loop, so the choice is made from a timer that waits for it to show.
+struct MenuChoice {
+    QStringList entries;
+    bool chosen = false;
+};
+std::shared_ptr<MenuChoice> ChooseInNextMenu(const QString& text) {
+    auto choice = std::make_shared<MenuChoice>();
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, choice, text, tries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++*tries > 500) timer->deleteLater();  // no menu ever opened
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        QAction* target = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            choice->entries << a->text();
+            if (a->text() == text) target = a;
+        }
+        if (!target) {
+            menu->close();
+            return;
+        }
+        choice->chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+    });
+    timer->start(10);
+    return choice;
+}
+
+QAction* ToolbarAction(QMainWindow& window, const QString& text) {
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == text && bar->widgetForAction(a)) return a;
+    return nullptr;
+}
+
+class QtNavigatorCommands : public ::testing::Test {
+protected:
+    QtNavigatorCommands() {
+        db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("quenta.sqlite").toStdString()));
+        owned = std::make_unique<platform::console::Platform>(db);
+        platform::controls::RegisterQtControls(toolkit, controls);
+        platform::controls::RegisterViewers(toolkit, db, viewers);
+        quenta::ResetStateForTests();
+        path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
+    }
+    ~QtNavigatorCommands() override {
+        quenta::ResetStateForTests();
+        platform::controls::UnregisterViewers();
+        platform::controls::UnregisterControls();
+    }
+
+    QApplication& app = App();  // before the toolkit
+    QTemporaryDir dir;
+    services::DatabaseRef db;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = wq::CreateQtToolkit();
+    std::unique_ptr<platform::console::Platform> owned;
+    std::shared_ptr<platform::controls::ControlLog> controls = std::make_shared<platform::controls::ControlLog>();
+    std::shared_ptr<platform::controls::ViewerLog> viewers = std::make_shared<platform::controls::ViewerLog>();
+    QString path;
+};
+
+TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
+    ASSERT_FALSE(path.isEmpty());
+    platform::console::PluginLibrary library;
+    library.Load(path, toolkit);
+    auto biz = library.CreateApplication();
+    ASSERT_TRUE(biz);
+    platform::console::Login login;
+    login.database = db->Name();
+    {
+        platform::console::MainWindow window(toolkit, std::move(owned), login);
+        window.resize(1200, 800);
+        window.show();
+        window.Start(biz);
+        window.OpenFunction(64500102);  // system management: no period dialog
+        QApplication::processEvents();
+        auto console = window.ConsoleObject();
+        ASSERT_EQ(console->Windows().size(), 1u);
+        w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+        ASSERT_NE(nav, nullptr);
+        auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+        auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
+        w::IControl* handle = nav->Control("sbImg");
+        ASSERT_TRUE(tree && list && handle);
+
+        // The splitter: the handle shows the sizing arrow; a drag moves the boundary to where the
+        // pointer was let go, and no nearer to an edge than 1680 twips.
+        QWidget* handleWidget = wq::WidgetOf(*handle);
+        ASSERT_TRUE(handleWidget->isVisible());
+        EXPECT_EQ(handleWidget->cursor().shape(), Qt::SizeHorCursor);
+        const double W = nav->Width();
+        ASSERT_GT(W, 3360 + 1500) << "the window is too narrow for the drags below";
+        struct Drag {
+            const char* what;
+            int dx;          // pixels
+            double expected;  // the tree's width afterwards; < 0: where the pointer was let go
+        };
+        const Drag drags[] = {{"to the right", 40, -1}, {"far left", -4000, 1680}, {"far right", 4000, W - 1680}};
+        for (const Drag& d : drags) {
+            SCOPED_TRACE(d.what);
+            const double from = handle->Left();
+            DragBy(wq::WidgetOf(*handle), d.dx);
+            QApplication::processEvents();
+            const double want = d.expected >= 0 ? d.expected : from + wq::PixelsToTwips(1 + d.dx);
+            EXPECT_DOUBLE_EQ(tree->Width(), want);
+            EXPECT_DOUBLE_EQ(handle->Left(), want);
+            EXPECT_DOUBLE_EQ(list->Left(), want + nav->Control("sbPic")->Width());
+            EXPECT_FALSE(nav->Control("sbPic")->Visible());
+        }
+
+        // A context-menu entry: the list of a scheme type's schemes, a scheme chosen, right click.
+        w::TreeNode folder = user::RevealPath(*tree, "Z/5合并报表\\系统管理\\合并方案\\股份公司合并");
+        ASSERT_TRUE(folder);
+        user::ClickNode(*tree, folder);
+        w::ListItem scheme;
+        for (std::size_t i = 0; i < list->Count(); ++i)
+            if (list->ItemAt(i).Text() == "集团合并") scheme = list->ItemAt(i);
+        ASSERT_TRUE(scheme) << "the scheme type lists no 集团合并";
+        user::ClickItem(*list, scheme);
+        QApplication::processEvents();
+        std::string shownCaption;
+        std::vector<std::string> shownRows;
+        toolkit->WhenModal(platform::controls::kUniteFrameForm, [&](w::IForm& f) {
+            shownCaption = f.Caption();
+            auto& rows = dynamic_cast<w::IListView&>(*f.Control("lvRows"));
+            for (std::size_t i = 0; i < rows.Count(); ++i) shownRows.push_back(rows.ItemAt(i).Text());
+            f.Hide();
+        });
+        QAbstractItemView* view = nullptr;
+        for (auto* v : wq::WidgetOf(*list)->findChildren<QAbstractItemView*>())
+            if (v->isVisible() && !qobject_cast<QHeaderView*>(v)) view = v;
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        view->doItemsLayout();
+        QPoint onScheme;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (view->model()->index(r, 0).data().toString() == QStringLiteral("集团合并"))
+                onScheme = view->visualRect(view->model()->index(r, 0)).center();
+        ASSERT_FALSE(onScheme.isNull());
+        auto choice = ChooseInNextMenu(QStringLiteral("合并结构"));
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onScheme);
+        QApplication::processEvents();
+        EXPECT_TRUE(choice->chosen) << choice->entries.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(choice->entries.contains(QStringLiteral("历史版本")));
+        EXPECT_EQ(shownCaption, "合并结构");
+        ASSERT_FALSE(shownRows.empty());
+        EXPECT_EQ(shownRows.front(), "集团合并");
+        ASSERT_EQ(viewers->shown.size(), 1u);
+        EXPECT_EQ(viewers->shown[0].member, "ViewUniteFrame");
+
+        // Names are never edited in place: neither F2 nor a click on the selected row opens an
+        // editor in the tree or the list, and the texts stay.
+        auto* treeWidget = qobject_cast<QTreeWidget*>(wq::WidgetOf(*tree));
+        ASSERT_NE(treeWidget, nullptr);
+        ASSERT_NE(treeWidget->currentItem(), nullptr);
+        const QString nodeText = treeWidget->currentItem()->text(0);
+        treeWidget->setFocus();
+        QTest::keyClick(treeWidget, Qt::Key_F2);
+        const QRect row = treeWidget->visualItemRect(treeWidget->currentItem());
+        QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {}, row.center());
+        QApplication::processEvents();
+        EXPECT_EQ(OpenEditors(treeWidget), 0);
+        EXPECT_EQ(treeWidget->currentItem()->text(0), nodeText);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onScheme);
+        QApplication::processEvents();
+        EXPECT_EQ(OpenEditors(view), 0);
+
+        // Toolbar tools: "导航" goes to the system-management start node, "关闭" closes the window.
+        QApplication::processEvents();
+        QAction* init = ToolbarAction(window, QStringLiteral("导航"));
+        ASSERT_NE(init, nullptr);
+        QWidget* initButton = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (bar->actions().contains(init)) initButton = bar->widgetForAction(init);
+        ASSERT_NE(initButton, nullptr);
+        QTest::mouseClick(initButton, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(tree->SelectedNode());
+        EXPECT_EQ(tree->SelectedNode().Key(), "K.240");
+
+        QApplication::processEvents();
+        QAction* close = ToolbarAction(window, QStringLiteral("关闭"));
+        ASSERT_NE(close, nullptr);
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (bar->actions().contains(close)) QTest::mouseClick(bar->widgetForAction(close), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(console->Windows().empty());
+        EXPECT_TRUE(window.Workspace()->subWindowList().isEmpty());
+
+        console->CloseAll();
+        biz.reset();
+        library.Release();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+# The navigator's commands as a user gives them: toolbar tools, the context menus of the tree
+# and the list, keys and the splitter, and the viewers' dialogs that some of them open.
+
+# System management opens without a period dialog.
+open 64500102
+expect windows.length 1
+expect dialogs.length 0
+expect toolbar.0 bandMain:mnuperiod
+
+# The list's view tools.
+expand "Z/5合并报表\系统管理"
+click "Z/5合并报表\系统管理\合并方案"
+expect list.visible true
+tool mnulvbig
+expect ok false
+popup list mnulvlook mnulvbig
+expect ok true
+expect popups.0.band popListView
+expect list.view 0
+popup list mnulvlook mnulvdetail
+expect list.view 3
+
+# The schemes of a scheme type; one chosen in the list offers the scheme commands.
+click "Z/5合并报表\系统管理\合并方案\股份公司合并"
+expect current.CurPathKey 1001
+item 集团合并
+expect selected.SelectedTypeID 10002
+popup list
+expect popups.0.band popListView
+expect popups.0.entries[name=mnuhistory].caption 历史版本
+expect popups.0.entries[name=mnucheckin].caption 方案归档
+expect popups.0.entries[name=mnuUniteFrame].caption 合并结构
+
+popup list mnuhistory
+expect ok true
+expect dialogs.0 合并方案版本历史
+expect errors.length 0
+popup list mnucheckin
+expect dialogs.0 签入合并方案
+popup list mnuUniteFrame
+expect dialogs.0 合并结构
+expect dialogs.length 1
+
+# The tree's menu refreshes the branch; the list keeps its rows.
+popup tree mnutvrefresh
+expect ok true
+expect popups.0.band popTreeView
+expect list.items[text=集团合并].text 集团合并
+
+# Refresh from the toolbar.
+tool mnurefresh
+expect ok true
+expect errors.length 0
+
+# The splitter: a drag moves the boundary, but never nearer to an edge than 1680 twips.
+splitter 4500
+expect geometry.tree.width 4500
+expect geometry.splitter.left 4500
+expect geometry.list.left 4545
+splitter 100
+expect geometry.tree.width 1680
+expect geometry.list.left 1725
+
+# F1 with no control hosted opens the list's help topic.
+key F1
+expect help.length 1
+# A shortcut no console tool carries reaches the focused control untouched.
+key Ctrl+A
+expect ok true
+expect help.length 0
+expect errors.length 0
+
+# Navigation starts at the system parameters of system management.
+tool mnuinit
+expect current.CurPathKey 240
+expect hosted.progId DIVERIdazu.SystemPara
+
+# The navigator of a scheme: the period tool asks for the period and reloads.
+on-period scheme-type=股份公司合并 date=2024-09-30 ok
+open 64500101
+expect windows.length 2
+expect selector.chosen 股份公司合并.集团合并
+on-period year=2024 period=6 ok
+tool mnuperiod
+expect dialogs.length 1
+expect statusBar.3 2024年6期[月报表]
+
+# The structure of the chosen scheme from the toolbar.
+tool uniteFrame
+expect dialogs.0 合并结构
+
+# F1 on the equity relations node opens its own topic first.
+expand "Z/5合并报表\数据查询"
+click "Z/5合并报表\数据查询\股权关系查询"
+expect hosted.progId DIVERIdazu.Holden
+key F1
+expect help.0 70186
+
+# Close from the toolbar.
+tool mnuclose
+expect windows.length 1
+expect errors.length 0
