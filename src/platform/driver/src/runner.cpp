@@ -394,6 +394,11 @@ bool Runner::Popup(const Command& c, std::string& why) {
         std::shared_ptr<w::IToolbar> bar;
         for (const auto& weak : bars_)
             if (auto b = weak.lock(); b && b->Band(band->Name()) == band) bar = b;
+        // A menu shows what its band-open rules leave visible, as the Qt framework's menus do.
+        if (bar && !bar->OpenBand(band)) {
+            if (!names.empty()) *outcome = "the menu " + band->Name() + " did not open";
+            return;
+        }
         std::shared_ptr<w::IBand> current = band;
         for (const auto& name : names) {
             std::shared_ptr<w::ITool> tool;
