@@ -106,6 +106,10 @@ bool Console::CloseAll() {
     return all;
 }
 
+void Console::Retranslate() {
+    for (const auto& w : windows_) w->Frame()->Retranslate();
+}
+
 void Console::Forget(const ChildWindow& window) {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::shared_ptr<ChildWindow>& w) { return w.get() == &window; }),

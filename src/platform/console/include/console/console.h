@@ -61,6 +61,9 @@ public:
     int RefreshCount() const { return refreshes_; }
     void OnRefresh(std::function<void()> fn) { onRefresh_ = std::move(fn); }
 
+    // The console's own texts of every window follow a change of the console's language.
+    void Retranslate();
+
     // Called by a window that closed.
     void Forget(const ChildWindow& window);
 

@@ -38,5 +38,7 @@ int ShiftBitsOf(int qtModifiers);
 // What the widgets show, for tests: row texts of a list top to bottom, items of a tree.
 std::vector<std::string> ShownRowTexts(const w::IListView& list);
 std::size_t ShownNodeCount(const w::ITreeView& tree);
+// Width in pixels of a column of a list's report view; -1 for a list that is not Qt's.
+int ShownColumnWidth(const w::IListView& list, int column);
 
 }  // namespace widgets::qt
