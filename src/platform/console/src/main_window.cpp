@@ -1,8 +1,10 @@
 #include "console/main_window.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include "quenta/contracts/widgets/tree_view.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
+#include "widgets/qt/toolkit.h"
 
 namespace platform::console {
 
@@ -38,6 +41,8 @@ constexpr const char* kReady = QT_TRANSLATE_NOOP("Console", "就绪");
 MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::unique_ptr<Platform> platform,
                        Login login, QWidget* parent)
     : QMainWindow(parent), login_(std::move(login)) {
+    // The subsystem's book, for the console and for child windows without an icon of their own.
+    QApplication::setWindowIcon(widgets::qt::PictureOf("KZ5HBBB"));
     area_ = new QMdiArea(this);
     area_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(area_);
@@ -110,6 +115,7 @@ void MainWindow::Start(std::shared_ptr<quenta::contracts::IBizConsole> app) {
     console_->Platform().PublishLogin(login_);
     console_->SetApplication(std::move(app));
     console_->Status()->SetText(2, login_.user);
+    console_->Status()->SetText(5, login_.language);
     const std::string caption = console_->Platform().DatabaseCaption();
     console_->Status()->SetText(3, caption.empty() ? login_.database : caption);
     console_->OpenSystem();

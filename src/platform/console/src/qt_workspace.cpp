@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStyle>
 
 #include <functional>
 
@@ -118,7 +117,8 @@ public:
         if (sub_) sub_->setWindowTitle(Q(caption));
     }
     void SetIconShown(bool shown) override {
-        if (sub_) sub_->setWindowIcon(shown ? sub_->style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon());
+        // Without an icon of its own the window shows the console's.
+        if (sub_) sub_->setWindowIcon(shown ? widgets::qt::PictureOf("KHBFA") : QIcon());
     }
     void SetContentVisible(bool visible) override {
         if (content_) content_->setVisible(visible);

@@ -9,6 +9,7 @@
 #include "quenta/contracts/widgets/toolkit.h"
 #include "widgets/model/toolkit.h"
 
+class QIcon;
 class QWidget;
 
 namespace widgets::qt {
@@ -24,6 +25,9 @@ QWidget* WidgetOf(const w::IControl& control);
 // console's container), which forms can then be made children of.
 QWidget* WidgetForHandle(w::WindowHandle handle);
 w::WindowHandle RegisterWindow(QWidget* widget);
+
+// The toolkit's drawn picture of an image key ("KZ5HBBB" and the like), for windows' icons.
+QIcon PictureOf(const std::string& imageKey);
 
 // Twips in one pixel at the primary screen's logical DPI (15 at 96 dpi).
 double TwipsPerPixel();
