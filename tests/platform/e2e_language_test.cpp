@@ -147,5 +147,32 @@ TEST_F(EnglishNavigator, ShowsNoChineseButTheDemosOwnData) {
     EXPECT_TRUE(userDataSeen.count("中国华信控股集团有限公司"));
 }
 
+// The console's own commands of an open window follow its language at once, both ways.
+TEST(ConsoleLanguage, OwnCommandsOfAnOpenWindowFollowAtOnce) {
+    ConsoleWorld world;
+    world.WhenPeriodDialog("cmdOK");
+    world.console->OpenFunction(64500101);
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    auto captions = [&] {
+        std::vector<std::string> out;
+        for (const auto& t : world.console->Windows()[0]->Frame()->ConsoleMenu()->Bands().at(0)->Tools())
+            if (!t->IsSeparator()) out.push_back(t->Caption());
+        return out;
+    };
+    const auto chinese = captions();
+    ASSERT_FALSE(chinese.empty());
+    for (const auto& c : chinese) EXPECT_TRUE(HasCjk(c)) << c;
+
+    world.console->SetLanguage("EN");
+    const auto english = captions();
+    ASSERT_EQ(english.size(), chinese.size());
+    for (const auto& c : english) EXPECT_FALSE(HasCjk(c)) << c;
+    // Still the same commands: a click goes where it went.
+    EXPECT_TRUE(world.View().ClickTool("mnubarfolder"));
+
+    world.console->SetLanguage("CHS");
+    EXPECT_EQ(captions(), chinese);
+}
+
 }  // namespace
 }  // namespace e2e

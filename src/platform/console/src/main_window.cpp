@@ -128,12 +128,8 @@ void MainWindow::OpenFunction(int funcId) {
 }
 
 void MainWindow::SetLanguage(const std::string& code) {
-    console_->Platform().Language().Set(code);
+    console_->SetLanguage(code);
     login_.language = console_->Platform().Language().Current();
-    // The console's own texts follow at once; the library's windows take the new language for
-    // what they build from now on.
-    UseConsoleLanguage(login_.language);
-    console_->Retranslate();
     console_->Platform().PublishLogin(login_);
     console_->Status()->SetText(5, login_.language);
 }
