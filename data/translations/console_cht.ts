@@ -107,5 +107,17 @@
         <source>关闭窗口(&amp;X)</source>
         <translation>關閉視窗(&amp;X)</translation>
     </message>
+    <message>
+        <source>上下文 (Show)：</source>
+        <translation>上下文 (Show)：</translation>
+    </message>
+    <message>
+        <source>收到的调用：</source>
+        <translation>收到的呼叫：</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
 </context>
 </TS>

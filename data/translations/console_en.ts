@@ -107,5 +107,17 @@
         <source>关闭窗口(&amp;X)</source>
         <translation>&amp;Close Window</translation>
     </message>
+    <message>
+        <source>上下文 (Show)：</source>
+        <translation>Context (Show):</translation>
+    </message>
+    <message>
+        <source>收到的调用：</source>
+        <translation>Calls received:</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

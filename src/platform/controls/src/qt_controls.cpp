@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "console/console_text.h"
 #include "console/child_frame.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/qt/toolkit.h"
@@ -30,11 +31,11 @@ public:
         f.setPointSizeF(f.pointSizeF() * 1.3);
         title_->setFont(f);
         layout->addWidget(title_);
-        layout->addWidget(new QLabel(QStringLiteral("上下文 (Show)："), this));
+        layout->addWidget(new QLabel(platform::console::ConsoleText("上下文 (Show)："), this));
         context_ = new QListWidget(this);
         context_->setObjectName(QStringLiteral("context"));
         layout->addWidget(context_, 2);
-        layout->addWidget(new QLabel(QStringLiteral("收到的调用："), this));
+        layout->addWidget(new QLabel(platform::console::ConsoleText("收到的调用："), this));
         messages_ = new QListWidget(this);
         messages_->setObjectName(QStringLiteral("calls"));
         layout->addWidget(messages_, 1);
