@@ -11,12 +11,14 @@
 #include <exception>
 
 #include "console/console.h"
+#include "console/console_text.h"
 #include "console/functions.h"
 #include "console/library_link.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
 #include "controls/register.h"
+#include "language/language_service.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
 #include "runtime/error.h"
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo});
     cli.process(app);
     if (cli.isSet(lang)) qputenv("QUENTA_LANG", cli.value(lang).toUtf8());
+    platform::console::UseConsoleLanguage(platform::language::DefaultLanguage());
     const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
@@ -87,13 +90,14 @@ int main(int argc, char** argv) {
         platform::controls::RegisterQtControls(toolkit);
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
-        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
+        if (path.isEmpty())
+            return Fail(platform::console::ConsoleText("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
         biz = platform::console::LoadLibrary(library, path);
         platform::console::ConnectLibrary(toolkit);
     } catch (const runtime::Error& e) {
         return Fail(QString::fromStdString(e.Description()), unattended);
     } catch (const std::exception& e) {
-        return Fail(QStringLiteral("启动失败：") + QString::fromLocal8Bit(e.what()), unattended);
+        return Fail(platform::console::ConsoleText("启动失败：") + QString::fromLocal8Bit(e.what()), unattended);
     }
 
     platform::console::Login login;

@@ -119,5 +119,13 @@
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
+    <message>
+        <source>找不到 libQuenta.so（可执行文件所在目录或 ../lib）</source>
+        <translation>找不到 libQuenta.so（可執行檔所在目錄或 ../lib）</translation>
+    </message>
+    <message>
+        <source>启动失败：</source>
+        <translation>啟動失敗：</translation>
+    </message>
 </context>
 </TS>

@@ -119,5 +119,13 @@
         <source>关闭</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>找不到 libQuenta.so（可执行文件所在目录或 ../lib）</source>
+        <translation>libQuenta.so not found (in the executable&apos;s folder or ../lib)</translation>
+    </message>
+    <message>
+        <source>启动失败：</source>
+        <translation>Start-up failed: </translation>
+    </message>
 </context>
 </TS>
