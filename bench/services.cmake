@@ -6,3 +6,8 @@ if(TARGET platform_services)
     LIBS platform_services Qt6::Core Qt6::Sql SQLite::SQLite3)
   target_include_directories(services_bench PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/services/src)
 endif()
+# A demo database with a large generated tree, for timing the console (scripts/startup_timing.sh).
+if(TARGET platform_services)
+  add_executable(make_large_database ${CMAKE_CURRENT_LIST_DIR}/make_large_database.cpp)
+  target_link_libraries(make_large_database PRIVATE platform_services Qt6::Core)
+endif()

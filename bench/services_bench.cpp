@@ -170,6 +170,27 @@ void BM_Sqlite_StepAllRows(benchmark::State& state) {
 }
 BENCHMARK(BM_Sqlite_StepAllRows)->Unit(benchmark::kMillisecond);
 
+// New shared objects (visible in every scheme) in the 100k-record database: each one's name
+// must be free in every scope.
+void BM_AddSharedObjects(benchmark::State& state) {
+    Data();
+    static int batch = 0;
+    for (auto _ : state) {
+        std::vector<services::ObjectSpec> specs(100);
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            specs[i].parentId = 1400;
+            specs[i].scope = 0;
+            specs[i].name = "共享" + std::to_string(batch) + "-" + std::to_string(i);
+            specs[i].type = 27;
+            specs[i].icon = "BB";
+        }
+        ++batch;
+        services::Catalog(Data().db).AddObjects(specs);
+    }
+    state.counters["objects"] = benchmark::Counter(100.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AddSharedObjects)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

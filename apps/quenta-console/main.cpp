@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCommandLineParser>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,10 +12,10 @@
 #include "console/console.h"
 #include "console/console_text.h"
 #include "console/functions.h"
-#include "console/library_link.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
+#include "startup_timing.h"
 #include "controls/register.h"
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
@@ -73,7 +72,10 @@ int main(int argc, char** argv) {
     QCommandLineOption createDemo(QStringLiteral("create-demo"),
                                   QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names when "
                                                  "that file is missing or empty."));
-    cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo});
+    QCommandLineOption timing(QStringLiteral("timing"),
+                              QStringLiteral("Prints the seconds and peak memory until the navigator shows (and until "
+                                             "the first function is hosted, with --select) and quits."));
+    cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing});
     cli.process(app);
     if (cli.isSet(lang)) qputenv("QUENTA_LANG", cli.value(lang).toUtf8());
     platform::console::UseConsoleLanguage(platform::language::DefaultLanguage());
@@ -81,19 +83,20 @@ int main(int argc, char** argv) {
 
     auto toolkit = widgets::qt::CreateQtToolkit();
     std::unique_ptr<platform::console::Platform> owned;
+    const auto controlLog = std::make_shared<platform::controls::ControlLog>();
     std::shared_ptr<quenta::contracts::IBizConsole> biz;
-    QLibrary library;
+    platform::console::PluginLibrary library;
     try {
         auto config = services::DatabaseConfig::FromEnvironment();
         if (cli.isSet(createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
-        platform::controls::RegisterQtControls(toolkit);
+        platform::controls::RegisterQtControls(toolkit, controlLog);
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty())
             return Fail(platform::console::ConsoleText("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
-        biz = platform::console::LoadLibrary(library, path);
-        platform::console::ConnectLibrary(toolkit);
+        library.Load(path, toolkit);
+        biz = library.CreateApplication();
     } catch (const runtime::Error& e) {
         return Fail(QString::fromStdString(e.Description()), unattended);
     } catch (const std::exception& e) {
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     login.database = owned->Database()->Name();
     login.user = cli.value(user).toStdString();
     platform::console::MainWindow window(toolkit, std::move(owned), login);
+    if (cli.isSet(timing)) console_app::ReportStartup(window, *controlLog, cli.isSet(select));
     window.show();
     window.Start(biz);
 
@@ -134,6 +138,8 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     window.ConsoleObject()->CloseAll();
+    biz.reset();
+    library.Release();
     // The controls and wizards were registered here; the console's own registrations go with it.
     platform::wizards::UnregisterWizards();
     platform::controls::UnregisterControls();

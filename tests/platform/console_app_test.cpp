@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLibrary>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -21,7 +20,6 @@
 
 #include "console/console.h"
 #include "console/console_text.h"
-#include "console/library_link.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
@@ -63,13 +61,16 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     auto owned = std::make_unique<platform::console::Platform>(db);
     platform::controls::RegisterQtControls(toolkit, log);
 
-    QLibrary library;
     const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
     ASSERT_FALSE(path.isEmpty());
-    auto biz = platform::console::LoadLibrary(library, path);
-    ASSERT_TRUE(biz);
     quenta::ResetStateForTests();
-    platform::console::ConnectLibrary(toolkit);
+    platform::console::PluginLibrary library;
+    library.Load(path, toolkit);
+    auto biz = library.CreateApplication();
+    ASSERT_TRUE(biz);
+    // The library plugged in its own navigator when the console handed it the toolkit.
+    EXPECT_EQ(quenta::State().toolkit, toolkit);
+    EXPECT_TRUE(quenta::State().navigatorFactory);
 
     platform::console::Login login;
     login.database = db->Name();
@@ -119,6 +120,10 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
 
         EXPECT_TRUE(console->CloseAll());
         EXPECT_TRUE(window.Workspace()->subWindowList().isEmpty());
+        biz.reset();
+        library.Release();
+        EXPECT_EQ(quenta::State().toolkit, nullptr);
+        EXPECT_EQ(quenta::State().frameworkServices, nullptr);
     }
     quenta::ResetStateForTests();
     platform::controls::UnregisterControls();
@@ -134,10 +139,10 @@ protected:
         platform::controls::RegisterQtControls(toolkit, log);
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         ASSERT_FALSE(path.isEmpty());
-        auto biz = platform::console::LoadLibrary(library, path);
-        ASSERT_TRUE(biz);
         quenta::ResetStateForTests();
-        platform::console::ConnectLibrary(toolkit);
+        library.Load(path, toolkit);
+        auto biz = library.CreateApplication();
+        ASSERT_TRUE(biz);
         platform::console::Login login;
         login.database = db->Name();
         window = std::make_unique<platform::console::MainWindow>(toolkit, std::move(owned), login);
@@ -147,6 +152,7 @@ protected:
     }
     void TearDown() override {
         if (window) window->ConsoleObject()->CloseAll();
+        library.Release();
         window.reset();
         platform::console::UseConsoleLanguage("CHS");
         quenta::ResetStateForTests();
@@ -188,7 +194,7 @@ protected:
     std::shared_ptr<services::Database> db;
     std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = widgets::qt::CreateQtToolkit();
     std::shared_ptr<platform::controls::ControlLog> log = std::make_shared<platform::controls::ControlLog>();
-    QLibrary library;
+    platform::console::PluginLibrary library;
     std::unique_ptr<platform::console::MainWindow> window;
 };
 

@@ -24,3 +24,8 @@ if(TARGET quenta-console)
   add_dependencies(console_start_test quenta-console)
   target_compile_definitions(console_start_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
 endif()
+# The console reaches the library only through its exported entry points: no link to it.
+if(TARGET quenta-console)
+  add_test(NAME console_does_not_link_the_library
+           COMMAND sh -c "ldd \"$1\" | grep libQuenta && exit 1; exit 0" sh $<TARGET_FILE:quenta-console>)
+endif()

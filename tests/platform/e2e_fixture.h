@@ -13,7 +13,6 @@
 
 #include "console/console.h"
 #include "console/headless.h"
-#include "console/library_link.h"
 #include "console/login.h"
 #include "console/platform.h"
 #include "console/register.h"
@@ -62,7 +61,9 @@ public:
         platform::framework::RegisterScriptedFramework(framework);
         DllRegisterServer();
         quenta::ResetStateForTests();
-        platform::console::ConnectLibrary(toolkit);
+        const std::shared_ptr<w::IToolkit> widgets = toolkit;
+        const std::shared_ptr<w::IScreen> screen(toolkit, toolkit.get());
+        QuentaAttachHost(&widgets, &screen);
         console = std::make_shared<platform::console::Console>(toolkit, workspace, std::move(owned));
         platform::console::RegisterConsole(console);
         platform::controls::RegisterControls(controls);

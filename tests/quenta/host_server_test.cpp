@@ -6,7 +6,9 @@
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/host/application.h"
 #include "quenta/host/server.h"
+#include "quenta/module_state.h"
 #include "runtime/component_registry.h"
+#include "widgets/model/toolkit.h"
 
 namespace c = quenta::contracts;
 namespace progid = quenta::contracts::progid;
@@ -66,6 +68,29 @@ TEST_F(ServerTest, UnregisterRemovesTheClasses) {
     DllUnregisterServer();
     for (auto id : {progid::kApplication, progid::kSubAppEvent, progid::kControlAppEvent, progid::kEnums})
         EXPECT_FALSE(ComponentRegistry::Instance().IsRegistered(id)) << id;
+}
+
+TEST_F(ServerTest, HostEntryHandsOverTheToolkitAndTakesItBack) {
+    quenta::ResetStateForTests();
+    std::shared_ptr<quenta::contracts::widgets::IToolkit> toolkit = widgets::model::CreateHeadlessToolkit();
+    std::shared_ptr<quenta::contracts::widgets::IScreen> screen(toolkit, &toolkit->Screen());
+    const std::shared_ptr<quenta::contracts::widgets::IToolkit> none;
+    EXPECT_EQ(QuentaAttachHost(nullptr, &screen), static_cast<int32_t>(0x80004003u));
+    EXPECT_EQ(QuentaAttachHost(&none, &screen), static_cast<int32_t>(0x80004003u));
+    EXPECT_FALSE(quenta::State().navigatorFactory) << "a refused hand-over must change nothing";
+
+    ASSERT_EQ(QuentaAttachHost(&toolkit, &screen), 0);
+    EXPECT_EQ(quenta::State().toolkit, toolkit);
+    EXPECT_EQ(quenta::State().screen, screen);
+    ASSERT_TRUE(quenta::State().navigatorFactory);
+    EXPECT_NE(quenta::State().navigatorFactory(), nullptr) << "the navigator is made with the handed toolkit";
+
+    const long before = toolkit.use_count();
+    EXPECT_EQ(QuentaDetachHost(), 0);
+    EXPECT_EQ(quenta::State().toolkit, nullptr);
+    EXPECT_EQ(quenta::State().screen, nullptr);
+    EXPECT_LT(toolkit.use_count(), before) << "the library still holds the console's toolkit";
+    quenta::ResetStateForTests();
 }
 
 }  // namespace

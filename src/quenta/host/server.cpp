@@ -6,6 +6,8 @@
 #include "quenta/host/application.h"
 #include "quenta/host/listeners.h"
 #include "quenta/library.h"
+#include "quenta/module_state.h"
+#include "quenta/navigator/window/navigator_window_factory.h"
 #include "runtime/text.h"
 
 namespace quenta::host {
@@ -72,3 +74,30 @@ int32_t DllGetClassObject(const char* progId, runtime::ComponentRegistry::Factor
 }
 
 bool DllCanUnloadNow() { return quenta::host::LiveObject::Count() == 0; }
+
+int32_t QuentaAttachHost(const std::shared_ptr<quenta::contracts::widgets::IToolkit>* toolkit,
+                         const std::shared_ptr<quenta::contracts::widgets::IScreen>* screen) {
+    if (!toolkit || !*toolkit || !screen || !*screen) return quenta::host::kNullPointer;
+    quenta::ModuleState& state = quenta::State();
+    state.toolkit = *toolkit;
+    state.screen = *screen;
+    if (!state.navigatorFactory) quenta::navigator::RegisterNavigatorWindow();
+    return quenta::host::kServerOk;
+}
+
+int32_t QuentaDetachHost() {
+    quenta::ModuleState& state = quenta::State();
+    // The console's objects: they must not outlive the console that made them. Lookups made
+    // after this start over; the login context and the period stay the library's own.
+    state.toolkit.reset();
+    state.screen.reset();
+    state.help.reset();
+    state.diagnosticsLog.reset();
+    state.frameworkServices.reset();
+    state.commonUtilities.reset();
+    state.languageService.reset();
+    state.formResourceLoader.reset();
+    state.textLoader.reset();
+    state.textLoaderReady = false;
+    return quenta::host::kServerOk;
+}

@@ -3,6 +3,7 @@
 // component registry: the console loads the library and calls them by name.
 #include <cstdint>
 
+#include "quenta/contracts/host_link.h"
 #include "runtime/component_registry.h"
 
 namespace quenta::host {
@@ -23,4 +24,10 @@ __attribute__((visibility("default"))) int32_t DllGetClassObject(const char* pro
                                                                  runtime::ComponentRegistry::Factory* factory);
 // True when no object of the library is alive.
 __attribute__((visibility("default"))) bool DllCanUnloadNow();
+
+// The console's toolkit and screen (see quenta/contracts/host_link.h).
+__attribute__((visibility("default"))) int32_t QuentaAttachHost(
+    const std::shared_ptr<quenta::contracts::widgets::IToolkit>* toolkit,
+    const std::shared_ptr<quenta::contracts::widgets::IScreen>* screen);
+__attribute__((visibility("default"))) int32_t QuentaDetachHost();
 }

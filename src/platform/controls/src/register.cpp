@@ -29,19 +29,24 @@ constexpr std::string_view kHosted[] = {
 
 constexpr std::string_view kConsole[] = {progid::kReportMaintain, progid::kCombinedRpt};
 
+void Note(ControlLog& log, const std::shared_ptr<Record>& control) {
+    log.created.push_back(control);
+    if (log.onCreated) log.onCreated(control);
+}
+
 template <class Make>
 void RegisterAll(const std::shared_ptr<ControlLog>& log, Make make) {
     auto& registry = runtime::ComponentRegistry::Instance();
     for (std::string_view id : kHosted)
         registry.Register(id, [log, make, id]() -> runtime::ObjectRef {
             std::shared_ptr<FunctionControl> control = make.hosted(std::string(id));
-            if (log) log->created.push_back(control);
+            if (log) Note(*log, control);
             return std::static_pointer_cast<c::IReportView>(control);
         });
     for (std::string_view id : kConsole)
         registry.Register(id, [log, make, id]() -> runtime::ObjectRef {
             std::shared_ptr<ConsoleControl> control = make.console(std::string(id));
-            if (log) log->created.push_back(control);
+            if (log) Note(*log, control);
             return std::static_pointer_cast<c::IReportMaintainControl>(control);
         });
 }

@@ -48,6 +48,10 @@ const std::vector<Migration>& Migrations() {
             "CREATE INDEX ix_tree_pathid ON tree_nodes (fpathid)",
             "CREATE INDEX ix_schemes_type ON schemes (ftypeid, fparentid)",
         },
+        // 3: a path taken in any scope (new shared objects); without it each check read the table
+        {
+            "CREATE INDEX ix_tree_key ON tree_nodes (fpathkey)",
+        },
     };
     return all;
 }

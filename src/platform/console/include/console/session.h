@@ -1,6 +1,7 @@
 #pragma once
-// Start-up of the Qt console: the library loaded as a plug-in (QLibrary, its DllRegisterServer,
-// then "Quenta.Application" from the registry).
+// Start-up of the console: the library loaded as a plug-in at run time (no link to it), its
+// classes registered through DllRegisterServer, the console's toolkit and screen handed over
+// through its host entry point, and "Quenta.Application" created from the registry.
 #include <QString>
 
 #include <memory>
@@ -10,13 +11,38 @@ class QLibrary;
 namespace quenta::contracts {
 class IBizConsole;
 }
+namespace widgets::model {
+class HeadlessToolkit;
+}
 
 namespace platform::console {
 
 // The library file in the executable's folder or in ../lib beside it; empty when neither has it.
 QString FindLibrary(const QString& executableDir);
-// Loads the library, registers its classes and creates its Application. Raises runtime::Error
-// naming the file when any step fails.
-std::shared_ptr<quenta::contracts::IBizConsole> LoadLibrary(QLibrary& library, const QString& path);
+
+class PluginLibrary {
+public:
+    PluginLibrary();
+    // Releases the host and the registrations; the file itself stays mapped until the process
+    // ends, as objects of it may still be referenced from the console's statics.
+    ~PluginLibrary();
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+    // Loads the file, registers its classes and hands it the toolkit (also its screen). Raises
+    // runtime::Error naming the file when any step fails.
+    void Load(const QString& path, const std::shared_ptr<widgets::model::HeadlessToolkit>& toolkit);
+    // A new "Quenta.Application" from the registry.
+    std::shared_ptr<quenta::contracts::IBizConsole> CreateApplication() const;
+    // Takes the toolkit and the console's objects back from the library; done by the destructor
+    // too. Call it before the console's objects go.
+    void Release();
+
+    bool Loaded() const { return attached_; }
+
+private:
+    std::unique_ptr<QLibrary> library_;
+    bool attached_ = false;
+};
 
 }  // namespace platform::console

@@ -2,6 +2,7 @@
 // Registers a stand-in under every programmatic id of a control the library hosts or has the
 // console load. Headless stand-ins only record; the Qt ones also show a panel with their id,
 // the context they received and the messages they got.
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -18,6 +19,8 @@ class Record;
 // Every control made through the registry, in order of creation (for tests).
 struct ControlLog {
     std::vector<std::shared_ptr<Record>> created;
+    // Called after each control is added to `created`.
+    std::function<void(const std::shared_ptr<Record>&)> onCreated;
     // The latest control of that id (case ignored), or null.
     std::shared_ptr<Record> Latest(std::string_view progId) const;
 };
