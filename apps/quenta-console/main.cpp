@@ -17,6 +17,7 @@
 #include "console/session.h"
 #include "startup_timing.h"
 #include "controls/register.h"
+#include "driver/driver.h"
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
@@ -45,6 +46,8 @@ bool WithoutDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --script FILE and --self-test run headless, before any display is asked for.
+    if (driver::Wanted(argc, argv)) return driver::Run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenta"));
     QApplication::setApplicationName(QStringLiteral("quenta-console"));

@@ -127,5 +127,13 @@
         <source>启动失败：</source>
         <translation>啟動失敗：</translation>
     </message>
+    <message>
+        <source>值（对象编号、RefreshTemplate、报表名）</source>
+        <translation>值（物件編號、RefreshTemplate、報表名）</translation>
+    </message>
+    <message>
+        <source>错误：</source>
+        <translation>錯誤：</translation>
+    </message>
 </context>
 </TS>

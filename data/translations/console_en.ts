@@ -127,5 +127,13 @@
         <source>启动失败：</source>
         <translation>Start-up failed: </translation>
     </message>
+    <message>
+        <source>值（对象编号、RefreshTemplate、报表名）</source>
+        <translation>Value (object number, RefreshTemplate, report name)</translation>
+    </message>
+    <message>
+        <source>错误：</source>
+        <translation>Error: </translation>
+    </message>
 </context>
 </TS>

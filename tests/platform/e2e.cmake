@@ -9,6 +9,7 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
       ${CMAKE_CURRENT_LIST_DIR}/e2e_navigator_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_period_cancel_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_rights_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/e2e_hosted_handle_test.cpp
     LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Core Qt6::Sql)
   quenta_add_test(console_app_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_app_test.cpp

@@ -293,6 +293,50 @@ TEST_F(HeadlessToolkitTest, PathLookupReadsShownTextsAndRevealExpandsLazyLevels)
     EXPECT_FALSE(user::RevealPath(tree, "系统\\方案\\缺"));
 }
 
+TEST_F(HeadlessToolkitTest, ArrowKeysMoveTheTreeSelectionOverShownRowsWithoutNodeClick) {
+    auto& tree = form->AddTreeView("TV");
+    tree.Add("", "K.1", "a");
+    tree.Add("K.1", "K.2", "a1");
+    tree.Add("K.2", "K.3", "a11");  // inside a collapsed row: never reached
+    tree.Add("", "K.4", "b");
+    tree.Node("K.1").Expand();
+    int clicks = 0;
+    tree.Events().NodeClick = [&](w::TreeNode) { ++clicks; };
+    form->Show();
+    tree.SetFocus();
+    struct Step {
+        int key;
+        const char* selected;
+    } const steps[] = {
+        {w::vk::kDown, "K.1"},  // nothing selected: the first row
+        {w::vk::kDown, "K.2"}, {w::vk::kDown, "K.4"}, {w::vk::kDown, "K.4"},  // stays on the last row
+        {w::vk::kUp, "K.2"},   {w::vk::kHome, "K.1"}, {w::vk::kUp, "K.1"},    {w::vk::kEnd, "K.4"},
+    };
+    for (const Step& st : steps) {
+        user::PressKey(*form, st.key);
+        EXPECT_EQ(tree.SelectedNode().Key(), st.selected) << st.key;
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(HeadlessToolkitTest, ModalFallbackAnswersFormsWithNothingQueuedAndObserverSeesTheHide) {
+    std::vector<std::string> asked, hidden;
+    tk->SetHideObserver([&](w::IForm& f) { hidden.push_back(f.Name() + (f.Visible() ? " shown" : " hidden")); });
+    tk->SetModalFallback([&](w::IForm& f) -> std::function<void(w::IForm&)> {
+        asked.push_back(f.Name());
+        return [](w::IForm& g) { g.Hide(); };
+    });
+    auto other = tk->CreateForm("frmOther");
+    tk->WhenModal("frmPeriod", [](w::IForm& f) { f.Hide(); });
+    form->ShowModal();  // its own queued action wins
+    other->ShowModal();
+    EXPECT_EQ(asked, (std::vector<std::string>{"frmOther"}));
+    EXPECT_EQ(hidden, (std::vector<std::string>{"frmPeriod hidden", "frmOther hidden"}));
+    // A fallback that has nothing to do leaves the form to its timers, as before.
+    tk->SetModalFallback([](w::IForm&) { return std::function<void(w::IForm&)>(); });
+    EXPECT_THROW(other->ShowModal(), runtime::Error);
+}
+
 TEST_F(HeadlessToolkitTest, LabelEditCanBeRefusedAndColumnClickGivesThePosition) {
     auto& list = form->AddListView("LV");
     list.AddColumn("FName", "名称", 2500);

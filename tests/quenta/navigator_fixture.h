@@ -271,6 +271,10 @@ public:
 class FakeFunctionControl : public contracts::IFunctionControl {
 public:
     using contracts::IFunctionControl::Show;
+    void AttachNavigator(const std::shared_ptr<contracts::INavigatorHandle>& handle) override {
+        navigator = handle;
+        showsWhenAttached = shows.size();
+    }
     bool Show(const contracts::ChildFrameRef& frame, const contracts::SystemContextRef& crWin,
               runtime::ParamDictionaryRef& context) override {
         shows.push_back({frame, crWin, context ? context->Clone() : nullptr});
@@ -297,6 +301,8 @@ public:
     std::function<void()> onShow;
     bool showResult = true, failMessages = false, cancelClose = false;
     std::shared_ptr<contracts::widgets::IToolbar> menuBar;
+    std::shared_ptr<contracts::INavigatorHandle> navigator;
+    std::size_t showsWhenAttached = 0;
 };
 
 // A world for one navigator window: the fakes of FakeWorld plus the tree-info and rate

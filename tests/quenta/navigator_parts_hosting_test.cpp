@@ -64,6 +64,50 @@ TEST_F(HostingTest, ControlIsShownAndEnlargedBeforeTheLayout) {
     EXPECT_EQ(seen.height, 1000);  // a new container has no height of its own
 }
 
+TEST_F(HostingTest, HostedControlTalksBackThroughItsHandleUntilTheWindowCloses) {
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
+    const auto first = Hosted();
+    ASSERT_TRUE(first->navigator);
+    EXPECT_EQ(first->showsWhenAttached, 0u) << "the handle must come before the first Show";
+    const auto handle = first->navigator;
+    EXPECT_TRUE(handle->Open());
+    EXPECT_EQ(handle->Fields().CurPathKey, kNodeItemA);
+    EXPECT_EQ(handle->Fields().CurPathName, Frm().CurPathName);
+    EXPECT_EQ(handle->Fields().SubAppObjectName, p::kLdgItem);
+
+    // The control asks for another function: the navigator moves there and hosts it.
+    handle->NotifyMessage("GotoFunction", {runtime::Variant(kNodeItemB)});
+    EXPECT_EQ(Frm().CurPathKey, kNodeItemB);
+    ASSERT_TRUE(Hosted());
+    EXPECT_NE(Hosted(), first);
+    EXPECT_EQ(Hosted()->navigator, handle) << "one handle per window";
+    handle->UnloadSubControl();
+    EXPECT_FALSE(Frm().SubAppObject);
+
+    // After the window closed, the kept handle answers with an error, not a crash.
+    ASSERT_TRUE(Frm().Form().Unload());
+    EXPECT_FALSE(handle->Open());
+    const std::function<void()> calls[] = {
+        [&] { handle->Fields(); },
+        [&] { handle->NotifyMessage("RefreshTreeNode", {runtime::Variant("x")}); },
+        [&] { handle->LoadSubControl(std::string(p::kLdgItem), ""); },
+        [&] { handle->UnloadSubControl(); },
+        [&] { handle->RefreshNode({runtime::Variant(5)}); },
+        [&] { handle->LoadDefineRpt(std::string(p::kLdgItem), "x", true, 0, "", "", false); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "a call through the handle of a closed window went through";
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), runtime::err::kObjectRequired);
+        }
+    }
+    nav.frm.reset();
+    EXPECT_FALSE(handle->Open());
+    EXPECT_THROW(handle->Fields(), runtime::Error);
+}
+
 TEST_F(HostingTest, LastInfoKeepsTheLastNonEmptyText) {
     ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), "first"));
     EXPECT_EQ(Hosted()->shows[0].context->Item("ErrInfo").ToString(), "first");

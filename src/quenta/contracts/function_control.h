@@ -9,6 +9,7 @@
 
 #include "quenta/contracts/child_frame.h"
 #include "quenta/contracts/consolidation.h"
+#include "quenta/contracts/navigator_handle.h"
 #include "runtime/error.h"
 #include "runtime/object.h"
 #include "runtime/param_dictionary.h"
@@ -26,6 +27,10 @@ inline constexpr int32_t kNotSupported = 438;
 // view with `using IFunctionControl::Show;`.
 class IFunctionControl : public runtime::Object {
 public:
+    // The navigator that hosts the control, handed over once after creation and before the
+    // first Show. A control that never calls back may ignore it.
+    virtual void AttachNavigator(const std::shared_ptr<INavigatorHandle>& navigator) { (void)navigator; }
+
     // Hands over the context: the console frame, the system context and a dictionary of
     // "CurPathKey", "FRptFrameworkID", "FClassID", "FCurVer", "SetToolBar", "CurCycle" and
     // optionally "ErrInfo". Called after hosting and on every re-open of the same function;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quenta/contracts/console.h"
+#include "quenta/contracts/observation.h"
 #include "quenta/host/live_objects.h"
 #include "runtime/object.h"
 
@@ -26,7 +27,7 @@ inline constexpr int32_t kReportMaintainAlt = 50506401;
 inline constexpr const char* kSubsystemCode = "cr";
 inline constexpr const char* kSubsystemTitleKey = "合并报表";
 
-class Application : public contracts::IBizConsole, private LiveObject {
+class Application : public contracts::IBizConsole, public contracts::IStandaloneStart, private LiveObject {
 public:
     // --- IBizConsole ---
     // Never raises: errors outside the routing end the call quietly.
@@ -50,7 +51,7 @@ public:
     // Shows the period text in the console's status bar (not in standalone mode).
     void ChangePeriod();
     // Standalone start without the console.
-    void DoTest();
+    void DoTest() override;
 
 private:
     void RouteFunction();

@@ -76,4 +76,9 @@ bool ControlAppEvent::AttachObject(const std::shared_ptr<contracts::IControlCont
     return true;
 }
 
+runtime::ParamDictionaryRef SubAppEvent::NavigatorFields() const {
+    auto observed = std::dynamic_pointer_cast<contracts::INavigatorObservation>(navigator_);
+    return observed ? observed->NavigatorFields() : nullptr;
+}
+
 }  // namespace quenta::host

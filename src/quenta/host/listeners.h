@@ -7,12 +7,13 @@
 
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/consolidation.h"
+#include "quenta/contracts/observation.h"
 #include "quenta/host/live_objects.h"
 #include "quenta/navigator_window.h"
 
 namespace quenta::host {
 
-class SubAppEvent : public contracts::ILoadCtrlListener, private LiveObject {
+class SubAppEvent : public contracts::ILoadCtrlListener, public contracts::INavigatorObservation, private LiveObject {
 public:
     // Keeps the console's main object; the result is an empty value.
     runtime::Variant Init(std::shared_ptr<contracts::IConsoleMain> oRODava);
@@ -22,6 +23,8 @@ public:
     bool AfterShow() override { return true; }
 
     std::shared_ptr<INavigatorWindow> Navigator() const { return navigator_; }
+    // The embedded window's fields; null before AttachObject or for a window that offers none.
+    runtime::ParamDictionaryRef NavigatorFields() const override;
 
 private:
     std::shared_ptr<contracts::IConsoleMain> host_;

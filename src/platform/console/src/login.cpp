@@ -16,8 +16,11 @@ std::string Clean(const std::string& value) {
 }  // namespace
 
 std::string LoginPropsString(const Login& login) {
-    return "Server=" + Clean(login.server) + ";Database=" + Clean(login.database) + ";User=" + Clean(login.user) +
-           ";Language=" + Clean(login.language) + ";";
+    std::string props = "Server=" + Clean(login.server) + ";Database=" + Clean(login.database) +
+                        ";User=" + Clean(login.user) + ";Language=" + Clean(login.language) + ";";
+    for (const auto& [key, value] : login.extra)
+        if (!Clean(key).empty()) props += Clean(key) + "=" + Clean(value) + ";";
+    return props;
 }
 
 }  // namespace platform::console

@@ -1,10 +1,15 @@
 #include "qt_controls.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "console/console_text.h"
 #include "console/child_frame.h"
@@ -39,6 +44,27 @@ public:
         messages_ = new QListWidget(this);
         messages_->setObjectName(QStringLiteral("calls"));
         layout->addWidget(messages_, 1);
+    }
+
+    // A row a person uses to make the control talk back to its navigator: a value and one
+    // button per notification. send(message, value) returns the error text, "" when none.
+    void AddNotifications(std::function<std::string(const std::string&, const std::string&)> send) {
+        auto* row = new QHBoxLayout;
+        auto* value = new QLineEdit(this);
+        value->setObjectName(QStringLiteral("notifyValue"));
+        value->setPlaceholderText(platform::console::ConsoleText("值（对象编号、RefreshTemplate、报表名）"));
+        row->addWidget(value, 1);
+        for (const char* message : {"GotoFunction", "RefreshTreeNode", "SetToolbar", "Close", "LoadDefineRpt"}) {
+            auto* button = new QPushButton(QString::fromLatin1(message), this);
+            button->setObjectName(QStringLiteral("notify") + QString::fromLatin1(message));
+            QObject::connect(button, &QPushButton::clicked, this, [this, send, value, message] {
+                QPointer<Panel> self(this);
+                const std::string error = send(message, value->text().trimmed().toStdString());
+                if (self && !error.empty()) self->messages_->addItem(platform::console::ConsoleText("错误：") + Q(error));
+            });
+            row->addWidget(button);
+        }
+        static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
     }
 
     void Update(const Record& r) {
@@ -81,9 +107,11 @@ protected:
             layout->setContentsMargins(0, 0, 0, 0);
         }
         parent->layout()->addWidget(panel_);
+        Decorate(*panel_);
         panel_->show();
         panel_->Update(*this);
     }
+    virtual void Decorate(Panel& panel) { (void)panel; }
 
     QPointer<Panel> panel_;
 };
@@ -98,6 +126,19 @@ public:
         : QtStandIn(std::move(progId)), toolkit_(std::move(toolkit)) {}
 
 protected:
+    void Decorate(Panel& panel) override {
+        std::weak_ptr<FunctionControl> weak = self_;
+        panel.AddNotifications([weak](const std::string& message, const std::string& value) -> std::string {
+            auto self = weak.lock();  // the call may close the window and release the control
+            if (!self) return {};
+            if (message == "LoadDefineRpt") return self->AskReportView(value.empty() ? "报表" : value);
+            std::vector<std::string> values;
+            if (!value.empty()) values.push_back(value);
+            else if (message == "RefreshTreeNode") values.push_back("All");
+            return self->Send(message, values);
+        });
+    }
+
     // Shown in the pane of the window the console's child control carries.
     void Place(const c::ChildFrameRef& frame) override {
         const console::IFrameSite* site = SiteOf(frame);
@@ -109,6 +150,9 @@ protected:
 
 private:
     std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_;
+
+public:
+    std::weak_ptr<FunctionControl> self_;
 };
 
 class QtConsoleControl : public QtStandIn<ConsoleControl> {
@@ -126,7 +170,9 @@ protected:
 
 std::shared_ptr<FunctionControl> MakeQtFunctionControl(const std::string& progId,
                                                        std::shared_ptr<widgets::model::HeadlessToolkit> toolkit) {
-    return std::make_shared<QtFunctionControl>(progId, std::move(toolkit));
+    auto control = std::make_shared<QtFunctionControl>(progId, std::move(toolkit));
+    control->self_ = control;
+    return control;
 }
 
 std::shared_ptr<ConsoleControl> MakeQtConsoleControl(const std::string& progId) {

@@ -45,6 +45,43 @@ FunctionControl::FunctionControl(std::string progId) : Record(std::move(progId))
 
 bool FunctionControl::IsReportView() const { return runtime::text::EqualsNoCase(ProgId(), progid::kReportView); }
 
+namespace {
+
+// Runs a call through the navigator handle; a missing handle or a raised error comes back as text.
+template <class Call>
+std::string ThroughNavigator(const std::shared_ptr<c::INavigatorHandle>& navigator, Call call) {
+    if (!navigator) return "no navigator hosts this control";
+    try {
+        call(*navigator);
+    } catch (const runtime::Error& e) {
+        return e.Description();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FunctionControl::Send(const std::string& message, const std::vector<std::string>& values) {
+    std::string entry = "send(" + message;
+    runtime::VariantArray params;
+    for (const auto& v : values) {
+        entry += " " + v;
+        params.emplace_back(v);
+    }
+    Log(entry + ")");
+    // Keep the handle: the message may close the window and so release this control.
+    const auto navigator = navigator_;
+    return ThroughNavigator(navigator, [&](c::INavigatorHandle& n) { n.NotifyMessage(message, params); });
+}
+
+std::string FunctionControl::AskReportView(const std::string& reportName) {
+    Log("send(LoadDefineRpt " + reportName + ")");
+    const auto navigator = navigator_;
+    return ThroughNavigator(navigator, [&](c::INavigatorHandle& n) {
+        n.LoadDefineRpt(std::string(progid::kReportView), reportName, true, 0, reportName, {}, false);
+    });
+}
+
 bool FunctionControl::Show(const c::ChildFrameRef& frame, const c::SystemContextRef& crWin,
                            runtime::ParamDictionaryRef& context) {
     AddShow(frame, crWin, &context);

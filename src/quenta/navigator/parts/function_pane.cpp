@@ -28,6 +28,7 @@ w::IControl* FunctionPane::HostedContainer() const { return form_.Control(kHoste
 HostedControlRef FunctionPane::CreateHostedControl(const std::string& progId) {
     auto hosted = std::make_shared<HostedControl>();
     hosted->Object = runtime::CreateObject<contracts::IFunctionControl>(progId);
+    if (handle_ && hosted->Object) hosted->Object->AttachNavigator(handle_);
     w::IHostControl& container = form_.AddHost(kHostedControlName);
     container.SetVisible(false);
     return hosted;

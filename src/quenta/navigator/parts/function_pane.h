@@ -7,9 +7,11 @@
 // Hosting lets pending events run, so anything may happen meanwhile, another hosting
 // included; the pane re-reads the model after each pass.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "quenta/contracts/navigator_handle.h"
 #include "quenta/contracts/widgets/form.h"
 #include "quenta/contracts/widgets/list_view.h"
 #include "quenta/contracts/widgets/tree_view.h"
@@ -60,6 +62,9 @@ public:
     // errInfo is not empty.
     runtime::ParamDictionaryRef BuildContextDictionary(const std::string& errInfo);
 
+    // Every control hosted from now on receives this handle before its first Show.
+    void SetNavigatorHandle(std::shared_ptr<contracts::INavigatorHandle> handle) { handle_ = std::move(handle); }
+
     // The form's control that carries the hosted function control; null when none.
     contracts::widgets::IControl* HostedContainer() const;
     // Makes the hosted control's container visible; nothing without one.
@@ -94,6 +99,7 @@ private:
     IFrame& frame_;
     ISchemeChoice& selector_;
     IListPane& listPane_;
+    std::shared_ptr<contracts::INavigatorHandle> handle_;
 };
 
 }  // namespace quenta::navigator

@@ -1,4 +1,5 @@
 #include "quenta/navigator/window/frm_crsub.h"
+#include "quenta/navigator/window/navigator_handle.h"
 
 #include "quenta/navigator/parts/common.h"
 #include "quenta/navigator/parts/toolbar_model.h"
@@ -10,6 +11,7 @@ namespace quenta::navigator {
 std::shared_ptr<FrmCRSub> FrmCRSub::Create(std::shared_ptr<w::IToolkit> toolkit) {
     std::shared_ptr<FrmCRSub> frm(new FrmCRSub(std::move(toolkit)));
     frm->WireEvents();
+    frm->pane_.SetNavigatorHandle(std::make_shared<NavigatorHandle>(frm));
     return frm;
 }
 

@@ -3,13 +3,14 @@
 // start shows is made through ModuleState::navigatorFactory.
 #include <memory>
 
+#include "quenta/contracts/observation.h"
 #include "quenta/navigator_window.h"
 #include "quenta/navigator/window/frm_crsub.h"
 
 namespace quenta::navigator {
 
 // The console entry's view of one navigator window.
-class CRSubWindow : public quenta::INavigatorWindow {
+class CRSubWindow : public quenta::INavigatorWindow, public contracts::INavigatorObservation {
 public:
     explicit CRSubWindow(std::shared_ptr<FrmCRSub> window) : window_(std::move(window)) {}
 
@@ -20,6 +21,8 @@ public:
     void Show() override { window_->Form().Show(); }
     void ShowModal() override { window_->Form().ShowModal(); }
     void Unload() override { window_->Form().Unload(); }
+
+    runtime::ParamDictionaryRef NavigatorFields() const override;
 
     const std::shared_ptr<FrmCRSub>& Window() const { return window_; }
 

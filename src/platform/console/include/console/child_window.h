@@ -31,6 +31,7 @@ public:
     const std::shared_ptr<quenta::contracts::IControlContainer>& Container() const { return container_; }
     void SetContainer(std::shared_ptr<quenta::contracts::IControlContainer> c) { container_ = std::move(c); }
     void SetListener(std::shared_ptr<quenta::contracts::ILoadCtrlListener> l) { listener_ = std::move(l); }
+    const std::shared_ptr<quenta::contracts::ILoadCtrlListener>& Listener() const { return listener_; }
 
     w::WindowHandle ContainerHandle() const { return view_ ? view_->ContainerHandle() : 0; }
     w::WindowHandle CarriedHandle() const { return carried_; }

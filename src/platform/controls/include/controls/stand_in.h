@@ -75,12 +75,22 @@ public:
 
     bool IsReportView() const;
 
+    void AttachNavigator(const std::shared_ptr<c::INavigatorHandle>& navigator) override { navigator_ = navigator; }
+    // The navigator that hosts this control; null before it was hosted.
+    const std::shared_ptr<c::INavigatorHandle>& Navigator() const { return navigator_; }
+    // What a person trying the stand-in does: sends a notification to the navigator (values are
+    // texts), or asks it for the report view. Returns the error the navigator raised, "" when
+    // none; the call goes into the journal as "send(GotoFunction 45)".
+    std::string Send(const std::string& message, const std::vector<std::string>& values);
+    std::string AskReportView(const std::string& reportName);
+
 protected:
     // A view places itself where the frame shows the control.
     virtual void Place(const c::ChildFrameRef& frame) { (void)frame; }
 
 private:
     std::shared_ptr<c::widgets::IToolbar> bar_;
+    std::shared_ptr<c::INavigatorHandle> navigator_;
 };
 
 // Loaded by the console into a child window of its own: report maintenance (which takes the

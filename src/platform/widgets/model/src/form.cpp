@@ -139,7 +139,7 @@ void FormImpl::RunModalLoop() {
         toolkit_.DoEvents();
         if (!visible_ || !loaded_) break;
         std::function<void(w::IForm&)> action;
-        if (toolkit_.TakeModalAction(name_, action)) {
+        if (toolkit_.TakeModalAction(*this, action)) {
             action(*this);
             continue;
         }
@@ -158,6 +158,7 @@ void FormImpl::RunModalLoop() {
 void FormImpl::Hide() {
     if (!visible_) return;
     visible_ = false;
+    toolkit_.FormHidden(*this);
     ViewHide();
     DropActive(true);
 }
@@ -175,6 +176,7 @@ bool FormImpl::UnloadAs(int mode) {
     if (cancel) return false;
     if (visible_) {
         visible_ = false;
+        toolkit_.FormHidden(*this);
         ViewHide();
     }
     DropActive(false);
@@ -307,6 +309,7 @@ KeyOutcome FormImpl::UserKeyDown(int keyCode, int shift) {
             }
         }
     }
+    if (active_) active_->UserKey(keyCode, shift);
     return KeyOutcome::Passed;
 }
 

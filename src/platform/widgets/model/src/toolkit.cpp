@@ -67,6 +67,13 @@ bool HeadlessToolkit::TakeModalAction(const std::string& formName, std::function
     return true;
 }
 
+bool HeadlessToolkit::TakeModalAction(w::IForm& form, std::function<void(w::IForm&)>& action) {
+    if (TakeModalAction(form.Name(), action)) return true;
+    if (!modalFallback_) return false;
+    action = modalFallback_(form);
+    return static_cast<bool>(action);
+}
+
 void HeadlessToolkit::Post(std::function<void()> fn, int atDoEvents) {
     posted_.push_back({doEventsCount_ + std::max(atDoEvents, 1), std::move(fn)});
 }

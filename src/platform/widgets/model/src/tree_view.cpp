@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -247,6 +249,31 @@ bool TreeView::UserDrag(w::TreeNode from, w::TreeNode onto, int button, int shif
     w::Rect d = NodeBounds(onto);
     w::DropInfo drop{button, shift, d.left + d.width / 2, d.top + d.height / 2};
     Fire(events_.DragDrop, start.data, drop);
+    return true;
+}
+
+bool TreeView::UserKey(int keyCode, int shift) {
+    if (shift != 0) return false;
+    if (keyCode != w::vk::kUp && keyCode != w::vk::kDown && keyCode != w::vk::kHome && keyCode != w::vk::kEnd)
+        return false;
+    std::vector<w::TreeNode> rows;  // shown rows, top to bottom
+    std::function<void(w::TreeNode)> add = [&](w::TreeNode n) {
+        for (; n; n = n.Next()) {
+            rows.push_back(n);
+            if (n.Expanded()) add(n.FirstChild());
+        }
+    };
+    add(FirstRoot());
+    if (rows.empty()) return true;
+    const w::TreeNode current = SelectedNode();
+    std::size_t at = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (current && rows[i] == current) at = i;
+    std::size_t to = 0;
+    if (keyCode == w::vk::kEnd) to = rows.size() - 1;
+    else if (keyCode == w::vk::kDown) to = at == rows.size() ? 0 : std::min(at + 1, rows.size() - 1);
+    else if (keyCode == w::vk::kUp) to = at == rows.size() || at == 0 ? 0 : at - 1;
+    SetSelectedNode(rows[to]);
     return true;
 }
 

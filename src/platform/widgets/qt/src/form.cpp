@@ -130,7 +130,7 @@ public:
     void ScheduleModalAction() {
         QTimer::singleShot(0, widget_, [this] {
             std::function<void(w::IForm&)> action;
-            if (!Toolkit().TakeModalAction(Name(), action)) return;
+            if (!Toolkit().TakeModalAction(*this, action)) return;
             action(*this);
             if (Visible() && Loaded()) ScheduleModalAction();
         });

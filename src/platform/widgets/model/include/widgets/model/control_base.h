@@ -29,6 +29,13 @@ public:
     // Label-like controls never take the focus.
     virtual bool CanFocus() const { return true; }
     virtual void AfterMove() {}
+    // A key that reached this control while it has the focus (after the form's handling);
+    // true when the control acted on it.
+    virtual bool UserKey(int keyCode, int shift) {
+        (void)keyCode;
+        (void)shift;
+        return false;
+    }
 
     FormImpl& OwnerForm() const { return form_; }
     ControlBase* ContainerBase() const { return container_; }

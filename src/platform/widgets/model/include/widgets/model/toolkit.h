@@ -58,6 +58,15 @@ public:
     // hiding or unloading the form, or leave it to later queued actions or timers.
     void WhenModal(std::string_view formName, std::function<void(w::IForm&)> action);
     std::size_t PendingModalActions(std::string_view formName) const;
+    // Asked when a modal form has nothing queued under its name: the action to run, or an
+    // empty one to leave the form to its timers. A scripted session answers every dialog so.
+    using ModalFallback = std::function<std::function<void(w::IForm&)>(w::IForm&)>;
+    void SetModalFallback(ModalFallback fallback) { modalFallback_ = std::move(fallback); }
+    // Called whenever a shown form is hidden (also by unloading), before anything else runs.
+    void SetHideObserver(std::function<void(w::IForm&)> observer) { hideObserver_ = std::move(observer); }
+    void FormHidden(w::IForm& form) {
+        if (hideObserver_) hideObserver_(form);
+    }
     // Runs fn during the n-th DoEvents from now (1 = the next one). A rendering toolkit runs it
     // from its event loop instead.
     virtual void Post(std::function<void()> fn, int atDoEvents = 1);
@@ -82,6 +91,8 @@ public:
     FormImpl* ActiveFormImpl() const { return active_; }
     void SetActiveForm(FormImpl* f) { active_ = f; }
     bool TakeModalAction(const std::string& formName, std::function<void(w::IForm&)>& action);
+    // The queued action of the form's name, else the fallback's; false when neither has one.
+    bool TakeModalAction(w::IForm& form, std::function<void(w::IForm&)>& action);
 
 protected:
     // A rendering toolkit makes its own forms.
@@ -102,6 +113,8 @@ private:
     int doEventsCount_ = 0;
     std::deque<Posted> posted_;
     std::map<std::string, std::deque<std::function<void(w::IForm&)>>> modal_;  // ASCII-lower names
+    ModalFallback modalFallback_;
+    std::function<void(w::IForm&)> hideObserver_;
     std::map<w::WindowHandle, Window> windows_;
     w::WindowHandle nextHandle_ = 0x1000;
     FormImpl* active_ = nullptr;

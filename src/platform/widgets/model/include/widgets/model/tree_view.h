@@ -60,6 +60,9 @@ public:
     // button raises MouseDown at the node's row first).
     void UserClick(w::TreeNode node, int button = w::button::kLeft, int shift = 0);
     void UserSetExpanded(w::TreeNode node, bool expanded) { SetNodeExpanded(Id(node), expanded); }
+    // Up, Down, Home and End move the selection over the shown rows as a tree control does;
+    // like a program's selection, that raises no NodeClick.
+    bool UserKey(int keyCode, int shift) override;
     // BeforeLabelEdit, then the new text unless cancelled; returns whether the text changed.
     bool UserEditLabel(w::TreeNode node, std::string_view text);
     // Press on `from`, StartDrag, drop at the centre of `onto`; returns whether a drop happened.

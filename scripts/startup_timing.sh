@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Times the console from process start until the navigator shows and until the first function
+# is hosted, with its peak memory, on the demo database and on one with 100k generated tree
+# records. Each case runs RUNS times (default 5); the median is printed.
+#   bash scripts/startup_timing.sh [RUNS]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${QUENTA_BUILD_DIR:-$ROOT/build}"
+RUNS="${1:-5}"
+bash "$ROOT/scripts/setup.sh" >/dev/null
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+export QT_QPA_PLATFORM=offscreen
+EXE="$BUILD/bin/quenta-console"
+FUNCTION='Z/5合并报表\数据查询\股权关系查询'
+
+QUENTA_DB="$WORK/demo.sqlite" "$EXE" --create-demo --timing --accept-period >/dev/null 2>&1 || true
+LARGE="$BUILD/large-100k.sqlite"
+[ -f "$LARGE" ] || "$BUILD/bin/make_large_database" "$LARGE" 100000 >/dev/null
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+field() { sed -n "s/.*\"$1\":\([-0-9.]*\).*/\1/p"; }
+
+printf '%-10s %-22s %10s %12s\n' database milestone seconds 'peak MiB'
+for db in demo large; do
+  file="$WORK/demo.sqlite"
+  [ "$db" = large ] && file="$LARGE"
+  : >"$WORK/runs"
+  for _ in $(seq "$RUNS"); do
+    QUENTA_DB="$file" "$EXE" --accept-period --func 64500101 --select "$FUNCTION" --timing 2>/dev/null \
+      | grep navigatorShownSeconds >>"$WORK/runs"
+  done
+  for m in navigatorShown functionHosted; do
+    s=$(field "${m}Seconds" <"$WORK/runs" | median)
+    k=$(field "${m}PeakKiB" <"$WORK/runs" | median)
+    printf '%-10s %-22s %10s %12s\n' "$db" "$m" "$s" "$(awk -v k="$k" 'BEGIN { printf "%.1f", k / 1024 }')"
+  done
+done

@@ -1,0 +1,595 @@
+#include "runner.h"
+
+#include <cstdlib>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "framework/scripted_services.h"
+#include "language/language_service.h"
+#include "quenta/contracts/tree_services.h"
+#include "runtime/component_registry.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+#include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
+
+namespace driver {
+
+namespace user = widgets::model::user;
+namespace contracts = quenta::contracts;
+
+namespace {
+
+bool Same(std::string_view a, std::string_view b) { return runtime::text::EqualsNoCase(a, b); }
+
+std::string Trimmed(std::string_view s) { return runtime::text::Trim(std::string(s)); }
+
+std::pair<std::string, std::string> SplitPair(const std::string& arg) {
+    const std::size_t eq = arg.find('=');
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+// A value of a raw dictionary: whole numbers as numbers, anything else as text.
+runtime::Variant DictionaryValue(const std::string& text) {
+    if (!text.empty() && text.size() < 10) {
+        char* end = nullptr;
+        long n = std::strtol(text.c_str(), &end, 10);
+        if (*end == 0) return runtime::Variant(static_cast<int32_t>(n));
+    }
+    if (!text.empty() && text.size() >= 10) {
+        char* end = nullptr;
+        long long n = std::strtoll(text.c_str(), &end, 10);
+        if (*end == 0 && n >= INT32_MIN && n <= INT32_MAX) return runtime::Variant(static_cast<int32_t>(n));
+    }
+    return runtime::Variant(text);
+}
+
+// --- Fault injection ----------------------------------------------------------------------------
+
+constexpr int32_t kInjected = static_cast<int32_t>(0x80004005);  // E_FAIL
+
+struct Injection {
+    std::string progId, member;  // member empty: the next creation fails
+    bool armed = false;
+    void Raise() {
+        armed = false;
+        throw runtime::Error(kInjected, "injected failure of " + progId + (member.empty() ? "" : "." + member),
+                             progId);
+    }
+    void Check(const char* name) {
+        if (armed && Same(member, name)) Raise();
+    }
+};
+
+class FailingTreeInfo : public contracts::ITreeViewInfo {
+public:
+    FailingTreeInfo(std::shared_ptr<contracts::ITreeViewInfo> real, std::shared_ptr<Injection> fault)
+        : real_(std::move(real)), fault_(std::move(fault)) {}
+    runtime::RecordsetRef GetClassList(const std::string& props, runtime::Date reportDate) override {
+        fault_->Check("GetClassList");
+        return real_->GetClassList(props, reportDate);
+    }
+    bool GetClassRight(const std::string& props, int32_t& schemeId) override {
+        fault_->Check("GetClassRight");
+        return real_->GetClassRight(props, schemeId);
+    }
+    runtime::RecordsetRef GetTreeList(const std::string& props, runtime::ParamDictionaryRef& params) override {
+        fault_->Check("GetTreeList");
+        return real_->GetTreeList(props, params);
+    }
+    runtime::RecordsetRef GetTypeList(const std::string& props) override {
+        fault_->Check("GetTypeList");
+        return real_->GetTypeList(props);
+    }
+    runtime::ParamDictionaryRef GetDetail(const std::string& props, const std::string& criterion) override {
+        fault_->Check("GetDetail");
+        return real_->GetDetail(props, criterion);
+    }
+
+private:
+    std::shared_ptr<contracts::ITreeViewInfo> real_;
+    std::shared_ptr<Injection> fault_;
+};
+
+class FailingTreeUpdate : public contracts::ITreeViewUpdate {
+public:
+    FailingTreeUpdate(std::shared_ptr<contracts::ITreeViewUpdate> real, std::shared_ptr<Injection> fault)
+        : real_(std::move(real)), fault_(std::move(fault)) {}
+    runtime::Variant Update(const std::string& props, int32_t pathId, runtime::ParamDictionaryRef& values) override {
+        fault_->Check("Update");
+        return real_->Update(props, pathId, values);
+    }
+
+private:
+    std::shared_ptr<contracts::ITreeViewUpdate> real_;
+    std::shared_ptr<Injection> fault_;
+};
+
+// Member names each proxy offers, for the why of a member it does not have.
+bool OffersMember(const runtime::ObjectRef& obj, const std::string& member) {
+    if (std::dynamic_pointer_cast<contracts::ITreeViewInfo>(obj))
+        for (const char* m : {"GetClassList", "GetClassRight", "GetTreeList", "GetTypeList", "GetDetail"})
+            if (Same(m, member)) return true;
+    if (std::dynamic_pointer_cast<contracts::ITreeViewUpdate>(obj)) return Same("Update", member);
+    return false;
+}
+
+}  // namespace
+
+// --- The runner ---------------------------------------------------------------------------------
+
+Runner::Runner(World& world) : world_(world) {
+    world_.toolkit->SetModalFallback([this](w::IForm& form) { return ModalAction(form); });
+}
+
+Runner::~Runner() { world_.toolkit->SetModalFallback(nullptr); }
+
+std::shared_ptr<platform::console::ChildWindow> Runner::ActiveWindow() {
+    const auto& windows = world_.console->Windows();
+    std::shared_ptr<platform::console::ChildWindow> active = active_.lock();
+    if (active && active->Closed()) active = nullptr;
+    for (const auto& win : windows) {
+        auto* view = dynamic_cast<platform::console::HeadlessChildView*>(win->View());
+        const int count = view ? view->Activations() : 0;
+        auto it = activations_.find(win->Id());
+        if (it == activations_.end() || it->second != count) {
+            activations_[win->Id()] = count;
+            active = win;  // new, or activated since the last look
+        }
+    }
+    if (!active && !windows.empty()) active = windows.back();
+    active_ = active;
+    if (active)
+        if (auto* view = dynamic_cast<platform::console::HeadlessChildView*>(active->View()))
+            if (auto bar = view->Bar()) {
+                bool known = false;
+                for (const auto& b : bars_) known = known || b.lock() == bar;
+                if (!known) bars_.push_back(bar);
+            }
+    return active;
+}
+
+w::IForm* Runner::ActiveForm() {
+    auto win = ActiveWindow();
+    return win ? world_.toolkit->FormByHandle(win->CarriedHandle()) : nullptr;
+}
+
+w::ITreeView* Runner::Tree() {
+    w::IForm* f = ActiveForm();
+    return f ? dynamic_cast<w::ITreeView*>(f->Control("TV")) : nullptr;
+}
+
+w::IListView* Runner::List() {
+    w::IForm* f = ActiveForm();
+    return f ? dynamic_cast<w::IListView*>(f->Control("LV")) : nullptr;
+}
+
+w::IImageCombo* Runner::Selector() {
+    w::IForm* f = ActiveForm();
+    return f ? dynamic_cast<w::IImageCombo*>(f->Control("cboClass")) : nullptr;
+}
+
+w::TreeNode Runner::ShownNode(const std::string& path, std::string& why) {
+    w::ITreeView* tree = Tree();
+    if (!tree || !tree->Visible()) {
+        why = "no navigator tree is shown";
+        return {};
+    }
+    w::TreeNode node = user::NodeByPath(*tree, path);
+    if (!node) {
+        why = "no node " + path + " is shown";
+        return {};
+    }
+    for (w::TreeNode p = node.Parent(); p; p = p.Parent())
+        if (!p.Expanded()) {
+            why = "node " + path + " is inside the collapsed node " + p.Text();
+            return {};
+        }
+    return node;
+}
+
+bool Runner::Execute(const Command& c, std::string& why) {
+    const std::string& n = c.name;
+    const auto& a = c.args;
+    if (n == "user" || n == "login" || n == "lang") {
+        if (n == "lang") {
+            world_.console->SetLanguage(a[0]);  // its own texts follow, the library reads it anew
+            if (world_.Started()) world_.Republish();
+            return true;
+        }
+        if (world_.Started()) {
+            why = "the login is made at start-up; " + n + " must come before every other command";
+            return false;
+        }
+        if (n == "user") world_.login.user = a[0];
+        else
+            for (const auto& arg : a) world_.login.extra.push_back(SplitPair(arg));
+        return true;
+    }
+    world_.Start();
+    if (n == "open") {
+        world_.console->Status()->SetText(1, a[0]);
+        world_.console->OpenFunction(std::atoi(a[0].c_str()));
+        return true;
+    }
+    if (n == "callfunc") {
+        auto dict = runtime::ParamDictionary::Create();
+        for (const auto& arg : a) {
+            auto [k, v] = SplitPair(arg);
+            dict->Item(k, DictionaryValue(v));
+        }
+        world_.app->CallFunc(dict, world_.console);
+        return true;
+    }
+    if (n == "on-period") {
+        periodActions_.push_back(PeriodAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
+        return true;
+    }
+    if (n == "fill") {
+        fillActions_.push_back(FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
+        return true;
+    }
+    if (n == "answer") {
+        world_.framework->QueueAnswer(Same(a[0], "yes"));
+        return true;
+    }
+    if (n == "scheme") {
+        w::IImageCombo* combo = Selector();
+        if (!combo || !combo->Visible()) {
+            why = "no scheme selector is shown";
+            return false;
+        }
+        for (int i = 0; i < combo->Count(); ++i)
+            if (Trimmed(combo->ItemText(i)) == Trimmed(a[0])) {
+                user::Choose(*combo, i);
+                return true;
+            }
+        why = "the selector shows no entry " + a[0];
+        return false;
+    }
+    if (n == "click" || n == "expand" || n == "collapse" || n == "drag") return TreeCommand(c, why);
+    if (n == "select") return Select(a[0], why);
+    if (n == "item" || n == "dblclick") return Item(c, why);
+    if (n == "tool") {
+        auto win = ActiveWindow();
+        auto* view = win ? dynamic_cast<platform::console::HeadlessChildView*>(win->View()) : nullptr;
+        if (!view) {
+            why = "no window is open";
+            return false;
+        }
+        if (view->ClickTool(a[0])) return true;
+        why = "no tool " + a[0] + " is shown";
+        return false;
+    }
+    if (n == "popup") return Popup(c, why);
+    if (n == "key") {
+        w::IForm* form = ActiveForm();
+        if (!form) {
+            why = "no navigator window is open";
+            return false;
+        }
+        int code = 0, shift = 0;
+        ParseKey(a[0], code, shift);
+        user::PressKey(*form, code, shift);
+        return true;
+    }
+    if (n == "splitter") return Splitter(std::atof(a[0].c_str()), why);
+    if (n == "notify") return Notify(c, why);
+    if (n == "fail") return Fail(c, why);
+    if (n == "close") {
+        auto win = ActiveWindow();
+        if (!win) {
+            why = "no window is open";
+            return false;
+        }
+        win->Close();
+        return true;
+    }
+    return true;  // state, expect: nothing to do
+}
+
+bool Runner::TreeCommand(const Command& c, std::string& why) {
+    w::TreeNode node = ShownNode(c.args[0], why);
+    if (!node) return false;
+    w::ITreeView& tree = *Tree();
+    if (c.name == "click") user::ClickNode(tree, node);
+    else if (c.name == "expand") user::ExpandNode(tree, node);
+    else if (c.name == "collapse") user::CollapseNode(tree, node);
+    else {
+        w::TreeNode onto = ShownNode(c.args[1], why);
+        if (!onto) return false;
+        user::DragNode(tree, node, onto);
+    }
+    return true;
+}
+
+bool Runner::Select(const std::string& path, std::string& why) {
+    w::TreeNode target = ShownNode(path, why);
+    if (!target) return false;
+    w::ITreeView& tree = *Tree();
+    // The rows a person can reach with the arrow keys, top to bottom.
+    std::vector<w::NodeId> rows;
+    std::function<void(w::TreeNode)> add = [&](w::TreeNode n) {
+        for (; n; n = n.Next()) {
+            rows.push_back(n.Id());
+            if (n.Expanded()) add(n.FirstChild());
+        }
+    };
+    add(tree.FirstRoot());
+    auto index = [&](w::TreeNode n) -> long {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (n && rows[i] == n.Id()) return static_cast<long>(i);
+        return -1;
+    };
+    tree.SetFocus();
+    long at = index(tree.SelectedNode());
+    const long goal = index(target);
+    if (at < 0) {
+        // Nothing selected yet: the first key selects the top row.
+        user::PressKey(tree.Form(), w::vk::kHome);
+        at = index(tree.SelectedNode());
+        if (at < 0) {
+            why = "the tree does not move its selection with the keyboard";
+            return false;
+        }
+    }
+    for (long guard = static_cast<long>(rows.size()) + 1; at != goal && guard > 0; --guard) {
+        user::PressKey(tree.Form(), goal > at ? w::vk::kDown : w::vk::kUp);
+        const long now = index(tree.SelectedNode());
+        if (now == at) {
+            why = "the tree does not move its selection with the keyboard";
+            return false;
+        }
+        at = now;
+    }
+    return at == goal;
+}
+
+bool Runner::Item(const Command& c, std::string& why) {
+    w::IListView* list = List();
+    if (!list || !list->Visible()) {
+        why = "no list is shown";
+        return false;
+    }
+    for (std::size_t i = 0; i < list->Count(); ++i) {
+        w::ListItem item = list->ItemAt(i);
+        if (item.Text() != c.args[0]) continue;
+        if (c.name == "item") user::ClickItem(*list, item);
+        else user::DoubleClickItem(*list, item);
+        return true;
+    }
+    why = "the list shows no item " + c.args[0];
+    return false;
+}
+
+bool Runner::Popup(const Command& c, std::string& why) {
+    w::IForm* form = ActiveForm();
+    if (!form) {
+        why = "no navigator window is open";
+        return false;
+    }
+    const bool onTree = Same(c.args[0], "tree");
+    w::IControl* control = onTree ? static_cast<w::IControl*>(Tree()) : static_cast<w::IControl*>(List());
+    if (!control || !control->Visible()) {
+        why = std::string("the ") + (onTree ? "tree" : "list") + " is not shown";
+        return false;
+    }
+    // Where the user presses the right button: on the selected node or item, else the corner.
+    double x = 60, y = 60;
+    if (onTree) {
+        if (w::TreeNode sel = Tree()->SelectedNode()) {
+            w::Rect r = Tree()->NodeBounds(sel);
+            if (r.width > 0) x = r.left + r.width / 2, y = r.top + r.height / 2;
+        }
+    }
+    auto armed = std::make_shared<bool>(true);
+    std::vector<std::string> names(c.args.begin() + 1, c.args.end());
+    auto outcome = std::make_shared<std::string>();
+    world_.framework->QueuePopupAction([this, armed, names, outcome](const std::shared_ptr<w::IBand>& band) {
+        if (!*armed) return;
+        *armed = false;
+        // The bar that owns the band: one of the bars the console frame showed.
+        std::shared_ptr<w::IToolbar> bar;
+        for (const auto& weak : bars_)
+            if (auto b = weak.lock(); b && b->Band(band->Name()) == band) bar = b;
+        std::shared_ptr<w::IBand> current = band;
+        for (const auto& name : names) {
+            std::shared_ptr<w::ITool> tool;
+            for (const auto& t : current->Tools())
+                if (t->Visible() && !t->IsSeparator() && Same(t->Name(), name)) tool = t;
+            if (!tool) {
+                *outcome = "menu " + current->Name() + " shows no entry " + name;
+                return;
+            }
+            if (!tool->SubBand().empty() && bar) {
+                auto sub = bar->Band(tool->SubBand());
+                if (sub && bar->OpenBand(sub)) {
+                    current = sub;
+                    continue;
+                }
+            }
+            if (!bar) {
+                *outcome = "the menu " + band->Name() + " belongs to no toolbar the window showed";
+                return;
+            }
+            bar->ClickTool(tool);
+        }
+    });
+    user::MouseDown(*control, w::button::kRight, 0, x, y);
+    user::MouseUp(*control, w::button::kRight, 0, x, y);
+    const bool popped = !*armed;
+    *armed = false;
+    if (!outcome->empty()) {
+        why = *outcome;
+        return false;
+    }
+    if (!popped && !names.empty()) {
+        why = "no menu opened, so no entry could be clicked";
+        return false;
+    }
+    return true;
+}
+
+bool Runner::Splitter(double x, std::string& why) {
+    w::IForm* form = ActiveForm();
+    w::IControl* handle = form ? form->Control("sbImg") : nullptr;
+    if (!handle || !handle->Visible()) {
+        why = "no splitter is shown";
+        return false;
+    }
+    const double from = handle->Geometry().left;
+    user::MouseDown(*handle, w::button::kLeft, 0, 0, 0);
+    user::MouseMove(*handle, w::button::kLeft, 0, x - from, 0);
+    user::MouseUp(*handle, w::button::kLeft, 0, x - from, 0);
+    return true;
+}
+
+bool Runner::Notify(const Command&, std::string& why) {
+    w::IForm* form = ActiveForm();
+    if (!form || !form->Control("Control")) {
+        why = "no control is hosted";
+        return false;
+    }
+    why = "the hosted control was handed no handle to notify the navigator through";
+    return false;
+}
+
+bool Runner::Fail(const Command& c, std::string& why) {
+    auto& registry = runtime::ComponentRegistry::Instance();
+    const std::string progId = c.args[0];
+    const std::string member = c.args.size() > 1 ? c.args[1] : std::string();
+    auto original = registry.Lookup(progId);
+    if (!original) {
+        why = "no component " + progId + " is registered";
+        return false;
+    }
+    if (!member.empty()) {
+        runtime::ObjectRef probe;
+        try {
+            probe = original();
+        } catch (const runtime::Error&) {
+        }
+        if (!OffersMember(probe, member)) {
+            why = "member failures are offered for the tree services' members only, not " + progId + "." + member;
+            return false;
+        }
+    }
+    auto fault = std::make_shared<Injection>();
+    fault->progId = progId;
+    fault->member = member;
+    fault->armed = true;
+    registry.Register(progId, [original, fault]() -> runtime::ObjectRef {
+        if (fault->armed && fault->member.empty()) fault->Raise();
+        runtime::ObjectRef real = original();
+        if (!fault->armed) return real;
+        if (auto info = std::dynamic_pointer_cast<contracts::ITreeViewInfo>(real))
+            return std::make_shared<FailingTreeInfo>(info, fault);
+        if (auto update = std::dynamic_pointer_cast<contracts::ITreeViewUpdate>(real))
+            return std::make_shared<FailingTreeUpdate>(update, fault);
+        return real;
+    });
+    return true;
+}
+
+// --- Dialogs --------------------------------------------------------------------------------------
+
+Runner::Action Runner::ModalAction(w::IForm& form) {
+    if (openDialogs_.insert(&form).second) dialogs_.push_back(form.Caption());
+    Action action;
+    std::deque<Action>& queue = Same(form.Name(), "frmPeriod") ? periodActions_ : fillActions_;
+    if (!queue.empty()) {
+        action = std::move(queue.front());
+        queue.pop_front();
+    } else if (Same(form.Name(), "frmPeriod")) {
+        action = PeriodAction({}, "ok");  // confirmed as shown
+    } else {
+        action = FillAction({}, "cancel");  // nothing queued: the user cancels
+    }
+    return [this, action](w::IForm& f) {
+        action(f);
+        if (!f.Visible() || !f.Loaded()) openDialogs_.erase(&f);
+    };
+}
+
+namespace {
+
+void ClickButton(w::IForm& form, const char* name) {
+    if (auto* b = dynamic_cast<w::IButton*>(form.Control(name))) user::Click(*b);
+    else throw runtime::Error(5, std::string("the dialog has no button ") + name, form.Name());
+}
+
+// Replaces the box's text key by key, then leaves it.
+void Retype(w::ITextBox& box, const std::string& text) {
+    box.SetFocus();
+    box.SetSelection(0, static_cast<int>(box.Text().size()));
+    user::Type(box, text);
+    user::Leave(box);
+}
+
+void ChooseText(w::IComboBox& combo, const std::string& text) {
+    for (int i = 0; i < combo.Count(); ++i)
+        if (Trimmed(combo.ItemText(i)) == Trimmed(text)) {
+            combo.SetFocus();
+            user::Choose(combo, i);
+            user::Leave(combo);
+            return;
+        }
+    throw runtime::Error(5, "the list " + combo.Name() + " holds no entry " + text, combo.Name());
+}
+
+}  // namespace
+
+Runner::Action Runner::PeriodAction(const std::vector<std::string>& fields, const std::string& button) {
+    return [fields, button](w::IForm& f) {
+        for (const auto& field : fields) {
+            auto [key, value] = SplitPair(field);
+            key = runtime::text::ToLowerAscii(key);
+            if (key == "scheme-type" || key == "cycle") {
+                auto* combo = dynamic_cast<w::IComboBox*>(f.Control(key == "cycle" ? "cboCycle" : "cboFramework"));
+                if (combo) ChooseText(*combo, value);
+            } else if (key == "date") {
+                if (auto* picker = dynamic_cast<w::IDatePicker*>(f.Control("datRptDate"))) {
+                    int y = 0, m = 0, d = 0;
+                    std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d);
+                    picker->SetFocus();
+                    user::PickDate(*picker, runtime::Date(y, m, d));
+                    user::Leave(*picker);
+                }
+            } else if (auto* box = dynamic_cast<w::ITextBox*>(f.Control(key == "year" ? "txtYear" : "txtPeriod"))) {
+                Retype(*box, value);
+            }
+        }
+        if (button == "ok") ClickButton(f, "cmdOK");
+        else if (button == "cancel") ClickButton(f, "cmdCancel");
+        else user::PressKey(f, w::vk::kEscape);  // the hidden system-management command
+    };
+}
+
+Runner::Action Runner::FillAction(const std::vector<std::string>& fields, const std::string& button) {
+    // A record field "FName" is set by the control named after it without the "F": a text box
+    // "txtName", a check box "chkName", a list "cboName" or a date picker "datName".
+    return [fields, button](w::IForm& f) {
+        for (const auto& field : fields) {
+            auto [key, value] = SplitPair(field);
+            const std::string stem = key.size() > 1 && (key[0] == 'F' || key[0] == 'f') ? key.substr(1) : key;
+            if (auto* box = dynamic_cast<w::ITextBox*>(f.Control("txt" + stem))) {
+                Retype(*box, value);
+            } else if (auto* check = dynamic_cast<w::ICheckBox*>(f.Control("chk" + stem))) {
+                const bool want = value == "1";
+                const bool is = check->Value() == w::CheckState::Checked;
+                if (want != is) user::Click(*check);
+            } else if (auto* combo = dynamic_cast<w::IComboBox*>(f.Control("cbo" + stem))) {
+                ChooseText(*combo, value);
+            } else if (auto* picker = dynamic_cast<w::IDatePicker*>(f.Control("dat" + stem))) {
+                int y = 0, m = 0, d = 0;
+                std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d);
+                user::PickDate(*picker, runtime::Date(y, m, d));
+            }
+        }
+        if (button == "ok" && f.Control("cmdOK")) ClickButton(f, "cmdOK");
+        else if (f.Control("cmdCancel")) ClickButton(f, "cmdCancel");
+        else f.Hide();
+    };
+}
+
+}  // namespace driver

@@ -1,0 +1,81 @@
+#pragma once
+// Runs parsed script commands on a World and collects the state line after each.
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/json.h"
+#include "driver/script.h"
+#include "quenta/contracts/widgets/toolkit.h"
+#include "world.h"
+
+namespace platform::console {
+class ChildWindow;
+}
+
+namespace driver {
+
+namespace w = quenta::contracts::widgets;
+
+class Runner {
+public:
+    explicit Runner(World& world);
+    ~Runner();
+
+    // Carries out one command; false with why when the user action could not be done.
+    bool Execute(const Command& command, std::string& why);
+    // The state line after a command; what appeared since the previous line is in it.
+    json::Value State(int step, const Command& command, bool ok, const std::string& why);
+
+private:
+    struct Outcome {
+        bool ok = true;
+        std::string why;
+    };
+    using Action = std::function<void(w::IForm&)>;
+
+    // --- Finding what the user sees ---
+    std::shared_ptr<platform::console::ChildWindow> ActiveWindow();
+    w::IForm* ActiveForm();
+    w::ITreeView* Tree();
+    w::IListView* List();
+    w::IImageCombo* Selector();
+    // The node shown at that path (every ancestor expanded), or why not.
+    w::TreeNode ShownNode(const std::string& path, std::string& why);
+
+    // --- Commands ---
+    bool TreeCommand(const Command& c, std::string& why);
+    bool Item(const Command& c, std::string& why);
+    bool Select(const std::string& path, std::string& why);
+    bool Popup(const Command& c, std::string& why);
+    bool Splitter(double x, std::string& why);
+    bool Fail(const Command& c, std::string& why);
+    bool Notify(const Command& c, std::string& why);
+
+    // --- Dialogs ---
+    Action ModalAction(w::IForm& form);
+    Action PeriodAction(const std::vector<std::string>& fields, const std::string& button);
+    Action FillAction(const std::vector<std::string>& fields, const std::string& button);
+
+    // --- State ---
+    json::Value TreeState(w::ITreeView* tree);
+    json::Value ListState(w::IListView* list);
+    json::Value HostedState(const std::shared_ptr<platform::console::ChildWindow>& window, w::IForm* form);
+    json::Value Geometry(w::IForm* form);
+
+    World& world_;
+    std::weak_ptr<platform::console::ChildWindow> active_;
+    std::map<int, int> activations_;  // window id -> activations seen
+    std::deque<Action> periodActions_, fillActions_;
+    std::set<w::IForm*> openDialogs_;
+    std::vector<std::string> dialogs_;  // captions since the last line
+    std::vector<std::weak_ptr<w::IToolbar>> bars_;  // every bar seen attached, to find popup bands
+    std::size_t messagesSeen_ = 0, questionsSeen_ = 0, errorsSeen_ = 0, helpSeen_ = 0, popupsSeen_ = 0;
+};
+
+}  // namespace driver

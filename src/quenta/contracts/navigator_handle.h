@@ -1,0 +1,52 @@
+#pragma once
+// What a hosted function control may ask of the navigator window that hosts it: the members
+// the navigator publishes for its hosted controls and a read-only copy of its public fields.
+// Nothing else of the window is reachable through it.
+#include <cstdint>
+#include <string>
+
+#include "runtime/variant.h"
+
+namespace quenta::contracts {
+
+// The navigator's public fields at the moment they were read.
+struct NavigatorFields {
+    std::string SubAppObjectName;
+    std::string SystemName;
+    int32_t CurPathKey = 0;
+    std::string CurPathName;
+    int32_t CurPathTypeID = 0;
+    std::string CurPathTypeName;
+    bool CurPathReadOnly = false;
+    std::string CurPathTag;
+    int32_t SelectedKey = 0;
+    int32_t SelectedTypeID = 0;
+    std::string SelectedTypeName;
+    bool SelectedReadOnly = false;
+    bool SelectedDetail = false;
+    std::string SelectedTag;
+    int32_t ClipBoardReport = 0;
+};
+
+// Once the window is closed every member but Open raises runtime::Error (kObjectRequired)
+// saying so.
+class INavigatorHandle {
+public:
+    virtual ~INavigatorHandle() = default;
+
+    // False once the navigator window was closed.
+    virtual bool Open() const = 0;
+    virtual NavigatorFields Fields() const = 0;
+
+    virtual bool LoadSubControl(const std::string& ObjectName, const std::string& sInfo) = 0;
+    virtual void UnloadSubControl() = 0;
+    // "GotoFunction", "Close", "SetToolbar", "RefreshTreeNode" with their values.
+    virtual void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) = 0;
+    virtual bool LoadDefineRpt(const std::string& ObjectName, const std::string& Caption, bool bRefresh,
+                               int32_t SubSysID, const std::string& RptName, const std::string& SubSysName,
+                               bool NoReport) = 0;
+    // Entries are full path texts or path id numbers.
+    virtual void RefreshNode(const runtime::VariantArray& NodeList) = 0;
+};
+
+}  // namespace quenta::contracts

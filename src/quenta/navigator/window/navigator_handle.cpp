@@ -1,0 +1,61 @@
+#include "quenta/navigator/window/navigator_handle.h"
+
+#include "quenta/library.h"
+#include "quenta/navigator/window/frm_crsub.h"
+#include "runtime/error.h"
+
+namespace quenta::navigator {
+
+bool NavigatorHandle::Open() const {
+    auto window = window_.lock();
+    return window && window->Form().Loaded();
+}
+
+std::shared_ptr<FrmCRSub> NavigatorHandle::Window() const {
+    auto window = window_.lock();
+    if (!window || !window->Form().Loaded())
+        throw runtime::Error(runtime::err::kObjectRequired, "The navigator window hosting this control is closed",
+                             kLibraryName);
+    return window;
+}
+
+contracts::NavigatorFields NavigatorHandle::Fields() const {
+    auto w = Window();
+    contracts::NavigatorFields f;
+    f.SubAppObjectName = w->SubAppObjectName;
+    f.SystemName = w->SystemName;
+    f.CurPathKey = w->CurPathKey;
+    f.CurPathName = w->CurPathName;
+    f.CurPathTypeID = w->CurPathTypeID;
+    f.CurPathTypeName = w->CurPathTypeName;
+    f.CurPathReadOnly = w->CurPathReadOnly;
+    f.CurPathTag = w->CurPathTag;
+    f.SelectedKey = w->SelectedKey;
+    f.SelectedTypeID = w->SelectedTypeID;
+    f.SelectedTypeName = w->SelectedTypeName;
+    f.SelectedReadOnly = w->SelectedReadOnly;
+    f.SelectedDetail = w->SelectedDetail;
+    f.SelectedTag = w->SelectedTag;
+    f.ClipBoardReport = w->ClipBoardReport;
+    return f;
+}
+
+bool NavigatorHandle::LoadSubControl(const std::string& ObjectName, const std::string& sInfo) {
+    return Window()->LoadSubControl(ObjectName, sInfo);
+}
+
+void NavigatorHandle::UnloadSubControl() { Window()->UnloadSubControl(); }
+
+void NavigatorHandle::NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) {
+    Window()->NotifyMessage(strMsg, Params);
+}
+
+bool NavigatorHandle::LoadDefineRpt(const std::string& ObjectName, const std::string& Caption, bool bRefresh,
+                                    int32_t SubSysID, const std::string& RptName, const std::string& SubSysName,
+                                    bool NoReport) {
+    return Window()->LoadDefineRpt(ObjectName, Caption, bRefresh, SubSysID, RptName, SubSysName, NoReport);
+}
+
+void NavigatorHandle::RefreshNode(const runtime::VariantArray& NodeList) { Window()->RefreshNode(NodeList); }
+
+}  // namespace quenta::navigator
