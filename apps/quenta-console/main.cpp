@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "console/console.h"
+#include "console/console_text.h"
 #include "console/functions.h"
 #include "console/main_window.h"
 #include "console/platform.h"
@@ -18,6 +19,7 @@
 #include "controls/register.h"
 #include "controls/viewers.h"
 #include "driver/driver.h"
+#include "language/language_service.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
 #include "runtime/error.h"
@@ -65,14 +67,22 @@ int main(int argc, char** argv) {
     QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                  QStringLiteral("Quits after this many milliseconds (after the screenshot)."),
                                  QStringLiteral("ms"));
+    QCommandLineOption select(QStringLiteral("select"),
+                              QStringLiteral("Clicks the navigator's tree node of this shown path (segments joined by "
+                                             "\\) once the function is open."),
+                              QStringLiteral("path"));
+    QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Language: CHS, CHT or EN (as QUENTA_LANG)."),
+                            QStringLiteral("code"));
     QCommandLineOption createDemo(QStringLiteral("create-demo"),
                                   QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names when "
                                                  "that file is missing or empty."));
     QCommandLineOption timing(QStringLiteral("timing"),
                               QStringLiteral("Prints the seconds and peak memory until the navigator shows (and until "
                                              "the first function is hosted, with --select) and quits."));
-    cli.addOptions({func, user, accept, shot, quitAfter, createDemo, timing});
+    cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing});
     cli.process(app);
+    if (cli.isSet(lang)) qputenv("QUENTA_LANG", cli.value(lang).toUtf8());
+    platform::console::UseConsoleLanguage(platform::language::DefaultLanguage());
     const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
@@ -88,20 +98,21 @@ int main(int argc, char** argv) {
         platform::controls::RegisterViewers(toolkit, owned->Database());
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
-        if (path.isEmpty()) return Fail(QStringLiteral("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
+        if (path.isEmpty())
+            return Fail(platform::console::ConsoleText("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
         library.Load(path, toolkit);
         biz = library.CreateApplication();
     } catch (const runtime::Error& e) {
         return Fail(QString::fromStdString(e.Description()), unattended);
     } catch (const std::exception& e) {
-        return Fail(QStringLiteral("启动失败：") + QString::fromLocal8Bit(e.what()), unattended);
+        return Fail(platform::console::ConsoleText("启动失败：") + QString::fromLocal8Bit(e.what()), unattended);
     }
 
     platform::console::Login login;
     login.database = owned->Database()->Name();
     login.user = cli.value(user).toStdString();
     platform::console::MainWindow window(toolkit, std::move(owned), login);
-    if (cli.isSet(timing)) console_app::ReportStartup(window, *controlLog, false);
+    if (cli.isSet(timing)) console_app::ReportStartup(window, *controlLog, cli.isSet(select));
     window.show();
     window.Start(biz);
 
@@ -109,14 +120,23 @@ int main(int argc, char** argv) {
         toolkit->WhenModal("frmPeriod", [](quenta::contracts::widgets::IForm& f) {
             widgets::model::user::Click(*dynamic_cast<quenta::contracts::widgets::IButton*>(f.Control("cmdOK")));
         });
-    if (cli.isSet(func)) {
-        const int id = cli.value(func).toInt();
-        QTimer::singleShot(0, &window, [&window, id] { window.OpenFunction(id); });
-    }
-    if (cli.isSet(shot) || cli.isSet(quitAfter)) {
-        const int ms = cli.isSet(quitAfter) ? cli.value(quitAfter).toInt() : 1500;
-        const QString file = cli.value(shot);
-        QTimer::singleShot(ms, &app, [&window, file] {
+    // Opening a function runs to its end (the period dialog included), so the picture is taken
+    // right after it and the node selection, once the queued drawing has run.
+    const int id = cli.isSet(func) ? cli.value(func).toInt() : 0;
+    const std::string path = cli.value(select).toStdString();
+    const QString file = cli.value(shot);
+    const bool shotNow = cli.isSet(shot) && !cli.isSet(quitAfter);
+    QTimer::singleShot(0, &window, [&window, id, path, file, shotNow] {
+        if (id) window.OpenFunction(id);
+        if (!path.empty() && !window.SelectNode(path))
+            std::fprintf(stderr, "quenta-console: no tree node %s\n", path.c_str());
+        if (!shotNow) return;
+        for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+        if (!window.grab().save(file)) std::fprintf(stderr, "quenta-console: cannot write %s\n", qPrintable(file));
+        QCoreApplication::exit(0);
+    });
+    if (cli.isSet(quitAfter)) {
+        QTimer::singleShot(cli.value(quitAfter).toInt(), &app, [&window, file] {
             if (!file.isEmpty()) window.grab().save(file);
             QCoreApplication::exit(0);
         });

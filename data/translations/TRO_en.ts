@@ -535,5 +535,357 @@
         <source>没有该子系统的提示。</source>
         <translation>There are no tips for this subsystem.</translation>
     </message>
+    <message>
+        <source>系统设置与基础资料</source>
+        <translation>System settings and master data</translation>
+    </message>
+    <message>
+        <source>由集团统一下发</source>
+        <translation>Issued by the group</translation>
+    </message>
+    <message>
+        <source>基础设置</source>
+        <translation>Basic Settings</translation>
+    </message>
+    <message>
+        <source>报表项目</source>
+        <translation>Report Items</translation>
+    </message>
+    <message>
+        <source>数据类型</source>
+        <translation>Data Types</translation>
+    </message>
+    <message>
+        <source>历史汇率</source>
+        <translation>Historical Rates</translation>
+    </message>
+    <message>
+        <source>折算方案设置</source>
+        <translation>Translation Scheme Settings</translation>
+    </message>
+    <message>
+        <source>报表模板管理</source>
+        <translation>Report Template Management</translation>
+    </message>
+    <message>
+        <source>结转项目</source>
+        <translation>Carry-forward Items</translation>
+    </message>
+    <message>
+        <source>调整分录模板</source>
+        <translation>Adjusting Entry Templates</translation>
+    </message>
+    <message>
+        <source>系统参数</source>
+        <translation>System Parameters</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>Rights Management</translation>
+    </message>
+    <message>
+        <source>日报汇率录入</source>
+        <translation>Daily Rate Entry</translation>
+    </message>
+    <message>
+        <source>日报报表监控</source>
+        <translation>Daily Report Monitor</translation>
+    </message>
+    <message>
+        <source>日报处理</source>
+        <translation>Daily Reports</translation>
+    </message>
+    <message>
+        <source>日报折算</source>
+        <translation>Daily Translation</translation>
+    </message>
+    <message>
+        <source>日报核对</source>
+        <translation>Daily Reconciliation</translation>
+    </message>
+    <message>
+        <source>日报汇总</source>
+        <translation>Daily Summary</translation>
+    </message>
+    <message>
+        <source>旧版功能</source>
+        <translation>Legacy Functions</translation>
+    </message>
+    <message>
+        <source>已停用的功能入口</source>
+        <translation>Retired function entries</translation>
+    </message>
+    <message>
+        <source>方案报表</source>
+        <translation>Scheme Reports</translation>
+    </message>
+    <message>
+        <source>当前合并方案的工作区</source>
+        <translation>Workspace of the current consolidation scheme</translation>
+    </message>
+    <message>
+        <source>年度报表</source>
+        <translation>Annual Reports</translation>
+    </message>
+    <message>
+        <source>资产负债类</source>
+        <translation>Balance Sheet</translation>
+    </message>
+    <message>
+        <source>年度合并</source>
+        <translation>Annual consolidation</translation>
+    </message>
+    <message>
+        <source>季度报表</source>
+        <translation>Quarterly Reports</translation>
+    </message>
+    <message>
+        <source>利润类</source>
+        <translation>Income Statement</translation>
+    </message>
+    <message>
+        <source>个别报表</source>
+        <translation>Individual Reports</translation>
+    </message>
+    <message>
+        <source>月度报表</source>
+        <translation>Monthly Reports</translation>
+    </message>
+    <message>
+        <source>现金流量类</source>
+        <translation>Cash Flow</translation>
+    </message>
+    <message>
+        <source>数据查询</source>
+        <translation>Data Queries</translation>
+    </message>
+    <message>
+        <source>股权关系查询</source>
+        <translation>Ownership Query</translation>
+    </message>
+    <message>
+        <source>报表查询</source>
+        <translation>Report Query</translation>
+    </message>
+    <message>
+        <source>快速报表</source>
+        <translation>Quick Reports</translation>
+    </message>
+    <message>
+        <source>外币报表查询</source>
+        <translation>Foreign Currency Report Query</translation>
+    </message>
+    <message>
+        <source>系统参数快捷方式</source>
+        <translation>System Parameters Shortcut</translation>
+    </message>
+    <message>
+        <source>失效的快捷方式</source>
+        <translation>Broken Shortcut</translation>
+    </message>
+    <message>
+        <source>隐藏的检查</source>
+        <translation>Hidden Check</translation>
+    </message>
+    <message>
+        <source>报表重算（只读）</source>
+        <translation>Report Recalculation (read-only)</translation>
+    </message>
+    <message>
+        <source>内部记录</source>
+        <translation>Internal Records</translation>
+    </message>
+    <message>
+        <source>查询说明</source>
+        <translation>Query Notes</translation>
+    </message>
+    <message>
+        <source>合并准备</source>
+        <translation>Consolidation Preparation</translation>
+    </message>
+    <message>
+        <source>合并单位</source>
+        <translation>Consolidation Units</translation>
+    </message>
+    <message>
+        <source>合并范围</source>
+        <translation>Consolidation Scope</translation>
+    </message>
+    <message>
+        <source>持股关系</source>
+        <translation>Shareholdings</translation>
+    </message>
+    <message>
+        <source>股权结构</source>
+        <translation>Ownership Structure</translation>
+    </message>
+    <message>
+        <source>投资变动</source>
+        <translation>Investment Changes</translation>
+    </message>
+    <message>
+        <source>合并初始化向导</source>
+        <translation>Consolidation Setup Wizard</translation>
+    </message>
+    <message>
+        <source>外部审计关系</source>
+        <translation>External Audit Relations</translation>
+    </message>
+    <message>
+        <source>项目差异关系</source>
+        <translation>Item Difference Relations</translation>
+    </message>
+    <message>
+        <source>关系分配</source>
+        <translation>Relation Assignment</translation>
+    </message>
+    <message>
+        <source>公司差异关系分配</source>
+        <translation>Company Difference Assignment</translation>
+    </message>
+    <message>
+        <source>方案差异关系分配</source>
+        <translation>Scheme Difference Assignment</translation>
+    </message>
+    <message>
+        <source>往来关联方案</source>
+        <translation>Intercompany Matching Schemes</translation>
+    </message>
+    <message>
+        <source>全部关联方案</source>
+        <translation>All Matching Schemes</translation>
+    </message>
+    <message>
+        <source>勾稽关系检查</source>
+        <translation>Cross-check of Relations</translation>
+    </message>
+    <message>
+        <source>合并工作</source>
+        <translation>Consolidation Work</translation>
+    </message>
+    <message>
+        <source>合并工作向导</source>
+        <translation>Consolidation Work Wizard</translation>
+    </message>
+    <message>
+        <source>抵销分录</source>
+        <translation>Elimination Entries</translation>
+    </message>
+    <message>
+        <source>内部利息抵销</source>
+        <translation>Internal Interest Elimination</translation>
+    </message>
+    <message>
+        <source>抵销分录查询</source>
+        <translation>Elimination Entry Query</translation>
+    </message>
+    <message>
+        <source>抵销核对</source>
+        <translation>Elimination Reconciliation</translation>
+    </message>
+    <message>
+        <source>汇兑差额抵销</source>
+        <translation>Exchange Difference Elimination</translation>
+    </message>
+    <message>
+        <source>调整分录</source>
+        <translation>Adjusting Entries</translation>
+    </message>
+    <message>
+        <source>抵销项目数据</source>
+        <translation>Elimination Item Data</translation>
+    </message>
+    <message>
+        <source>投资抵销数据</source>
+        <translation>Investment Elimination Data</translation>
+    </message>
+    <message>
+        <source>汇总抵销</source>
+        <translation>Summary Elimination</translation>
+    </message>
+    <message>
+        <source>抵销调整分录</source>
+        <translation>Elimination Adjusting Entries</translation>
+    </message>
+    <message>
+        <source>抵销关系</source>
+        <translation>Elimination Relations</translation>
+    </message>
+    <message>
+        <source>报表数据</source>
+        <translation>Report Data</translation>
+    </message>
+    <message>
+        <source>报表列表</source>
+        <translation>Report List</translation>
+    </message>
+    <message>
+        <source>报表项目数据</source>
+        <translation>Report Item Data</translation>
+    </message>
+    <message>
+        <source>动态项目数据</source>
+        <translation>Dynamic Item Data</translation>
+    </message>
+    <message>
+        <source>报表重算</source>
+        <translation>Report Recalculation</translation>
+    </message>
+    <message>
+        <source>报表检查</source>
+        <translation>Report Check</translation>
+    </message>
+    <message>
+        <source>报表附注</source>
+        <translation>Report Notes</translation>
+    </message>
+    <message>
+        <source>报表监控</source>
+        <translation>Report Monitor</translation>
+    </message>
+    <message>
+        <source>合并任务</source>
+        <translation>Consolidation Tasks</translation>
+    </message>
+    <message>
+        <source>外币折算</source>
+        <translation>Currency Translation</translation>
+    </message>
+    <message>
+        <source>外币报表折算</source>
+        <translation>Foreign Currency Report Translation</translation>
+    </message>
+    <message>
+        <source>汇率录入</source>
+        <translation>Rate Entry</translation>
+    </message>
+    <message>
+        <source>系统文件夹</source>
+        <translation>System Folder</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>引用</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>报表</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>合并方案类型</source>
+        <translation>Consolidation Scheme Type</translation>
+    </message>
+    <message>
+        <source>合营公司</source>
+        <translation>Joint Venture</translation>
+    </message>
+    <message>
+        <source>控股公司</source>
+        <translation>Holding company</translation>
+    </message>
 </context>
 </TS>

@@ -5,18 +5,28 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
+
+#include <algorithm>
+#include <functional>
 
 #include "console/console.h"
+#include "console/console_text.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "console/session.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
+#include "display_bar.h"
+#include "language/language_service.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
 #include "quenta/contracts/widgets/tree_view.h"
@@ -117,6 +127,183 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     }
     quenta::ResetStateForTests();
     platform::controls::UnregisterControls();
+}
+
+// The Qt console with the library loaded, on a fresh demo database, in a chosen language.
+class QtConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("quenta.sqlite").toStdString()));
+        auto owned = std::make_unique<platform::console::Platform>(db);
+        owned->Language().Set("CHS");
+        platform::controls::RegisterQtControls(toolkit, log);
+        const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
+        ASSERT_FALSE(path.isEmpty());
+        quenta::ResetStateForTests();
+        library.Load(path, toolkit);
+        auto biz = library.CreateApplication();
+        ASSERT_TRUE(biz);
+        platform::console::Login login;
+        login.database = db->Name();
+        window = std::make_unique<platform::console::MainWindow>(toolkit, std::move(owned), login);
+        window->show();
+        window->Start(biz);
+        toolkit->WhenModal("frmPeriod", [](w::IForm& f) { user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK"))); });
+    }
+    void TearDown() override {
+        if (window) window->ConsoleObject()->CloseAll();
+        library.Release();
+        window.reset();
+        platform::console::UseConsoleLanguage("CHS");
+        quenta::ResetStateForTests();
+        platform::controls::UnregisterControls();
+    }
+
+    w::IForm* OpenNavigator() {
+        window->OpenFunction(64500101);
+        QApplication::processEvents();
+        auto console = window->ConsoleObject();
+        return console->Windows().empty() ? nullptr : toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+    }
+    QMdiSubWindow* Sub() const {
+        auto list = window->Workspace()->subWindowList();
+        return list.isEmpty() ? nullptr : list.front();
+    }
+    // Clicks tree nodes, depth first, until one hosts a control; that control.
+    std::shared_ptr<platform::controls::FunctionControl> HostAControl(w::IForm& nav) {
+        auto* tree = dynamic_cast<w::ITreeView*>(nav.Control("TV"));
+        std::vector<std::string> keys;
+        for (auto n = tree->FirstRoot(); n; n = n.Next()) keys.push_back(n.Key());
+        for (std::size_t i = 0; i < keys.size() && log->created.empty(); ++i) {
+            w::TreeNode node = tree->Node(keys[i]);
+            if (!node) continue;
+            user::ClickNode(*tree, node);
+            node = tree->Node(keys[i]);
+            if (node && node.HasChildren()) {
+                user::ExpandNode(*tree, node);
+                for (auto ch = tree->Node(keys[i]).FirstChild(); ch; ch = ch.Next()) keys.push_back(ch.Key());
+            }
+        }
+        QApplication::processEvents();
+        return log->created.empty() ? nullptr
+                                    : std::dynamic_pointer_cast<platform::controls::FunctionControl>(log->created.back());
+    }
+
+    QApplication& app = App();  // before the toolkit
+    QTemporaryDir dir;
+    std::shared_ptr<services::Database> db;
+    std::shared_ptr<widgets::model::HeadlessToolkit> toolkit = widgets::qt::CreateQtToolkit();
+    std::shared_ptr<platform::controls::ControlLog> log = std::make_shared<platform::controls::ControlLog>();
+    platform::console::PluginLibrary library;
+    std::unique_ptr<platform::console::MainWindow> window;
+};
+
+bool HasCjk(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+// Every title and entry of a menu bar, sub-menus included.
+QStringList MenuTexts(QMenuBar* bar) {
+    QStringList out;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            out << a->text();
+            if (a->menu()) walk(a->menu()->actions());
+        }
+    };
+    walk(bar->actions());
+    return out;
+}
+
+TEST_F(QtConsole, ChildWindowFillsTheWorkspaceWithOneRowOfTools) {
+    w::IForm* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    QMdiSubWindow* sub = Sub();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), window->Workspace()->viewport()->size());
+
+    QStringList expected;
+    for (const auto& t : platform::console::ShownToolRow(*window->ConsoleObject()->Windows().at(0)->Frame()->ShownBar()))
+        if (!t->IsSeparator()) expected << QString::fromStdString(t->Caption());
+    ASSERT_FALSE(expected.isEmpty());
+    auto bars = sub->findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1) << "one row of tools";
+    QStringList shown;
+    for (QAction* a : bars.front()->actions())
+        if (!a->isSeparator()) shown << a->text();
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.removeDuplicates(), 0);
+}
+
+TEST_F(QtConsole, LanguageMenuChangesTheMenusAtOnceAndTheLibrarysNextWindow) {
+    auto choose = [&](const QString& language) {
+        for (QAction* a : window->menuBar()->actions())
+            if (a->menu())
+                for (QAction* entry : a->menu()->actions())
+                    if (entry->text() == language) {
+                        entry->trigger();
+                        QApplication::processEvents();
+                        return true;
+                    }
+        return false;
+    };
+    const QStringList languageNames{QStringLiteral("简体中文"), QStringLiteral("繁體中文")};
+    ASSERT_TRUE(HasCjk(window->menuBar()->actions().front()->text()));
+
+    ASSERT_TRUE(choose(QStringLiteral("English")));
+    QStringList texts = MenuTexts(window->menuBar());
+    ASSERT_GT(texts.size(), 10);
+    for (const QString& t : texts) {
+        if (languageNames.contains(t)) continue;
+        EXPECT_FALSE(HasCjk(t)) << t.toStdString();
+    }
+    EXPECT_FALSE(HasCjk(window->windowTitle()));
+    EXPECT_EQ(window->PanelText(5), QStringLiteral("EN"));
+
+    // The library builds its next window in the new language, and the console's commands of
+    // that window are in it too.
+    w::IForm* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    ASSERT_TRUE(tree && tree->FirstRoot());
+    EXPECT_FALSE(HasCjk(QString::fromStdString(tree->FirstRoot().Text()))) << tree->FirstRoot().Text();
+    auto* inner = Sub() ? Sub()->findChild<QMainWindow*>() : nullptr;
+    ASSERT_NE(inner, nullptr);
+    QStringList child = MenuTexts(inner->menuBar());
+    ASSERT_FALSE(child.isEmpty());
+    for (const QString& t : child) EXPECT_FALSE(HasCjk(t)) << t.toStdString();
+
+    // Back to Chinese: the console's menus follow at once, the open window's too.
+    ASSERT_TRUE(choose(QStringLiteral("简体中文")));
+    EXPECT_EQ(window->menuBar()->actions().front()->text(), QStringLiteral("功能(&F)"));
+    EXPECT_TRUE(MenuTexts(inner->menuBar()).contains(QStringLiteral("关闭窗口(&X)")));
+}
+
+TEST_F(QtConsole, ClosingTheWindowAsksTheHostedControlWhichMayRefuse) {
+    w::IForm* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    auto control = HostAControl(*nav);
+    ASSERT_TRUE(control) << "no function node in the tree";
+    control->cancelOnQueryUnload = 1;
+    Sub()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(window->Workspace()->subWindowList().size(), 1);
+    EXPECT_TRUE(nav->Loaded());
+    const auto& m = control->Messages();
+    EXPECT_NE(std::find(m.begin(), m.end(), "QueryUnload"), m.end());
+    // The console's own close refuses too while the control does.
+    EXPECT_FALSE(window->close());
+
+    control->cancelOnQueryUnload = 0;
+    Sub()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Workspace()->subWindowList().isEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/e2e_console_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_frame_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/e2e_language_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_navigator_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_period_cancel_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_rights_test.cpp
@@ -14,6 +15,8 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
   quenta_add_test(console_app_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_app_test.cpp
     LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Widgets)
+  # The one display rule of the console's toolbars, checked against the Qt rendering.
+  target_include_directories(console_app_test PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/console/src)
   # The same window driven by real mouse events: splitter, toolbar, context menu, viewer dialog.
   if(TARGET Qt6::Test)
     quenta_add_test(console_routing_test QT

@@ -2,6 +2,7 @@
 // form id, the child frame's toolbar display, its events and its close command.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -225,3 +226,77 @@ TEST_F(ConsoleFrame, StatusBarPanelsAreOneBasedThroughTheMainService) {
 }
 
 }  // namespace
+
+// The row of tools a child window shows for a bar. Bands are written as "name:tools", tools
+// separated by blanks; "-" is a separator, "!x" a hidden tool, a name ending in "?" a popup
+// band, a leading "!" on the band a hidden band.
+struct RowCase {
+    const char* what;
+    std::vector<const char*> bands;
+    const char* row;
+};
+
+class ToolRow : public ConsoleFrame, public ::testing::WithParamInterface<RowCase> {
+protected:
+    static std::shared_ptr<w::IToolbar> BarOf(const std::vector<const char*>& bands) {
+        auto bar = widgets::toolbar::CreateToolbar();
+        for (std::string spec : bands) {
+            const auto colon = spec.find(':');
+            std::string name = spec.substr(0, colon), tools = spec.substr(colon + 1);
+            const bool hidden = name[0] == '!', popup = name.back() == '?';
+            if (hidden) name.erase(0, 1);
+            if (popup) name.pop_back();
+            auto band = bar->AddBand(name, popup ? w::BandKind::Popup : w::BandKind::Toolbar);
+            band->SetVisible(!hidden);
+            std::size_t at = 0;
+            while (at < tools.size()) {
+                std::size_t end = tools.find(' ', at);
+                if (end == std::string::npos) end = tools.size();
+                std::string tool = tools.substr(at, end - at);
+                at = end + 1;
+                if (tool.empty()) continue;
+                if (tool == "-") {
+                    band->AddSeparator();
+                } else if (tool[0] == '!') {
+                    band->AddTool(tool.substr(1))->SetVisible(false);
+                } else {
+                    band->AddTool(tool);
+                }
+            }
+        }
+        return bar;
+    }
+};
+
+TEST_P(ToolRow, OneRowWithEachCommandOnce) {
+    auto l = std::make_shared<Listener>(journal);
+    Show(std::string(progid::kChildControl), "f1", true, l);
+    l->frame->AttachBar(BarOf(GetParam().bands));
+    EXPECT_EQ(View().ShownRow(), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolRow,
+    ::testing::Values(
+        // The navigator's two toolbars right after load used to show as two identical rows.
+        RowCase{"same tools in two bands",
+                {"bandMain:p i r !u !n !e !d - c", "bandLV:p i r !u - c"},
+                "bandMain:p bandMain:i bandMain:r | bandMain:c"},
+        RowCase{"a tool only the later band shows stands after its neighbour",
+                {"bandMain:p i r !u !n !e !d - c", "bandLV:p i r u - c"},
+                "bandMain:p bandMain:i bandMain:r bandLV:u | bandMain:c"},
+        RowCase{"the first band's instance is the one shown",
+                {"bandMain:p i r !u n e d - c", "bandLV:p i r !u - c"},
+                "bandMain:p bandMain:i bandMain:r bandMain:n bandMain:e bandMain:d | bandMain:c"},
+        RowCase{"a hidden band adds nothing", {"!bandMain:p i r - c", "bandLV:p u - c"}, "bandLV:p bandLV:u | bandLV:c"},
+        RowCase{"popup bands are menus, not rows", {"pop?:x y", "bandMain:p c"}, "bandMain:p bandMain:c"},
+        RowCase{"a band of other tools joins at the end as its own group", {"one:a b", "two:x y"},
+                "one:a one:b | two:x two:y"},
+        RowCase{"separators never lead, trail or double", {"one:- a - - b -"}, "one:a | one:b"},
+        RowCase{"names compare without letter case", {"one:mnuClose", "two:MNUCLOSE x"}, "one:mnuClose two:x"},
+        RowCase{"a bar without toolbars shows no row", {"pop?:x"}, ""}),
+    [](const ::testing::TestParamInfo<RowCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });

@@ -141,5 +141,41 @@ TEST(StandInControls, EveryControlOfTheDispatchTableIsRegistered) {
     }
 }
 
+// The console gives its keys to the commands of the bar it shows; the navigator's key
+// preview finds them there, whatever control has the focus.
+struct ConsoleKeyCase {
+    const char* what;
+    int key, shift;
+    bool periodDialog, windowClosed;
+};
+
+class ConsoleKeys : public ::testing::TestWithParam<ConsoleKeyCase> {};
+
+TEST_P(ConsoleKeys, ReachTheirCommandFromTheTree) {
+    ConsoleWorld world;
+    world.WhenPeriodDialog("cmdOK");
+    world.console->OpenFunction(64500101);
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    w::IForm* nav = world.CarriedForm();
+    ASSERT_NE(nav, nullptr);
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    ASSERT_TRUE(tree && tree->FirstRoot());
+    user::ClickNode(*tree, tree->FirstRoot());
+    int dialogs = 0;
+    world.toolkit->WhenModal("frmPeriod", [&dialogs](w::IForm& f) {
+        ++dialogs;
+        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdCancel")));
+    });
+    const bool reached = user::PressKey(*nav, GetParam().key, GetParam().shift);
+    EXPECT_FALSE(reached) << "a console key is not the tree's";
+    EXPECT_EQ(dialogs, GetParam().periodDialog ? 1 : 0);
+    EXPECT_EQ(world.console->Windows().empty(), GetParam().windowClosed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConsoleKeys,
+                         ::testing::Values(ConsoleKeyCase{"CtrlP", 'P', w::shift::kCtrl, true, false},
+                                           ConsoleKeyCase{"CtrlW", 'W', w::shift::kCtrl, false, true}),
+                         [](const ::testing::TestParamInfo<ConsoleKeyCase>& info) { return info.param.what; });
+
 }  // namespace
 }  // namespace e2e

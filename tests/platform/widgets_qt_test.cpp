@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -234,6 +236,88 @@ TEST_F(QtToolkitTest, ToolbarViewFollowsTheModel) {
     unite->SetVisible(true);
     bar->Refresh();
     EXPECT_EQ(shown(), 2);
+}
+
+// A column designed narrower than its texts (a date and time, a long name) used to cut them.
+TEST_F(QtToolkitTest, ListColumnsWidenToTheirTextsButNeverBelowTheirDesign) {
+    auto& list = form->AddListView("LV");
+    list.Move(0, 0, 9000, 3000);
+    list.SetView(w::ListViewMode::Report);
+    list.AddColumn("FName", "名称", 300);
+    list.AddColumn("FDate", "修改时间", 300);
+    list.AddColumn("FRemark", "备注", 3000);
+    const std::string date = "2024-09-30 23:59:59", name = "Consolidated Statements of a long name";
+    auto item = list.Add("K.1", name);
+    item.SetSubItem(1, date);
+    item.SetSubItem(2, "x");
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(wq::WidgetOf(list)->font());
+    EXPECT_GE(wq::ShownColumnWidth(list, 0), metrics.horizontalAdvance(QString::fromStdString(name)));
+    EXPECT_GE(wq::ShownColumnWidth(list, 1), metrics.horizontalAdvance(QString::fromStdString(date)));
+    EXPECT_EQ(wq::ShownColumnWidth(list, 2), wq::TwipsToPixels(3000));
+}
+
+struct ShortcutCase {
+    int code;
+    QKeySequence keys;
+};
+
+class ShortcutKeys : public ::testing::TestWithParam<ShortcutCase> {};
+
+// The keys shown beside a command are the ones whose code the window's key preview computes.
+TEST_P(ShortcutKeys, ShowTheKeysOfTheCode) {
+    EXPECT_EQ(wq::ShortcutKeys(GetParam().code), GetParam().keys) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShortcutKeys,
+    ::testing::Values(ShortcutCase{0, QKeySequence()}, ShortcutCase{1, QKeySequence(Qt::CTRL | Qt::Key_A)},
+                      ShortcutCase{26, QKeySequence(Qt::CTRL | Qt::Key_Z)}, ShortcutCase{27, QKeySequence(Qt::Key_F1)},
+                      ShortcutCase{31, QKeySequence(Qt::Key_F5)}, ShortcutCase{36, QKeySequence(Qt::Key_F10)},
+                      ShortcutCase{37, QKeySequence(Qt::Key_F12)},
+                      ShortcutCase{39, QKeySequence(Qt::CTRL | Qt::Key_F1)},
+                      ShortcutCase{60, QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+                      ShortcutCase{63, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1)},
+                      ShortcutCase{49, QKeySequence()}, ShortcutCase{77, QKeySequence(Qt::Key_Delete)},
+                      ShortcutCase{79, QKeySequence(Qt::ALT | Qt::Key_Backspace)}, ShortcutCase{80, QKeySequence()}));
+
+TEST_F(QtToolkitTest, ToolbarShowsPicturesAndShortcutsOfItsCommands) {
+    QMainWindow window;
+    auto bar = tk->CreateToolbar();
+    auto band = bar->AddBand("bandMain", w::BandKind::Toolbar);
+    band->AddTool("mnurefresh", "刷新")->SetShortcut(31);
+    band->AddTool("someOtherTool", "Other");
+    wq::ToolbarView view(&window);
+    view.Attach(bar);
+    QCoreApplication::processEvents();
+    auto bars = window.findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    const auto actions = bars.front()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_FALSE(actions[0]->icon().isNull());
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::Key_F5));
+    // Shown only: the key reaches the command through the window's key preview.
+    EXPECT_EQ(actions[0]->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_TRUE(actions[1]->icon().isNull());
+    EXPECT_TRUE(actions[1]->shortcut().isEmpty());
+}
+
+TEST_F(QtToolkitTest, ToolbarViewWithARowShowsOneBarOfTheRowsTools) {
+    QMainWindow window;
+    auto bar = tk->CreateToolbar();
+    bar->AddBand("one", w::BandKind::Toolbar)->AddTool("a", "A");
+    auto two = bar->AddBand("two", w::BandKind::Toolbar);
+    two->AddTool("b", "B");
+    two->AddTool("c", "C");
+    // A row function that keeps the last band only.
+    wq::ToolbarView view(&window, [](const w::IToolbar& b) { return b.Bands().back()->Tools(); });
+    view.Attach(bar);
+    QCoreApplication::processEvents();
+    auto bars = window.findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    QStringList texts;
+    for (QAction* a : bars.front()->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"B", "C"}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "console/child_frame.h"
 
+#include <QtGlobal>
+
 #include "console/child_window.h"
 #include "console/console.h"
+#include "console/console_text.h"
 #include "display_bar.h"
 #include "framework/toolbar_directory.h"
 #include "runtime/error.h"
@@ -14,20 +17,52 @@ namespace text = runtime::text;
 
 namespace {
 
-// The console's own commands of a child window; the navigator handles the three view tools
-// when they reach it through ToolBarClick.
+// The console's own commands of a child window and their texts (translated when shown); the
+// navigator handles the three view tools when they reach it through ToolBarClick.
+struct OwnTool {
+    const char* name;
+    const char* caption;
+};
+constexpr OwnTool kOwnTools[] = {
+    {tool::kBarFolder, QT_TRANSLATE_NOOP("Console", "目录树(&T)")},
+    {tool::kTreeProperty, QT_TRANSLATE_NOOP("Console", "节点属性(&N)")},
+    {tool::kListProperty, QT_TRANSLATE_NOOP("Console", "列表项属性(&L)")},
+    {nullptr, nullptr},
+    {tool::kHelpContents, QT_TRANSLATE_NOOP("Console", "帮助手册(&C)")},
+    {nullptr, nullptr},
+    {tool::kClose, QT_TRANSLATE_NOOP("Console", "关闭窗口(&X)")},
+};
+
 std::shared_ptr<w::IToolbar> MakeOwnBar() {
     auto bar = widgets::toolbar::CreateToolbar();
     auto band = bar->AddBand("bandConsole", w::BandKind::Popup);
-    auto folder = band->AddTool(tool::kBarFolder, "目录树(&T)");
-    folder->SetChecked(true);  // the tree pane starts shown
-    band->AddTool(tool::kTreeProperty, "节点属性(&N)");
-    band->AddTool(tool::kListProperty, "列表项属性(&L)");
-    band->AddSeparator();
-    band->AddTool(tool::kHelpContents, "帮助手册(&C)");
-    band->AddSeparator();
-    band->AddTool(tool::kClose, "关闭窗口(&X)");
+    for (const OwnTool& t : kOwnTools) {
+        if (!t.name) {
+            band->AddSeparator();
+            continue;
+        }
+        band->AddTool(t.name, ConsoleTextUtf8(t.caption));
+    }
+    band->Tool(tool::kBarFolder)->SetChecked(true);  // the tree pane starts shown
     return bar;
+}
+
+// The keys the console offers for the commands it displays, as menu shortcut codes: Ctrl+P
+// switches the period, Ctrl+I starts the navigation, F5 refreshes, Ctrl+W closes the window.
+// A tool that carries a shortcut of its own keeps it.
+struct ConsoleKey {
+    const char* tool;
+    int code;
+};
+constexpr ConsoleKey kConsoleKeys[] = {{"mnuperiod", 16}, {"mnuinit", 9}, {"mnurefresh", 31}, {"mnuclose", 23}};
+
+void GiveShortcuts(const w::IToolbar& bar) {
+    for (const auto& band : bar.Bands())
+        for (const auto& t : band->Tools()) {
+            if (t->IsSeparator() || t->Shortcut() != 0) continue;
+            for (const ConsoleKey& k : kConsoleKeys)
+                if (text::EqualsNoCase(t->Name(), k.tool)) t->SetShortcut(k.code);
+        }
 }
 
 }  // namespace
@@ -35,6 +70,13 @@ std::shared_ptr<w::IToolbar> MakeOwnBar() {
 ChildFrame::ChildFrame(ChildWindow& window) : window_(&window), own_(MakeOwnBar()) {}
 
 ChildFrame::~ChildFrame() = default;
+
+void ChildFrame::Retranslate() {
+    auto band = own_->Band("bandConsole");
+    for (const OwnTool& t : kOwnTools)
+        if (t.name)
+            if (auto tool = band->Tool(t.name)) tool->SetCaption(ConsoleTextUtf8(t.caption));
+}
 
 void ChildFrame::ExecuteTool(const std::shared_ptr<w::ITool>& tool) {
     if (!tool) throw runtime::Error(91, "Object variable or With block variable not set (tool)", "ThisForm");
@@ -94,6 +136,9 @@ void ChildFrame::SetWindowCaption(const std::string& text) {
 
 void ChildFrame::AttachBar(const std::shared_ptr<w::IToolbar>& bar) {
     attached_ = bar;
+    // The bar becomes the console's bar of this window (ConsoleBar): its commands get the
+    // console's keys, which the carried window's key preview finds there.
+    if (bar) GiveShortcuts(*bar);
     // Popups of the bar's bands (context menus) find it through the console's directory.
     if (window_ && bar) window_->Owner().Platform().Toolbars().Track(bar);
     display_ = Display(bar);

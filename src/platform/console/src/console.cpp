@@ -1,7 +1,9 @@
 #include "console/console.h"
+#include "console/console_text.h"
 
 #include <algorithm>
 
+#include "language/language_service.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "runtime/param_dictionary.h"
@@ -104,6 +106,16 @@ bool Console::CloseAll() {
     bool all = true;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) all = (*it)->Close() && all;
     return all;
+}
+
+void Console::SetLanguage(const std::string& code) {
+    platform_->Language().Set(code);
+    UseConsoleLanguage(platform_->Language().Current());
+    Retranslate();
+}
+
+void Console::Retranslate() {
+    for (const auto& w : windows_) w->Frame()->Retranslate();
 }
 
 void Console::Forget(const ChildWindow& window) {

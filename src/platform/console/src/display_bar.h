@@ -1,15 +1,27 @@
 #pragma once
 // The attached bar as the frame's view sees it: everything is the bar's own, except that a
 // click and a band opening go to the frame (which raises ToolBarClick and MenuBandOpen)
-// instead of the bar's own events.
+// instead of the bar's own events. And the one rule by which every view of the console shows
+// a bar's toolbar bands.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "quenta/contracts/widgets/toolbar.h"
 
 namespace platform::console {
 
 namespace w = quenta::contracts::widgets;
+
+// The tools a child window shows for a bar, as one row: the visible toolbar bands merged, each
+// command once. A bar often carries the same commands in several bands (one band per state
+// of its window); a person expects one row with each command once, not two rows of the same
+// buttons. So the first band that shows a tool (by name, letter case ignored) gives the
+// instance that is shown; a tool that only a later band shows stands right after the tool it
+// follows in that band (at the row's end when none of those is shown). Separators of the
+// bands are kept between tools, never doubled, never at either end. Popup bands are menus,
+// not rows. Separators are entries of the result.
+std::vector<std::shared_ptr<w::ITool>> ShownToolRow(const w::IToolbar& bar);
 
 class DisplayBar : public w::IToolbar {
 public:

@@ -1,6 +1,9 @@
 #include "console/headless.h"
 
+#include <algorithm>
+
 #include "console/child_window.h"
+#include "display_bar.h"
 #include "runtime/text.h"
 #include "widgets/model/toolkit.h"
 
@@ -35,23 +38,48 @@ void HeadlessChildView::Destroy() {
     toolkit_.Unregister(handle_);
 }
 
-std::vector<std::string> HeadlessChildView::ShownTools() const {
+namespace {
+std::vector<std::string> RowEntries(const std::shared_ptr<w::IToolbar>& bar, bool separators) {
     std::vector<std::string> out;
-    if (!bar_) return out;
-    for (const auto& band : bar_->Bands()) {
-        if (band->Kind() != w::BandKind::Toolbar || !band->Visible()) continue;
-        for (const auto& t : band->Tools())
-            if (t->Visible() && !t->IsSeparator()) out.push_back(band->Name() + ":" + t->Name());
+    if (!bar) return out;
+    for (const auto& t : ShownToolRow(*bar)) {
+        if (t->IsSeparator()) {
+            if (separators) out.push_back("|");
+            continue;
+        }
+        for (const auto& band : bar->Bands()) {
+            const auto& tools = band->Tools();
+            if (std::find(tools.begin(), tools.end(), t) != tools.end()) {
+                out.push_back(band->Name() + ":" + t->Name());
+                break;
+            }
+        }
     }
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> HeadlessChildView::ShownTools() const { return RowEntries(bar_, false); }
+
+std::string HeadlessChildView::ShownRow() const {
+    std::string out;
+    for (const auto& e : RowEntries(bar_, true)) out += (out.empty() ? "" : " ") + e;
     return out;
 }
 
 bool HeadlessChildView::ClickTool(const std::string& name) {
-    // What a person can click: the toolbars of the attached bar, then the console's menu.
+    // What a person can click: the row of tools, then the menus of the attached bar, then the
+    // console's own menu.
+    if (bar_)
+        for (const auto& t : ShownToolRow(*bar_))
+            if (!t->IsSeparator() && text::EqualsNoCase(t->Name(), name)) {
+                bar_->ClickTool(t);
+                return true;
+            }
     for (const auto& bar : {bar_, consoleMenu_}) {
         if (!bar) continue;
         for (const auto& band : bar->Bands()) {
-            if (!band->Visible() && band->Kind() == w::BandKind::Toolbar) continue;
+            if (band->Kind() == w::BandKind::Toolbar) continue;
             if (auto t = ShownTool(*band, name)) {
                 bar->ClickTool(t);
                 return true;
@@ -63,10 +91,8 @@ bool HeadlessChildView::ClickTool(const std::string& name) {
 
 bool HeadlessChildView::OpenMenu(const std::string& toolName) {
     if (!bar_) return false;
-    for (const auto& band : bar_->Bands()) {
-        if (band->Kind() != w::BandKind::Toolbar || !band->Visible()) continue;
-        auto t = ShownTool(*band, toolName);
-        if (!t || t->SubBand().empty()) continue;
+    for (const auto& t : ShownToolRow(*bar_)) {
+        if (t->IsSeparator() || !text::EqualsNoCase(t->Name(), toolName) || t->SubBand().empty()) continue;
         auto sub = bar_->Band(t->SubBand());
         if (!sub) return false;
         return bar_->OpenBand(sub);

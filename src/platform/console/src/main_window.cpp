@@ -1,20 +1,28 @@
 #include "console/main_window.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 
 #include "console/console.h"
+#include "console/console_text.h"
 #include "console/functions.h"
 #include "console/platform.h"
 #include "console/qt_workspace.h"
 #include "console/register.h"
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
+#include "quenta/contracts/widgets/form.h"
+#include "quenta/contracts/widgets/tree_view.h"
 #include "widgets/model/toolkit.h"
+#include "widgets/model/user.h"
+#include "widgets/qt/toolkit.h"
 
 namespace platform::console {
 
@@ -24,14 +32,17 @@ struct LanguageEntry {
     const char* code;
     const char* caption;
 };
+// Each language is offered in its own words, whatever the current one.
 constexpr LanguageEntry kLanguages[] = {{"CHS", "简体中文"}, {"CHT", "繁體中文"}, {"EN", "English"}};
+constexpr const char* kReady = QT_TRANSLATE_NOOP("Console", "就绪");
 
 }  // namespace
 
 MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::unique_ptr<Platform> platform,
                        Login login, QWidget* parent)
     : QMainWindow(parent), login_(std::move(login)) {
-    setWindowTitle(QStringLiteral("Quenta ERP 控制台"));
+    // The subsystem's book, for the console and for child windows without an icon of their own.
+    QApplication::setWindowIcon(widgets::qt::PictureOf("KZ5HBBB"));
     area_ = new QMdiArea(this);
     area_->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(area_);
@@ -47,7 +58,8 @@ MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit,
         panels_.push_back(label);
     }
     console_->Status()->OnChanged([this](int index) { ShowPanel(index); });
-    console_->Status()->SetText(1, "就绪");
+    UseConsoleLanguage(console_->Platform().Language().Current());
+    console_->Status()->SetText(1, ConsoleTextUtf8(kReady));
     BuildMenus();
     resize(1180, 780);
 }
@@ -58,16 +70,20 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildMenus() {
-    QMenu* functions = menuBar()->addMenu(QStringLiteral("功能(&F)"));
+    setWindowTitle(ConsoleText("Quenta ERP 控制台"));
+    for (QAction* a : menuBar()->actions())
+        if (a->menu()) a->menu()->deleteLater();
+    menuBar()->clear();
+    QMenu* functions = menuBar()->addMenu(ConsoleText("功能(&F)"));
     for (const FunctionEntry& f : SubsystemFunctions()) {
-        QAction* a = functions->addAction(QStringLiteral("%1  %2").arg(f.funcId).arg(QString::fromUtf8(f.caption)));
+        QAction* a = functions->addAction(QStringLiteral("%1  %2").arg(f.funcId).arg(ConsoleText(f.caption)));
         const int id = f.funcId;
         connect(a, &QAction::triggered, this, [this, id] { OpenFunction(id); });
     }
     functions->addSeparator();
-    functions->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
+    functions->addAction(ConsoleText("退出(&X)"), this, &QWidget::close);
 
-    QMenu* language = menuBar()->addMenu(QStringLiteral("语言(&L)"));
+    QMenu* language = menuBar()->addMenu(ConsoleText("语言(&L)"));
     auto* group = new QActionGroup(language);
     const std::string current = console_->Platform().Language().Current();
     for (const LanguageEntry& l : kLanguages) {
@@ -79,10 +95,19 @@ void MainWindow::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, code] { SetLanguage(code); });
     }
 
-    QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    window->addAction(QStringLiteral("层叠(&C)"), area_, &QMdiArea::cascadeSubWindows);
-    window->addAction(QStringLiteral("平铺(&T)"), area_, &QMdiArea::tileSubWindows);
-    window->addAction(QStringLiteral("关闭全部(&A)"), this, [this] { console_->CloseAll(); });
+    QMenu* window = menuBar()->addMenu(ConsoleText("窗口(&W)"));
+    window->addAction(ConsoleText("层叠(&C)"), area_, &QMdiArea::cascadeSubWindows);
+    window->addAction(ConsoleText("平铺(&T)"), area_, &QMdiArea::tileSubWindows);
+    window->addAction(ConsoleText("关闭全部(&A)"), this, [this] { console_->CloseAll(); });
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) {
+        // Rebuilt rather than relabelled: the menus hold no state of their own.
+        BuildMenus();
+        if (showsReady_) console_->Status()->SetText(1, ConsoleTextUtf8(kReady));
+    }
+    QMainWindow::changeEvent(e);
 }
 
 void MainWindow::Start(std::shared_ptr<quenta::contracts::IBizConsole> app) {
@@ -90,21 +115,37 @@ void MainWindow::Start(std::shared_ptr<quenta::contracts::IBizConsole> app) {
     console_->Platform().PublishLogin(login_);
     console_->SetApplication(std::move(app));
     console_->Status()->SetText(2, login_.user);
+    console_->Status()->SetText(5, login_.language);
     const std::string caption = console_->Platform().DatabaseCaption();
     console_->Status()->SetText(3, caption.empty() ? login_.database : caption);
     console_->OpenSystem();
 }
 
 void MainWindow::OpenFunction(int funcId) {
+    showsReady_ = false;
     console_->Status()->SetText(1, std::to_string(funcId));
     console_->OpenFunction(funcId);
 }
 
 void MainWindow::SetLanguage(const std::string& code) {
-    console_->Platform().Language().Set(code);
+    console_->SetLanguage(code);
     login_.language = console_->Platform().Language().Current();
     console_->Platform().PublishLogin(login_);
     console_->Status()->SetText(5, login_.language);
+}
+
+bool MainWindow::SelectNode(const std::string& path) {
+    namespace w = quenta::contracts::widgets;
+    for (const auto& window : console_->Windows()) {
+        w::IForm* form = window->CarriedHandle() ? console_->Toolkit().FormByHandle(window->CarriedHandle()) : nullptr;
+        auto* tree = form ? dynamic_cast<w::ITreeView*>(form->Control("TV")) : nullptr;
+        if (!tree) continue;
+        w::TreeNode node = widgets::model::user::RevealPath(*tree, path);
+        if (!node) return false;
+        widgets::model::user::ClickNode(*tree, node);
+        return true;
+    }
+    return false;
 }
 
 QString MainWindow::PanelText(int index) const {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,10 +10,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStyle>
+
+#include <functional>
 
 #include "console/child_window.h"
 #include "console/console.h"
+#include "console/console_text.h"
+#include "display_bar.h"
 #include "widgets/model/form.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/qt/toolbar_view.h"
@@ -26,11 +30,31 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Menu titles of the bar's master-tool categories; others show as they are.
 QString CategoryTitle(const std::string& category) {
-    if (category == "System") return QStringLiteral("系统(&S)");
-    if (category == "Window") return QStringLiteral("窗口(&W)");
-    if (category == "Help") return QStringLiteral("帮助(&H)");
+    if (category == "System") return ConsoleText("系统(&S)");
+    if (category == "Window") return ConsoleText("窗口(&W)");
+    if (category == "Help") return ConsoleText("帮助(&H)");
     return Q(category);
 }
+
+// A master tool that a band carries too shows the band's caption: the bar's owner relabels
+// the instances in its bands, which the person sees next to this menu.
+std::string ShownCaption(const w::IToolbar& bar, const w::ITool& master) {
+    for (const auto& band : bar.Bands())
+        if (auto t = band->Tool(master.Name()); t && !t->Caption().empty()) return t->Caption();
+    return master.Caption();
+}
+
+// The inner main window of a sub-window; tells its view when the console's language changed.
+class InnerWindow : public QMainWindow {
+public:
+    std::function<void()> languageChanged;
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::LanguageChange && languageChanged) languageChanged();
+        QMainWindow::changeEvent(e);
+    }
+};
 
 // The sub-window asks the console before it goes: the carried window may refuse.
 class SubWindow : public QMdiSubWindow {
@@ -67,17 +91,24 @@ class QtChildView : public IChildView {
 public:
     QtChildView(QMdiArea* area, ChildWindow& window) : window_(window) {
         sub_ = new SubWindow(window.weak_from_this());
-        inner_ = new QMainWindow;
+        auto* inner = new InnerWindow;
+        inner->languageChanged = [this] {
+            if (bars_) RebuildMenus(bars_->Bar());
+        };
+        inner_ = inner;
         inner_->setWindowFlags(Qt::Widget);
         content_ = new QWidget;
         content_->setObjectName(QStringLiteral("consoleChildContainer"));
         inner_->setCentralWidget(content_);
         sub_->setWidget(inner_);
         area->addSubWindow(sub_);
-        sub_->resize(area->width() > 200 ? area->size() * 0.9 : QSize(800, 560));
         handle_ = widgets::qt::RegisterWindow(content_);
-        bars_ = std::make_unique<widgets::qt::ToolbarView>(inner_);
-        sub_->show();
+        // One row of tools, by the rule every display of the console follows.
+        bars_ = std::make_unique<widgets::qt::ToolbarView>(
+            inner_, [](const w::IToolbar& bar) { return ShownToolRow(bar); });
+        // A new window fills the workspace, as the navigator expects to; the window menu
+        // arranges them otherwise.
+        sub_->showMaximized();
     }
     ~QtChildView() override { Destroy(); }
 
@@ -86,7 +117,8 @@ public:
         if (sub_) sub_->setWindowTitle(Q(caption));
     }
     void SetIconShown(bool shown) override {
-        if (sub_) sub_->setWindowIcon(shown ? sub_->style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon());
+        // Without an icon of its own the window shows the console's.
+        if (sub_) sub_->setWindowIcon(shown ? widgets::qt::PictureOf("KHBFA") : QIcon());
     }
     void SetContentVisible(bool visible) override {
         if (content_) content_->setVisible(visible);
@@ -126,7 +158,7 @@ private:
         mb->clear();
         if (consoleBar_)
             for (const auto& band : consoleBar_->Bands()) {
-                QMenu* m = mb->addMenu(QStringLiteral("视图(&V)"));
+                QMenu* m = mb->addMenu(ConsoleText("视图(&V)"));
                 widgets::qt::BuildMenu(consoleBar_, band, m);
             }
         if (!bar) return;
@@ -140,7 +172,7 @@ private:
                 menu = mb->addMenu(CategoryTitle(t->Category()));
                 menus.emplace_back(t->Category(), menu);
             }
-            QAction* a = menu->addAction(Q(t->Caption()));
+            QAction* a = menu->addAction(Q(ShownCaption(*bar, *t)));
             a->setEnabled(t->Enabled());
             std::weak_ptr<w::IToolbar> weak = bar;
             QObject::connect(a, &QAction::triggered, a, [weak, t] {
@@ -180,7 +212,7 @@ void QtWorkspace::Arrange(int how) {
 }
 
 void QtWorkspace::About() {
-    QMessageBox::about(main_, QStringLiteral("Quenta"), QStringLiteral("Quenta 合并报表系统 — console"));
+    QMessageBox::about(main_, QStringLiteral("Quenta"), ConsoleText("Quenta 合并报表系统 — 控制台"));
 }
 
 void QtWorkspace::Quit() {

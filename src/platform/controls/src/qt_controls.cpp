@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "console/console_text.h"
 #include "console/child_frame.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/qt/toolkit.h"
@@ -35,11 +36,11 @@ public:
         f.setPointSizeF(f.pointSizeF() * 1.3);
         title_->setFont(f);
         layout->addWidget(title_);
-        layout->addWidget(new QLabel(QStringLiteral("上下文 (Show)："), this));
+        layout->addWidget(new QLabel(platform::console::ConsoleText("上下文 (Show)："), this));
         context_ = new QListWidget(this);
         context_->setObjectName(QStringLiteral("context"));
         layout->addWidget(context_, 2);
-        layout->addWidget(new QLabel(QStringLiteral("收到的调用："), this));
+        layout->addWidget(new QLabel(platform::console::ConsoleText("收到的调用："), this));
         messages_ = new QListWidget(this);
         messages_->setObjectName(QStringLiteral("calls"));
         layout->addWidget(messages_, 1);
@@ -51,7 +52,7 @@ public:
         auto* row = new QHBoxLayout;
         auto* value = new QLineEdit(this);
         value->setObjectName(QStringLiteral("notifyValue"));
-        value->setPlaceholderText(QStringLiteral("值（对象编号、RefreshTemplate、报表名）"));
+        value->setPlaceholderText(platform::console::ConsoleText("值（对象编号、RefreshTemplate、报表名）"));
         row->addWidget(value, 1);
         for (const char* message : {"GotoFunction", "RefreshTreeNode", "SetToolbar", "Close", "LoadDefineRpt"}) {
             auto* button = new QPushButton(QString::fromLatin1(message), this);
@@ -59,7 +60,7 @@ public:
             QObject::connect(button, &QPushButton::clicked, this, [this, send, value, message] {
                 QPointer<Panel> self(this);
                 const std::string error = send(message, value->text().trimmed().toStdString());
-                if (self && !error.empty()) self->messages_->addItem(QStringLiteral("错误：") + Q(error));
+                if (self && !error.empty()) self->messages_->addItem(platform::console::ConsoleText("错误：") + Q(error));
             });
             row->addWidget(button);
         }

@@ -1,5 +1,7 @@
 #include "controls/stand_in.h"
 
+#include "console/console_text.h"
+
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/text.h"
 #include "widgets/toolbar/toolbar.h"
@@ -121,7 +123,9 @@ std::shared_ptr<c::widgets::IToolbar> FunctionControl::MenuBar() {
         // command, which reaches the navigator through the frame.
         bar_ = widgets::toolbar::CreateToolbar();
         auto band = bar_->AddBand("bandControl", c::widgets::BandKind::Toolbar);
-        band->AddTool("mnuclose", "关闭")->SetToolTip("关闭");
+        // In the console's language, as the sibling component would show it.
+        const std::string close = platform::console::ConsoleTextUtf8("关闭");
+        band->AddTool("mnuclose", close)->SetToolTip(close);
     }
     Log("MenuBar");
     return bar_;

@@ -195,7 +195,7 @@ bool Runner::Execute(const Command& c, std::string& why) {
     const auto& a = c.args;
     if (n == "user" || n == "login" || n == "lang") {
         if (n == "lang") {
-            world_.console->Platform().Language().Set(a[0]);
+            world_.console->SetLanguage(a[0]);  // its own texts follow, the library reads it anew
             if (world_.Started()) world_.Republish();
             return true;
         }

@@ -62,6 +62,8 @@ public:
     // The console's own commands of the window, routed like the attached bar's.
     std::shared_ptr<w::IToolbar> ConsoleMenu();
     const std::shared_ptr<w::IToolbar>& OwnBar() const { return own_; }
+    // Shows the console's own commands in the console's current language.
+    void Retranslate();
     // The window is gone: the frame no longer reaches it.
     void Detach() { window_ = nullptr; }
 

@@ -61,6 +61,13 @@ public:
     int RefreshCount() const { return refreshes_; }
     void OnRefresh(std::function<void()> fn) { onRefresh_ = std::move(fn); }
 
+    // Switches the console's language: its own texts follow at once (Qt widgets through the
+    // application's language-change event), the library reads it anew for what it builds next.
+    // The login that carries the language is the caller's to publish.
+    void SetLanguage(const std::string& code);
+    // The console's own texts of every window in the current language.
+    void Retranslate();
+
     // Called by a window that closed.
     void Forget(const ChildWindow& window);
 

@@ -7,7 +7,7 @@ namespace platform::console {
 
 struct FunctionEntry {
     int32_t funcId;
-    const char* caption;
+    const char* caption;  // the console translates it when shown
 };
 
 std::span<const FunctionEntry> SubsystemFunctions();

@@ -32,8 +32,11 @@ public:
     bool ContentVisible() const { return contentVisible_; }
     const std::shared_ptr<w::IToolbar>& Bar() const { return bar_; }
     int Activations() const { return activations_; }
-    // Names of the tools a person sees on the rendered toolbars, band by band ("band:tool").
+    // Names of the tools a person sees on the window's row of tools, in order ("band:tool",
+    // naming the band whose instance is shown).
     std::vector<std::string> ShownTools() const;
+    // The same row with its separators: entries joined by blanks, a separator as "|".
+    std::string ShownRow() const;
     // The user clicks the shown tool of that name (toolbars first, then menus); false when
     // nothing of that name is shown.
     bool ClickTool(const std::string& name);

@@ -35,6 +35,10 @@ public:
     void OpenFunction(int funcId);
     // Switches the console language and publishes the login.
     void SetLanguage(const std::string& code);
+    // Clicks the tree node of a shown path (segments joined by "\\", as the navigator's left
+    // caption shows it) in the first navigator window, expanding the way there; false when no
+    // window carries a tree or the path is not there.
+    bool SelectNode(const std::string& path);
 
     const std::shared_ptr<Console>& ConsoleObject() const { return console_; }
     QMdiArea* Workspace() const { return area_; }
@@ -42,6 +46,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void BuildMenus();
@@ -51,6 +56,7 @@ private:
     Login login_;
     QMdiArea* area_ = nullptr;
     std::vector<QLabel*> panels_;
+    bool showsReady_ = true;
 };
 
 }  // namespace platform::console

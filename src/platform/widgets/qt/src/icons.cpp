@@ -96,4 +96,10 @@ QPixmap Render(const std::string& key, int size) {
 
 QIcon StandardIcon(const std::string& key, int size) { return QIcon(Render(key, size)); }
 
+QIcon PictureOf(const std::string& imageKey) {
+    QIcon icon;
+    for (int size : {16, 32, 48}) icon.addPixmap(Render(imageKey, size));
+    return icon;
+}
+
 }  // namespace widgets::qt

@@ -31,6 +31,8 @@ QString Q(std::string_view s);
 std::string S(const QString& s);
 // The picture of an image key at a size (drawn in code; a grey square for unknown keys).
 QIcon StandardIcon(const std::string& key, int size);
+// The picture of a toolbar command by its tool name (drawn in code); null for names without one.
+QIcon ToolIcon(const std::string& toolName);
 
 // An image list that also gives the pictures, each drawn once: the list (one per size, kept
 // by the toolkit) keeps what it drew.

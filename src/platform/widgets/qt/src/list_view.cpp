@@ -85,6 +85,24 @@ public:
         }
         guard_ = false;
         Sync(Aspect::Selection);
+        FitColumnsLater();
+    }
+    // Each column at least as wide as its header and its texts (a date, a long name), never
+    // narrower than designed.
+    void FitColumns() {
+        fitPending_ = false;
+        for (int c = 0; c < ColumnCount(); ++c) {
+            const int designed = TwipsToPixels(Columns()[c].width);
+            const int wanted = std::max(static_cast<QAbstractItemView*>(report_)->sizeHintForColumn(c), report_->header()->sectionSizeHint(c));
+            report_->setColumnWidth(c, std::max(designed, wanted));
+        }
+    }
+    void FitColumnsLater() {
+        if (fitPending_) return;
+        fitPending_ = true;
+        QTimer::singleShot(0, stack_, [this] {
+            if (fitPending_) FitColumns();
+        });
     }
     void RebuildLater() {
         if (rebuildPending_) return;
@@ -99,6 +117,7 @@ public:
         ItemAtIndex(index).view = row.front();
         model_->appendRow(row);
         if (Sorted()) RebuildLater();
+        FitColumnsLater();
     }
     void ViewItemRemoving(std::uint32_t index) override {
         auto* it = static_cast<QStandardItem*>(ItemAtIndex(index).view);
@@ -117,6 +136,7 @@ public:
                 model_->setItem(it->row(), c, new QStandardItem(text));
         }
         if (Sorted()) RebuildLater();
+        FitColumnsLater();
     }
     void ViewCleared() override {
         rebuildPending_ = false;
@@ -131,6 +151,7 @@ public:
             model_->setColumnCount(std::max<int>(ColumnCount(), 1));
             model_->setHorizontalHeaderLabels(labels);
             for (int c = 0; c < ColumnCount(); ++c) report_->setColumnWidth(c, TwipsToPixels(Columns()[c].width));
+            FitColumnsLater();
             break;
         }
         case Aspect::Sort: Rebuild(); break;
@@ -163,6 +184,7 @@ public:
     }
 
     QStandardItemModel* Model() const { return model_; }
+    int ShownWidth(int c) const { return report_->columnWidth(c); }
 
 private:
     QStackedWidget* stack_;
@@ -170,6 +192,7 @@ private:
     QTreeView* report_;
     QListView* icons_;
     bool rebuildPending_ = false;
+    bool fitPending_ = false;
 };
 
 // Routes the views' mouse presses to the model's MouseDown.
@@ -192,6 +215,12 @@ std::unique_ptr<m::ListView> MakeQtListView(m::FormImpl& f, m::ControlBase* c, s
     auto list = std::make_unique<QtListView>(stack, f, c, std::move(n));
     stack->list = list.get();
     return list;
+}
+
+// Width in pixels of a column of the list's report view (for tests).
+int ShownColumnWidth(const w::IListView& list, int column) {
+    auto* l = dynamic_cast<const QtListView*>(&list);
+    return l ? l->ShownWidth(column) : -1;
 }
 
 // Texts of the list's rows as the widget shows them, top to bottom (for tests).

@@ -1,6 +1,7 @@
 #include "widgets/qt/toolbar_view.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPoint>
@@ -14,7 +15,13 @@ namespace widgets::qt {
 namespace {
 
 QAction* MakeAction(const std::shared_ptr<w::IToolbar>& bar, const std::shared_ptr<w::ITool>& tool, QObject* parent) {
-    auto* a = new QAction(Q(tool->Caption()), parent);
+    auto* a = new QAction(ToolIcon(tool->Name()), Q(tool->Caption()), parent);
+    if (QKeySequence keys = ShortcutKeys(tool->Shortcut()); !keys.isEmpty()) {
+        // Shown in menus only: the key itself reaches the command through the window's key
+        // preview, which looks the code up on the console's bar.
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+    }
     a->setToolTip(Q(tool->ToolTip()));
     a->setStatusTip(Q(tool->Description()));
     a->setEnabled(tool->Enabled());
@@ -55,9 +62,40 @@ void BuildMenu(const std::shared_ptr<w::IToolbar>& bar, const std::shared_ptr<w:
     }
 }
 
+QKeySequence ShortcutKeys(int code) {
+    if (code >= 1 && code <= 26) return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + code - 1));
+    if (code == 37) return QKeySequence(Qt::Key_F12);  // F11 shares 36 with F10
+    if (code >= 27 && code <= 72) {
+        // F1..F10 from 27, plus 12 with Ctrl and 24 with Shift.
+        const int group = (code - 27) / 12, f = (code - 27) % 12;
+        if (f >= 10) return {};
+        Qt::KeyboardModifiers mods;
+        if (group & 1) mods |= Qt::ControlModifier;
+        if (group & 2) mods |= Qt::ShiftModifier;
+        return QKeySequence(QKeyCombination(mods, Qt::Key(Qt::Key_F1 + f)));
+    }
+    switch (code) {
+    case 75: return QKeySequence(Qt::CTRL | Qt::Key_Insert);
+    case 76: return QKeySequence(Qt::SHIFT | Qt::Key_Insert);
+    case 77: return QKeySequence(Qt::Key_Delete);
+    case 78: return QKeySequence(Qt::SHIFT | Qt::Key_Delete);
+    case 79: return QKeySequence(Qt::ALT | Qt::Key_Backspace);
+    default: return {};
+    }
+}
+
 void BuildToolBar(const std::shared_ptr<w::IToolbar>& bar, const std::shared_ptr<w::IBand>& band, QToolBar* toolBar) {
+    std::vector<std::shared_ptr<w::ITool>> tools;
+    for (const auto& tool : band->Tools())
+        if (tool->Visible()) tools.push_back(tool);
+    BuildToolBar(bar, tools, toolBar);
+}
+
+void BuildToolBar(const std::shared_ptr<w::IToolbar>& bar, const std::vector<std::shared_ptr<w::ITool>>& tools,
+                  QToolBar* toolBar) {
     toolBar->clear();
-    for (const auto& tool : band->Tools()) {
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const auto& tool : tools) {
         if (!tool->Visible()) continue;
         if (tool->IsSeparator()) {
             toolBar->addSeparator();
@@ -92,6 +130,7 @@ bool PopupBand(const std::shared_ptr<w::IToolbar>& bar, std::string_view bandNam
 
 struct ToolbarView::State {
     QMainWindow* window;
+    RowFn row;
     std::shared_ptr<w::IToolbar> bar;
     int subscription = 0;
     std::vector<QToolBar*> toolBars;
@@ -108,6 +147,16 @@ struct ToolbarView::State {
         pending = false;
         Clear();
         if (!bar) return;
+        if (row) {
+            auto tools = row(*bar);
+            if (tools.empty()) return;
+            auto* t = window->addToolBar(QStringLiteral("tools"));
+            t->setObjectName(QStringLiteral("tools"));
+            t->setMovable(false);
+            BuildToolBar(bar, tools, t);
+            toolBars.push_back(t);
+            return;
+        }
         for (const auto& band : bar->Bands()) {
             if (band->Kind() != w::BandKind::Toolbar || !band->Visible()) continue;
             auto* t = window->addToolBar(Q(band->Name()));
@@ -118,7 +167,10 @@ struct ToolbarView::State {
     }
 };
 
-ToolbarView::ToolbarView(QMainWindow* window) : d_(std::make_unique<State>()) { d_->window = window; }
+ToolbarView::ToolbarView(QMainWindow* window, RowFn row) : d_(std::make_unique<State>()) {
+    d_->window = window;
+    d_->row = std::move(row);
+}
 
 ToolbarView::~ToolbarView() { Attach(nullptr); }
 

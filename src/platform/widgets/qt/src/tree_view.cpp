@@ -39,6 +39,9 @@ public:
         : QtControl(t, f, c, std::move(n)), tree_(t) {
         t->model = this;
         t->setHeaderHidden(true);
+        // Long names scroll sideways rather than being cut to "…".
+        t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        t->header()->setStretchLastSection(false);
         t->setUniformRowHeights(true);
         t->setDragEnabled(true);
         t->setAcceptDrops(true);

@@ -9,6 +9,7 @@
 #include "quenta/contracts/widgets/toolkit.h"
 #include "widgets/model/toolkit.h"
 
+class QIcon;
 class QWidget;
 
 namespace widgets::qt {
@@ -25,6 +26,9 @@ QWidget* WidgetOf(const w::IControl& control);
 QWidget* WidgetForHandle(w::WindowHandle handle);
 w::WindowHandle RegisterWindow(QWidget* widget);
 
+// The toolkit's drawn picture of an image key ("KZ5HBBB" and the like), for windows' icons.
+QIcon PictureOf(const std::string& imageKey);
+
 // Twips in one pixel at the primary screen's logical DPI (15 at 96 dpi).
 double TwipsPerPixel();
 int TwipsToPixels(double twips);
@@ -38,5 +42,7 @@ int ShiftBitsOf(int qtModifiers);
 // What the widgets show, for tests: row texts of a list top to bottom, items of a tree.
 std::vector<std::string> ShownRowTexts(const w::IListView& list);
 std::size_t ShownNodeCount(const w::ITreeView& tree);
+// Width in pixels of a column of a list's report view; -1 for a list that is not Qt's.
+int ShownColumnWidth(const w::IListView& list, int column);
 
 }  // namespace widgets::qt

@@ -1,0 +1,139 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>Console</name>
+    <message>
+        <source>Quenta ERP 控制台</source>
+        <translation>Quenta ERP 控制台</translation>
+    </message>
+    <message>
+        <source>功能(&amp;F)</source>
+        <translation>功能(&amp;F)</translation>
+    </message>
+    <message>
+        <source>合并报表</source>
+        <translation>合併報表</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>系統管理</translation>
+    </message>
+    <message>
+        <source>报表维护</source>
+        <translation>報表維護</translation>
+    </message>
+    <message>
+        <source>数据导入</source>
+        <translation>數據導入</translation>
+    </message>
+    <message>
+        <source>组合查询</source>
+        <translation>組合查詢</translation>
+    </message>
+    <message>
+        <source>集团导出</source>
+        <translation>集團導出</translation>
+    </message>
+    <message>
+        <source>集团导入</source>
+        <translation>集團導入</translation>
+    </message>
+    <message>
+        <source>报表维护（账务）</source>
+        <translation>報表維護（賬務）</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>語言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>窗口(&amp;W)</source>
+        <translation>視窗(&amp;W)</translation>
+    </message>
+    <message>
+        <source>层叠(&amp;C)</source>
+        <translation>層疊(&amp;C)</translation>
+    </message>
+    <message>
+        <source>平铺(&amp;T)</source>
+        <translation>平鋪(&amp;T)</translation>
+    </message>
+    <message>
+        <source>关闭全部(&amp;A)</source>
+        <translation>關閉全部(&amp;A)</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>就緒</translation>
+    </message>
+    <message>
+        <source>系统(&amp;S)</source>
+        <translation>系統(&amp;S)</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>說明(&amp;H)</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>檢視(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Quenta 合并报表系统 — 控制台</source>
+        <translation>Quenta 合併報表系統 — 控制台</translation>
+    </message>
+    <message>
+        <source>目录树(&amp;T)</source>
+        <translation>目錄樹(&amp;T)</translation>
+    </message>
+    <message>
+        <source>节点属性(&amp;N)</source>
+        <translation>節點屬性(&amp;N)</translation>
+    </message>
+    <message>
+        <source>列表项属性(&amp;L)</source>
+        <translation>列表項屬性(&amp;L)</translation>
+    </message>
+    <message>
+        <source>帮助手册(&amp;C)</source>
+        <translation>說明手冊(&amp;C)</translation>
+    </message>
+    <message>
+        <source>关闭窗口(&amp;X)</source>
+        <translation>關閉視窗(&amp;X)</translation>
+    </message>
+    <message>
+        <source>上下文 (Show)：</source>
+        <translation>上下文 (Show)：</translation>
+    </message>
+    <message>
+        <source>收到的调用：</source>
+        <translation>收到的呼叫：</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>找不到 libQuenta.so（可执行文件所在目录或 ../lib）</source>
+        <translation>找不到 libQuenta.so（可執行檔所在目錄或 ../lib）</translation>
+    </message>
+    <message>
+        <source>启动失败：</source>
+        <translation>啟動失敗：</translation>
+    </message>
+    <message>
+        <source>值（对象编号、RefreshTemplate、报表名）</source>
+        <translation>值（物件編號、RefreshTemplate、報表名）</translation>
+    </message>
+    <message>
+        <source>错误：</source>
+        <translation>錯誤：</translation>
+    </message>
+</context>
+</TS>
