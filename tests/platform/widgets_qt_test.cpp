@@ -106,6 +106,22 @@ TEST_F(QtToolkitTest, TwipsFollowTheScreensLogicalDpi) {
     EXPECT_EQ(button.Width(), 1200);  // the model keeps the exact twips it was given
 }
 
+// Regression: a dialog given a fixed border before its size kept the size it had then, so
+// its Move was clipped and its lower buttons fell outside the window.
+TEST_F(QtToolkitTest, FixedBorderFormTakesTheSizeItIsMovedTo) {
+    for (auto style : {w::BorderStyle::FixedDialog, w::BorderStyle::FixedSingle, w::BorderStyle::Sizable}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        auto dialog = tk->CreateForm("frmDialog");
+        dialog->SetBorderStyle(style);
+        dialog->Move(0, 0, 6600, 4800);
+        dialog->Show();
+        QApplication::processEvents();
+        QWidget* window = wq::WidgetOf(*dialog);
+        EXPECT_EQ(window->size(), QSize(wq::TwipsToPixels(6600), wq::TwipsToPixels(4800)));
+        dialog->Hide();
+    }
+}
+
 struct KeyMapCase {
     int qtKey, qtModifiers, vk, shift;
 };

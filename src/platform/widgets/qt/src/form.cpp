@@ -51,6 +51,8 @@ public:
         case Aspect::Geometry: {
             QRect r = ToPixels(Geometry());
             if (ParentWindow()) r.moveTo(0, 0);
+            // A fixed border pins the size; a later Move must pin the new one, not be clipped to the old.
+            else if (FixedSize()) widget_->setFixedSize(r.size());
             widget_->setGeometry(r);
             break;
         }
@@ -66,6 +68,9 @@ public:
         }
         guard_ = false;
     }
+    bool FixedSize() const {
+        return GetBorderStyle() == w::BorderStyle::FixedDialog || GetBorderStyle() == w::BorderStyle::FixedSingle;
+    }
     void ApplyFlags() {
         if (ParentWindow()) return;
         Qt::WindowFlags flags = Qt::Window;
@@ -76,8 +81,7 @@ public:
         }
         bool shown = widget_->isVisible();
         widget_->setWindowFlags(flags);
-        if (GetBorderStyle() == w::BorderStyle::FixedDialog || GetBorderStyle() == w::BorderStyle::FixedSingle)
-            widget_->setFixedSize(widget_->size());
+        if (FixedSize()) widget_->setFixedSize(widget_->size());
         if (shown) widget_->show();
     }
     void ViewShow(bool modal) override {
