@@ -35,7 +35,6 @@ World::World(const Options& options) {
     workspace = std::make_shared<platform::console::HeadlessWorkspace>(toolkit);
     framework = std::make_shared<platform::framework::ScriptedFrameworkServices>();
     controls = std::make_shared<platform::controls::ControlLog>();
-    viewers = std::make_shared<platform::controls::ViewerLog>();
     tips_ = std::make_shared<RecordingTips>();
 
     services::DatabaseConfig config =
@@ -62,7 +61,8 @@ World::World(const Options& options) {
     console = std::make_shared<platform::console::Console>(toolkit, workspace, std::move(platform));
     platform::console::RegisterConsole(console);
     platform::controls::RegisterControls(controls);
-    platform::controls::RegisterViewers(toolkit, db_, viewers);
+    // The viewers' dialogs show through the toolkit, so the runner sees them as dialogs.
+    platform::controls::RegisterViewers(toolkit, db_);
     library_ = std::make_unique<platform::console::PluginLibrary>();
     app = ConnectQuenta(*library_, toolkit);
     console->SetApplication(app);

@@ -22,7 +22,6 @@ class PluginLibrary;
 }  // namespace platform::console
 namespace platform::controls {
 struct ControlLog;
-struct ViewerLog;
 }
 namespace platform::framework {
 class ScriptedFrameworkServices;
@@ -51,7 +50,6 @@ public:
     std::shared_ptr<platform::console::HeadlessWorkspace> workspace;
     std::shared_ptr<platform::framework::ScriptedFrameworkServices> framework;
     std::shared_ptr<platform::controls::ControlLog> controls;
-    std::shared_ptr<platform::controls::ViewerLog> viewers;  // every viewer dialog shown
     std::shared_ptr<platform::console::Console> console;
     std::shared_ptr<quenta::contracts::IBizConsole> app;
     std::vector<int> helpTopics;  // every help topic opened, in order
