@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/main_window.h"
 #include "console/platform.h"
@@ -50,11 +52,14 @@ QApplication& App() {
     return *app;
 }
 
-// Drags a control's widget with the left button from x to x + dx pixels.
-void DragBy(QWidget* widget, int dx) {
+// Drags a control's widget with the left button from x to x + dx pixels; `held` runs before
+// the button is let go.
+void DragBy(QWidget* widget, int dx, const std::function<void()>& held) {
     const QPoint from(1, widget->height() / 2), to(from.x() + dx, from.y());
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
     QTest::mouseMove(widget, to);
+    QApplication::processEvents();
+    held();
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
@@ -173,10 +178,17 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
         const Drag drags[] = {{"to the right", 40, -1}, {"far left", -4000, 1680}, {"far right", 4000, W - 1680}};
         for (const Drag& d : drags) {
             SCOPED_TRACE(d.what);
-            const double from = handle->Left();
-            DragBy(wq::WidgetOf(*handle), d.dx);
-            QApplication::processEvents();
+            const double from = handle->Left(), treeBefore = tree->Width();
             const double want = d.expected >= 0 ? d.expected : from + wq::PixelsToTwips(1 + d.dx);
+            // While the button is held only the grey indicator moves; the panes stay.
+            DragBy(wq::WidgetOf(*handle), d.dx, [&] {
+                QWidget* indicator = wq::WidgetOf(*nav->Control("sbPic"));
+                EXPECT_TRUE(indicator->isVisible());
+                EXPECT_TRUE(indicator->autoFillBackground());
+                EXPECT_EQ(indicator->x(), wq::TwipsToPixels(want));
+                EXPECT_DOUBLE_EQ(tree->Width(), treeBefore);
+            });
+            QApplication::processEvents();
             EXPECT_DOUBLE_EQ(tree->Width(), want);
             EXPECT_DOUBLE_EQ(handle->Left(), want);
             EXPECT_DOUBLE_EQ(list->Left(), want + nav->Control("sbPic")->Width());

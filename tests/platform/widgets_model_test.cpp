@@ -35,6 +35,7 @@ struct HeadlessDriver {
         user::MouseUp(c, w::button::kLeft, 0, toX, y);
     }
     w::MousePointer ShownPointer(w::IControl& c) { return c.Pointer(); }
+    std::optional<uint32_t> ShownFill(w::IPictureBox& b) { return b.FillColor(); }
 };
 
 }  // namespace

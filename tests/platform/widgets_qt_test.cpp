@@ -76,6 +76,11 @@ struct QtDriver {
         if (!widget->testAttribute(Qt::WA_SetCursor)) return w::MousePointer::Default;
         return widget->cursor().shape() == Qt::SizeHorCursor ? w::MousePointer::SizeWE : w::MousePointer::Default;
     }
+    std::optional<uint32_t> ShownFill(w::IPictureBox& b) {
+        QWidget* widget = wq::WidgetOf(b);
+        if (!widget->autoFillBackground()) return std::nullopt;
+        return widget->palette().color(widget->backgroundRole()).rgb() & 0xFFFFFFu;
+    }
 };
 
 }  // namespace

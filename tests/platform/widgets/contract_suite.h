@@ -7,9 +7,10 @@
 //   std::vector<std::string> ShownTexts(IListView&); std::size_t ShownNodes(ITreeView&);
 //   bool DrawingOn(IForm&);                          void Pump();
 //   void Drag(IControl&, double fromX, double toX, double y);  (press, move, release; twips)
-//   MousePointer ShownPointer(IControl&);
+//   MousePointer ShownPointer(IControl&);       std::optional<uint32_t> ShownFill(IPictureBox&);
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -297,7 +298,7 @@ TYPED_TEST_P(WidgetContract, ToolbarEventsCarryToolAndCancel) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"mnuclose", "close"}));
 }
 
-TYPED_TEST_P(WidgetContract, PictureBoxReportsADragInItsOwnCoordinatesAndShowsItsPointer) {
+TYPED_TEST_P(WidgetContract, PictureBoxReportsDragsAndShowsItsPointerAndFill) {
     auto& handle = this->form->AddPictureBox("sbImg");
     handle.Move(3000, 750, 90, 3000);
     auto& other = this->form->AddPictureBox("sbPic");
@@ -339,6 +340,13 @@ TYPED_TEST_P(WidgetContract, PictureBoxReportsADragInItsOwnCoordinatesAndShowsIt
     EXPECT_EQ(this->driver.ShownPointer(other), w::MousePointer::Default);
     handle.SetPointer(w::MousePointer::Default);
     EXPECT_EQ(this->driver.ShownPointer(handle), w::MousePointer::Default);
+
+    // A fill colour paints the box; without one it stays unpainted.
+    other.SetFillColor(0x808080);
+    EXPECT_EQ(this->driver.ShownFill(other), std::optional<uint32_t>(0x808080));
+    EXPECT_EQ(this->driver.ShownFill(handle), std::nullopt);
+    other.SetFillColor(std::nullopt);
+    EXPECT_EQ(this->driver.ShownFill(other), std::nullopt);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(WidgetContract, TreeRefusesDuplicateKeyMissingParentAndMissingImage,
@@ -348,6 +356,6 @@ REGISTER_TYPED_TEST_SUITE_P(WidgetContract, TreeRefusesDuplicateKeyMissingParent
                             DrawingSuspensionNests, ShowModalReturnsWhenTheFormHides, KeyPreviewCanSwallowAKey,
                             KeyPressCanDiscardACharacter, ListSortsByTheChosenColumnInBothOrders,
                             ToolbarLookupsIgnoreCase, ToolbarEventsCarryToolAndCancel,
-                            PictureBoxReportsADragInItsOwnCoordinatesAndShowsItsPointer);
+                            PictureBoxReportsDragsAndShowsItsPointerAndFill);
 
 }  // namespace widgets_contract

@@ -1,5 +1,7 @@
 #pragma once
 // Labels, frames, picture boxes and the host into which another component's control is placed.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,9 @@ class IPictureBox : public IControl {
 public:
     virtual bool HasBorder() const = 0;
     virtual void SetBorder(bool on) = 0;
+    // The colour its area is filled with, 0xRRGGBB; none (the default) leaves it unpainted.
+    virtual std::optional<std::uint32_t> FillColor() const = 0;
+    virtual void SetFillColor(std::optional<std::uint32_t> rgb) = 0;
 };
 
 // An empty child window with a handle of its own: a component places its control there.

@@ -99,6 +99,7 @@ NavigatorControls::NavigatorControls(w::IToolkit& toolkit) {
     place(*sbImg, kSplitter);
     sbPic = &f.AddPictureBox("sbPic");
     sbPic->SetBorder(false);
+    sbPic->SetFillColor(0x808080);  // the drag indicator must show against the panes
     place(*sbPic, kSplitter);
     sbPic->SetVisible(false);
 }

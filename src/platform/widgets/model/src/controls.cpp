@@ -147,6 +147,11 @@ void PictureBox::SetBorder(bool on) {
     ViewChanged(Aspect::Options);
 }
 
+void PictureBox::SetFillColor(std::optional<std::uint32_t> rgb) {
+    fill_ = rgb;
+    ViewChanged(Aspect::Options);
+}
+
 HostControl::~HostControl() {
     if (handle_) form_.Toolkit().Unregister(handle_);
 }

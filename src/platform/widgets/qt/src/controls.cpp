@@ -157,7 +157,14 @@ public:
         if (auto* fr = static_cast<MouseFrame*>(f_.data())) fr->control = nullptr;
     }
     void Sync(Aspect a) override {
-        if (a == Aspect::Options) f_->setFrameShape(HasBorder() ? QFrame::Box : QFrame::NoFrame);
+        if (a != Aspect::Options) return;
+        f_->setFrameShape(HasBorder() ? QFrame::Box : QFrame::NoFrame);
+        f_->setAutoFillBackground(FillColor().has_value());
+        if (FillColor()) {
+            QPalette p = f_->palette();
+            p.setColor(QPalette::Window, QColor::fromRgb(*FillColor()));
+            f_->setPalette(p);
+        }
     }
 
 private:

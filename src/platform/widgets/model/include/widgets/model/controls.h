@@ -87,9 +87,12 @@ public:
     bool CanFocus() const override { return false; }
     bool HasBorder() const override { return border_; }
     void SetBorder(bool on) override;
+    std::optional<std::uint32_t> FillColor() const override { return fill_; }
+    void SetFillColor(std::optional<std::uint32_t> rgb) override;
 
 private:
     bool border_ = true;
+    std::optional<std::uint32_t> fill_;
 };
 
 class HostControl : public ControlImpl<w::IHostControl> {
