@@ -1,6 +1,7 @@
 // Makes an SQLite file holding the demo database plus generated tree records, for timing the
-// console on a large tree:  make_large_database FILE [RECORDS]  (default 100,000).
-// The records sit in folders of 1,000 below "数据查询" (node 1400), visible in every scheme.
+// console on a large tree:  make_large_database FILE [RECORDS] [--flat]  (default 100,000).
+// The records sit below "数据查询" (node 1400), visible in every scheme: in 20 folders of 20
+// folders each, or with --flat in folders of 1,000 directly below it.
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -14,8 +15,10 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const bool flat = argc > 1 && std::string(argv[argc - 1]) == "--flat";
+    if (flat) --argc;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_large_database FILE [RECORDS]\n");
+        std::fprintf(stderr, "usage: make_large_database FILE [RECORDS] [--flat]\n");
         return 2;
     }
     const long wanted = argc > 2 ? std::atol(argv[2]) : 100000;
@@ -24,35 +27,43 @@ int main(int argc, char** argv) {
         return 2;
     }
     constexpr int32_t kParent = 1400;
-    constexpr int kPerFolder = 999;  // + the folder itself
     try {
         auto db = services::Database::Open(services::DatabaseConfig::Sqlite(argv[1]));
         std::vector<services::ObjectSpec> specs;
         specs.reserve(static_cast<std::size_t>(wanted));
         int32_t id = 1000000;
-        for (int folderNo = 0; static_cast<long>(specs.size()) < wanted; ++folderNo) {
-            services::ObjectSpec folder;
-            folder.pathId = ++id;
-            folder.parentId = kParent;
-            folder.scope = 0;
-            folder.name = "生成分组" + std::to_string(folderNo);
-            folder.type = 1;
-            folder.icon = "BBWJJ";
-            folder.index = 100 + folderNo;
-            specs.push_back(folder);
-            const int32_t parent = id;
-            for (int i = 0; i < kPerFolder && static_cast<long>(specs.size()) < wanted; ++i) {
-                services::ObjectSpec s;
-                s.pathId = ++id;
-                s.parentId = parent;
-                s.scope = 0;
-                s.name = "生成报表" + std::to_string(folderNo) + "-" + std::to_string(i);
-                s.number = "G" + std::to_string(id);
-                s.type = 27;
-                s.icon = "BB";
-                s.lookView = 3;
-                s.index = i;
-                specs.push_back(std::move(s));
+        auto add = [&](int32_t parent, std::string name, bool folder, int index) {
+            services::ObjectSpec s;
+            s.pathId = ++id;
+            s.parentId = parent;
+            s.scope = 0;
+            s.name = std::move(name);
+            s.type = folder ? 1 : 27;
+            s.icon = folder ? "BBWJJ" : "BB";
+            s.lookView = folder ? 1 : 3;
+            if (!folder) s.number = "G" + std::to_string(id);
+            s.index = index;
+            specs.push_back(std::move(s));
+            return id;
+        };
+        if (flat) {
+            // One level of folders of 1,000: opening 数据查询 loads every record.
+            for (int f = 0; static_cast<long>(specs.size()) < wanted; ++f) {
+                const int32_t folder = add(kParent, "生成分组" + std::to_string(f), true, 100 + f);
+                for (int i = 0; i < 999 && static_cast<long>(specs.size()) < wanted; ++i)
+                    add(folder, "生成报表" + std::to_string(f) + "-" + std::to_string(i), false, i);
+            }
+        } else {
+            // 20 folders of 20 folders, the records spread over the 400 inner ones.
+            std::vector<int32_t> inner;
+            for (int f = 0; f < 20 && static_cast<long>(specs.size()) < wanted; ++f) {
+                const int32_t folder = add(kParent, "生成分组" + std::to_string(f), true, 100 + f);
+                for (int g = 0; g < 20 && static_cast<long>(specs.size()) < wanted; ++g)
+                    inner.push_back(add(folder, "生成分组" + std::to_string(f) + "-" + std::to_string(g), true, g));
+            }
+            for (long i = 0; static_cast<long>(specs.size()) < wanted; ++i) {
+                const int32_t folder = inner[static_cast<std::size_t>(i) % inner.size()];
+                add(folder, "生成报表" + std::to_string(i), false, static_cast<int>(i / static_cast<long>(inner.size())));
             }
         }
         services::Catalog(db).AddObjects(specs);

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
                                              "the first function is hosted, with --select) and quits."));
     cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing});
     cli.process(app);
+    // Without a function to open nothing would ever show and the run would not end.
+    if (cli.isSet(timing) && !cli.isSet(func)) return Fail(QStringLiteral("--timing needs --func"), true);
     if (cli.isSet(lang)) qputenv("QUENTA_LANG", cli.value(lang).toUtf8());
     platform::console::UseConsoleLanguage(platform::language::DefaultLanguage());
     const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);

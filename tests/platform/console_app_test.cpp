@@ -29,6 +29,7 @@
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/button.h"
+#include "quenta/contracts/widgets/date_picker.h"
 #include "quenta/contracts/widgets/tree_view.h"
 #include "quenta/module_state.h"
 #include "services/database.h"
@@ -283,6 +284,27 @@ TEST_F(QtConsole, LanguageMenuChangesTheMenusAtOnceAndTheLibrarysNextWindow) {
     ASSERT_TRUE(choose(QStringLiteral("简体中文")));
     EXPECT_EQ(window->menuBar()->actions().front()->text(), QStringLiteral("功能(&F)"));
     EXPECT_TRUE(MenuTexts(inner->menuBar()).contains(QStringLiteral("关闭窗口(&X)")));
+}
+
+TEST_F(QtConsole, SwitchToolOfTheRowOfToolsChangesThePeriod) {
+    w::IForm* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_NE(window->PanelText(platform::console::kPeriodPanel), QStringLiteral("2024年6期[月报表]"));
+    toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
+        user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), runtime::Date(2024, 6, 30));
+        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+    });
+    auto bars = Sub()->findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    QAction* switchTool = nullptr;
+    for (QAction* a : bars.front()->actions())
+        if (a->text() == QStringLiteral("切换")) switchTool = a;
+    ASSERT_NE(switchTool, nullptr);
+    switchTool->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(window->PanelText(platform::console::kPeriodPanel), QStringLiteral("2024年6期[月报表]"));
+    EXPECT_EQ(toolkit->PendingModalActions("frmPeriod"), 0u) << "the dialog never showed";
+    EXPECT_TRUE(nav->Loaded());
 }
 
 TEST_F(QtConsole, ClosingTheWindowAsksTheHostedControlWhichMayRefuse) {
