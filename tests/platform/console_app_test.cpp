@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -134,6 +135,8 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
 class QtConsole : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts without the period an earlier run stored in the per-user settings.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenta"), QStringLiteral("CR")).clear();
         db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("quenta.sqlite").toStdString()));
         auto owned = std::make_unique<platform::console::Platform>(db);
         owned->Language().Set("CHS");
