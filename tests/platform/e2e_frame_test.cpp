@@ -240,9 +240,9 @@ class ToolRow : public ConsoleFrame, public ::testing::WithParamInterface<RowCas
 protected:
     static std::shared_ptr<w::IToolbar> BarOf(const std::vector<const char*>& bands) {
         auto bar = widgets::toolbar::CreateToolbar();
-        for (std::string spec : bands) {
-            const auto colon = spec.find(':');
-            std::string name = spec.substr(0, colon), tools = spec.substr(colon + 1);
+        for (std::string entry : bands) {
+            const auto colon = entry.find(':');
+            std::string name = entry.substr(0, colon), tools = entry.substr(colon + 1);
             const bool hidden = name[0] == '!', popup = name.back() == '?';
             if (hidden) name.erase(0, 1);
             if (popup) name.pop_back();

@@ -70,10 +70,10 @@ void Catalog::InTransaction(const std::function<void()>& work) {
 
 // --- tree objects ------------------------------------------------------------------------------
 
-int32_t Catalog::AddObject(const ObjectSpec& spec) {
+int32_t Catalog::AddObject(const ObjectSpec& object) {
     auto& d = db_->impl();
     sql::Transaction tx(d);
-    const int32_t id = TreeWriter(d).Insert(spec);
+    const int32_t id = TreeWriter(d).Insert(object);
     tx.Commit();
     return id;
 }

@@ -52,7 +52,7 @@ std::optional<TreeRow> FindAnyScope(Database::Impl& d, int32_t pathId);
 class TreeWriter {
 public:
     explicit TreeWriter(Database::Impl& d);
-    int32_t Insert(const ObjectSpec& spec);
+    int32_t Insert(const ObjectSpec& object);
 
 private:
     Database::Impl& d_;

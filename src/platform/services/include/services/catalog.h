@@ -90,7 +90,7 @@ public:
     void InTransaction(const std::function<void()>& work);
 
     // Tree objects in general; the scope of an object is given at creation.
-    int32_t AddObject(const ObjectSpec& spec);
+    int32_t AddObject(const ObjectSpec& object);
     void AddObjects(std::vector<ObjectSpec>& specs);  // fills in the ids
     void RenameObject(int32_t pathId, const std::string& name, int32_t scope = kScopeAll);
     void MoveObject(int32_t pathId, int32_t newParentId, int32_t scope = kScopeAll);
