@@ -52,8 +52,6 @@ std::string Quote(std::string_view text) {
 
 namespace {
 
-void DumpTo(const Value& v, std::string& out);
-
 std::string Number(double d) {
     if (!std::isfinite(d)) return "null";
     if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
