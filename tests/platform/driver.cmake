@@ -29,3 +29,11 @@ if(TARGET quenta-console AND TARGET platform_driver)
   set_tests_properties(console_self_test PROPERTIES LABELS console_script
     ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
 endif()
+# Each outside component fails once during a scripted session.
+if(TARGET quenta-console AND TARGET platform_services)
+  quenta_add_test(fault_injection_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
+    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+  add_dependencies(fault_injection_test quenta-console)
+  target_compile_definitions(fault_injection_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+endif()

@@ -53,10 +53,12 @@ constexpr int32_t kInjected = static_cast<int32_t>(0x80004005);  // E_FAIL
 struct Injection {
     std::string progId, member;  // member empty: the next creation fails
     bool armed = false;
+    std::shared_ptr<std::vector<std::string>> fired;  // the runner's list of faults that went off
     void Raise() {
         armed = false;
-        throw runtime::Error(kInjected, "injected failure of " + progId + (member.empty() ? "" : "." + member),
-                             progId);
+        const std::string name = progId + (member.empty() ? "" : "." + member);
+        if (fired) fired->push_back(name);
+        throw runtime::Error(kInjected, "injected failure of " + name, progId);
     }
     void Check(const char* name) {
         if (armed && Same(member, name)) Raise();
@@ -500,6 +502,7 @@ bool Runner::Fail(const Command& c, std::string& why) {
     fault->progId = progId;
     fault->member = member;
     fault->armed = true;
+    fault->fired = firedFaults_;
     registry.Register(progId, [original, fault]() -> runtime::ObjectRef {
         if (fault->armed && fault->member.empty()) fault->Raise();
         runtime::ObjectRef real = original();

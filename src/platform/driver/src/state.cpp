@@ -211,6 +211,8 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
     s.emplace_back("help", std::move(help));
     s.emplace_back("dialogs", std::move(dialogs));
     s.emplace_back("popups", std::move(popups));
+    s.emplace_back("injected", Array(firedFaults_->begin(), firedFaults_->end()));
+    firedFaults_->clear();
     return s;
 }
 
