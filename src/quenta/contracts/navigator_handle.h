@@ -9,7 +9,7 @@
 
 namespace quenta::contracts {
 
-// The navigator's public fields at the moment they were read.
+// The navigator's public fields (those that are plain values) at the moment they were read.
 struct NavigatorFields {
     std::string SubAppObjectName;
     std::string SystemName;

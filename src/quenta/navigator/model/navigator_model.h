@@ -10,6 +10,7 @@
 
 #include "quenta/contracts/child_frame.h"
 #include "quenta/contracts/function_control.h"
+#include "quenta/contracts/navigator_handle.h"
 #include "quenta/contracts/widgets/types.h"
 #include "quenta/navigator/model/node_model.h"
 #include "runtime/recordset.h"
@@ -26,24 +27,10 @@ using HostedControlRef = std::shared_ptr<HostedControl>;
 // The form's child control that carries a hosted function control.
 inline constexpr std::string_view kHostedControlName = "Control";
 
-// Public fields of the window; names as the hosted controls know them.
-struct NavigatorState {
-    std::string SubAppObjectName;
+// Public fields of the window; names as the hosted controls know them. The plain values are
+// the ones a hosted control reads through its handle.
+struct NavigatorState : contracts::NavigatorFields {
     HostedControlRef SubAppObject;  // null when no function is hosted
-    std::string SystemName;
-    int32_t CurPathKey = 0;
-    std::string CurPathName;
-    int32_t CurPathTypeID = 0;
-    std::string CurPathTypeName;
-    bool CurPathReadOnly = false;
-    std::string CurPathTag;
-    int32_t SelectedKey = 0;
-    int32_t SelectedTypeID = 0;
-    std::string SelectedTypeName;
-    bool SelectedReadOnly = false;
-    bool SelectedDetail = false;
-    std::string SelectedTag;
-    int32_t ClipBoardReport = 0;
     contracts::widgets::WindowHandle m_lParentHWND = 0;  // wide enough for any toolkit's handles
     contracts::ChildFrameRef ThisForm;
 };

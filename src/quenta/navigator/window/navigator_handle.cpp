@@ -20,24 +20,8 @@ std::shared_ptr<FrmCRSub> NavigatorHandle::Window() const {
 }
 
 contracts::NavigatorFields NavigatorHandle::Fields() const {
-    auto w = Window();
-    contracts::NavigatorFields f;
-    f.SubAppObjectName = w->SubAppObjectName;
-    f.SystemName = w->SystemName;
-    f.CurPathKey = w->CurPathKey;
-    f.CurPathName = w->CurPathName;
-    f.CurPathTypeID = w->CurPathTypeID;
-    f.CurPathTypeName = w->CurPathTypeName;
-    f.CurPathReadOnly = w->CurPathReadOnly;
-    f.CurPathTag = w->CurPathTag;
-    f.SelectedKey = w->SelectedKey;
-    f.SelectedTypeID = w->SelectedTypeID;
-    f.SelectedTypeName = w->SelectedTypeName;
-    f.SelectedReadOnly = w->SelectedReadOnly;
-    f.SelectedDetail = w->SelectedDetail;
-    f.SelectedTag = w->SelectedTag;
-    f.ClipBoardReport = w->ClipBoardReport;
-    return f;
+    const contracts::NavigatorFields& fields = Window()->Model();
+    return fields;
 }
 
 bool NavigatorHandle::LoadSubControl(const std::string& ObjectName, const std::string& sInfo) {
