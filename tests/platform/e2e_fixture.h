@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@
 #include "quenta/contracts/framework.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tips.h"
+#include "quenta/contracts/widgets/button.h"
+#include "quenta/contracts/widgets/combo_box.h"
+#include "quenta/contracts/widgets/date_picker.h"
+#include "quenta/contracts/widgets/tree_view.h"
 #include "quenta/host/server.h"
 #include "quenta/module_state.h"
 #include "runtime/component_registry.h"
@@ -47,6 +52,32 @@ inline void EnsureApplication() {
     static char name[] = "e2e_test";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+// Visits every node depth first in display order, by key (a visit may rebuild parts of the
+// tree), then expands the node when it has children. Returns how many nodes had children.
+template <class Visit>
+int WalkTree(w::ITreeView& tree, Visit visit) {
+    std::vector<std::string> pending;
+    for (auto n = tree.FirstRoot(); n; n = n.Next()) pending.insert(pending.begin(), n.Key());
+    std::set<std::string> seen;
+    int folders = 0;
+    while (!pending.empty()) {
+        const std::string key = pending.back();
+        pending.pop_back();
+        if (!seen.insert(key).second) continue;
+        w::TreeNode node = tree.Node(key);
+        if (!node) continue;
+        visit(node);
+        node = tree.Node(key);
+        if (!node || !node.HasChildren()) continue;
+        if (!node.Expanded()) widgets::model::user::ExpandNode(tree, node);
+        ++folders;
+        std::vector<std::string> children;
+        for (auto ch = tree.Node(key).FirstChild(); ch; ch = ch.Next()) children.push_back(ch.Key());
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return folders;
 }
 
 class ConsoleWorld {
@@ -84,6 +115,17 @@ public:
         login.user = user;
         login.language = "CHS";
         props = console->Platform().PublishLogin(login);
+    }
+
+    // The period dialog will take the demo's first scheme type at a date where its schemes are
+    // valid, and be confirmed.
+    void WhenPeriodDialogTakesTheFirstSchemeType() {
+        toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
+            widgets::model::user::Choose(*dynamic_cast<w::IComboBox*>(f.Control("cboFramework")), 0);
+            widgets::model::user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")),
+                                           runtime::Date(2024, 9, 30));
+            widgets::model::user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+        });
     }
 
     // The user presses a button of the period dialog when it shows.

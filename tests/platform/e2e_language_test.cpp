@@ -80,27 +80,14 @@ protected:
         for (int c = 0; c < list->ColumnCount(); ++c) Check(list->ColumnCaption(c), "list column");
     }
 
-    // Every node, depth first by key (a click may rebuild parts of the tree): its text, and the
-    // list or function its click opens.
+    // Every node: its text, and the list or function its click opens.
     void Walk() {
-        std::vector<std::string> pending;
-        for (auto n = tree->FirstRoot(); n; n = n.Next()) pending.push_back(n.Key());
-        std::set<std::string> seen;
-        while (!pending.empty()) {
-            const std::string key = pending.back();
-            pending.pop_back();
-            if (!seen.insert(key).second) continue;
-            w::TreeNode node = tree->Node(key);
-            if (!node) continue;
-            Check(node.Text(), "tree node " + key);
+        WalkTree(*tree, [this](w::TreeNode node) {
+            Check(node.Text(), "tree node " + node.Key());
             ++nodes;
             user::ClickNode(*tree, node);
             CheckList();
-            node = tree->Node(key);
-            if (!node || !node.HasChildren()) continue;
-            if (!node.Expanded()) user::ExpandNode(*tree, node);
-            for (auto ch = tree->Node(key).FirstChild(); ch; ch = ch.Next()) pending.push_back(ch.Key());
-        }
+        });
     }
 
     ConsoleWorld world;
@@ -111,12 +98,7 @@ protected:
 };
 
 TEST_F(EnglishNavigator, ShowsNoChineseButTheDemosOwnData) {
-    // The first scheme type, at a date where its schemes are valid.
-    world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
-        user::Choose(*dynamic_cast<w::IComboBox*>(f.Control("cboFramework")), 0);
-        user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), runtime::Date(2024, 9, 30));
-        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
-    });
+    world.WhenPeriodDialogTakesTheFirstSchemeType();
     world.console->OpenFunction(64500101);
     ASSERT_EQ(world.console->Windows().size(), 1u);
     w::IForm* nav = world.CarriedForm();

@@ -24,12 +24,7 @@ int32_t IdOfKey(const std::string& key) { return runtime::text::ToInt32(runtime:
 class NavigatorWalk : public ::testing::Test {
 protected:
     void Open() {
-        // The first scheme type of the demo, at a date where its schemes are valid.
-        world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
-            user::Choose(*dynamic_cast<w::IComboBox*>(f.Control("cboFramework")), 0);
-            user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), runtime::Date(2024, 9, 30));
-            user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
-        });
+        world.WhenPeriodDialogTakesTheFirstSchemeType();
         world.console->OpenFunction(64500101);
         ASSERT_EQ(world.console->Windows().size(), 1u);
         nav = world.CarriedForm();
@@ -40,28 +35,8 @@ protected:
         ASSERT_NE(selector, nullptr);
     }
 
-    // Depth first from the roots, by key: a click may rebuild parts of the tree.
     void Walk() {
-        std::vector<std::string> pending;
-        for (auto n = tree->FirstRoot(); n; n = n.Next()) pending.push_back(n.Key());
-        std::set<std::string> seen;
-        while (!pending.empty()) {
-            const std::string key = pending.back();
-            pending.pop_back();
-            if (!seen.insert(key).second) continue;
-            w::TreeNode node = tree->Node(key);
-            if (!node) continue;
-            Open(node);
-            node = tree->Node(key);
-            if (!node) continue;
-            if (node.HasChildren()) {
-                if (!node.Expanded()) user::ExpandNode(*tree, node);
-                ++expanded;
-                std::vector<std::string> children;
-                for (auto ch = tree->Node(key).FirstChild(); ch; ch = ch.Next()) children.push_back(ch.Key());
-                pending.insert(pending.end(), children.rbegin(), children.rend());
-            }
-        }
+        expanded += WalkTree(*tree, [this](w::TreeNode node) { Open(node); });
     }
 
     void Open(w::TreeNode node) {

@@ -79,11 +79,7 @@ protected:
             auto inner = std::dynamic_pointer_cast<quenta::contracts::ISecurityInfo>(real());
             return runtime::ObjectRef(std::make_shared<RecordingSecurity>(inner, log));
         });
-        world.toolkit->WhenModal("frmPeriod", [](w::IForm& f) {
-            user::Choose(*dynamic_cast<w::IComboBox*>(f.Control("cboFramework")), 0);
-            user::PickDate(*dynamic_cast<w::IDatePicker*>(f.Control("datRptDate")), runtime::Date(2024, 9, 30));
-            user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
-        });
+        world.WhenPeriodDialogTakesTheFirstSchemeType();
         world.console->OpenFunction(64500101);
         ASSERT_EQ(world.console->Windows().size(), 1u);
         w::IForm* nav = world.CarriedForm();
