@@ -54,6 +54,22 @@ QApplication& App() {
     return *app;
 }
 
+// Clicks tree nodes breadth first, expanding folders, until one made a function control.
+void ClickUntilAControlIsMade(w::ITreeView& tree, const platform::controls::ControlLog& log) {
+    std::vector<std::string> keys;
+    for (auto n = tree.FirstRoot(); n; n = n.Next()) keys.push_back(n.Key());
+    for (std::size_t i = 0; i < keys.size() && log.created.empty(); ++i) {
+        w::TreeNode node = tree.Node(keys[i]);
+        if (!node) continue;
+        user::ClickNode(tree, node);
+        node = tree.Node(keys[i]);
+        if (node && node.HasChildren()) {
+            user::ExpandNode(tree, node);
+            for (auto ch = tree.Node(keys[i]).FirstChild(); ch; ch = ch.Next()) keys.push_back(ch.Key());
+        }
+    }
+}
+
 TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
     App();
     QTemporaryDir dir;
@@ -100,18 +116,7 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
         // Open function nodes until one hosts a control: its panel shows in the pane.
         auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
         ASSERT_NE(tree, nullptr);
-        std::vector<std::string> keys;
-        for (auto n = tree->FirstRoot(); n; n = n.Next()) keys.push_back(n.Key());
-        for (std::size_t i = 0; i < keys.size() && log->created.empty(); ++i) {
-            w::TreeNode node = tree->Node(keys[i]);
-            if (!node) continue;
-            user::ClickNode(*tree, node);
-            node = tree->Node(keys[i]);
-            if (node && node.HasChildren()) {
-                user::ExpandNode(*tree, node);
-                for (auto ch = tree->Node(keys[i]).FirstChild(); ch; ch = ch.Next()) keys.push_back(ch.Key());
-            }
-        }
+        ClickUntilAControlIsMade(*tree, *log);
         ASSERT_FALSE(log->created.empty()) << "no function node in the tree";
         QApplication::processEvents();
         w::IControl* pane = nav->Control("Control");
@@ -176,18 +181,7 @@ protected:
     // Clicks tree nodes, depth first, until one hosts a control; that control.
     std::shared_ptr<platform::controls::FunctionControl> HostAControl(w::IForm& nav) {
         auto* tree = dynamic_cast<w::ITreeView*>(nav.Control("TV"));
-        std::vector<std::string> keys;
-        for (auto n = tree->FirstRoot(); n; n = n.Next()) keys.push_back(n.Key());
-        for (std::size_t i = 0; i < keys.size() && log->created.empty(); ++i) {
-            w::TreeNode node = tree->Node(keys[i]);
-            if (!node) continue;
-            user::ClickNode(*tree, node);
-            node = tree->Node(keys[i]);
-            if (node && node.HasChildren()) {
-                user::ExpandNode(*tree, node);
-                for (auto ch = tree->Node(keys[i]).FirstChild(); ch; ch = ch.Next()) keys.push_back(ch.Key());
-            }
-        }
+        ClickUntilAControlIsMade(*tree, *log);
         QApplication::processEvents();
         return log->created.empty() ? nullptr
                                     : std::dynamic_pointer_cast<platform::controls::FunctionControl>(log->created.back());
