@@ -17,15 +17,8 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0${
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 cd "$BUILD"
-if [ -z "${QUENTA_TEST_PG:-}" ]; then
-  PGDIR="$(mktemp -d -u "${TMPDIR:-/tmp}/quenta-pg.XXXXXX")"
-  if conn="$(bash "$ROOT/scripts/pg_server.sh" start "$PGDIR")"; then
-    trap 'bash "$ROOT/scripts/pg_server.sh" stop "$PGDIR"' EXIT
-    export QUENTA_TEST_PG="$conn"
-  else
-    echo "warning: no PostgreSQL server could be started; its test cases are skipped" >&2
-  fi
-fi
+source "$ROOT/scripts/test_pg.sh"
+use_test_pg
 
 status=0
 ctest --output-on-failure -j "$(nproc)" --timeout 1800 || status=$?

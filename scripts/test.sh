@@ -7,15 +7,8 @@ BUILD="${QUENTA_BUILD_DIR:-$ROOT/build}"
 QUENTA_EXTRA_PACKAGES="postgresql" bash "$ROOT/scripts/setup.sh"
 cd "$BUILD"
 
-if [ -z "${QUENTA_TEST_PG:-}" ]; then
-  PGDIR="$(mktemp -d -u "${TMPDIR:-/tmp}/quenta-pg.XXXXXX")"
-  if conn="$(bash "$ROOT/scripts/pg_server.sh" start "$PGDIR")"; then
-    trap 'bash "$ROOT/scripts/pg_server.sh" stop "$PGDIR"' EXIT
-    export QUENTA_TEST_PG="$conn"
-  else
-    echo "warning: no PostgreSQL server could be started; its test cases are skipped" >&2
-  fi
-fi
+source "$ROOT/scripts/test_pg.sh"
+use_test_pg
 
 ctest --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$BUILD/ctest.log"
 
