@@ -1,6 +1,7 @@
 // The navigator's tree work on generated tree lists of 10k to 1M records (depth 6): the full
 // build, the lazy expansion of a node with up to 5k children, reloading a 1k-record branch,
-// and refreshing a node by its path. Everything runs on the headless toolkit.
+// refreshing a node by its path, and an object created or deleted below the branch with
+// what the navigator does after it. Everything runs on the headless toolkit.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "navigator_fixture.h"
+#include "quenta/navigator/model/tree_filters.h"
 #include "quenta/navigator/window/frm_crsub.h"
 
 namespace {
@@ -218,6 +220,144 @@ void BM_RefreshNodeByPath(benchmark::State& state) {
     Counters(state, b);
 }
 BENCHMARK(BM_RefreshNodeByPath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// ---- A change and the refresh after it ----
+//
+// The tree-info service keeps its own rows (a private copy of the generated list) and answers
+// a "Filter" from them with the record set's path index, as a database answers it by a path
+// range: its part grows with the branch, so what grows with the list is the navigator's.
+
+class ChangingTreeInfo : public contracts::ITreeViewInfo {
+public:
+    explicit ChangingTreeInfo(const GeneratedTree& tree)
+        : rows_(runtime::Recordset::FromRows(TreeListColumns(), tree.rows)), cursor_(rows_->Clone()) {}
+    runtime::RecordsetRef GetClassList(const std::string&, runtime::Date) override { return nullptr; }
+    bool GetClassRight(const std::string&, int32_t&) override { return false; }
+    runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
+        cursor_->SetFilter(params->Exists("Filter") ? params->Item("Filter").ToString() : std::string());
+        return cursor_->Copy();
+    }
+    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
+    runtime::ParamDictionaryRef GetDetail(const std::string&, const std::string&) override { return nullptr; }
+
+    // A new object (a detail, so listed but not a tree node) below a folder.
+    void AddObject(int32_t id, int32_t parent, const std::string& parentPath) {
+        const std::string name = "New" + std::to_string(id);
+        auto w = rows_->Append(1);
+        w.Long(id).Long(parent).Text(name).Long(id).Long(0).Date(runtime::Date(2024, 5, 6)).Boolean(false)
+            .Boolean(true).Boolean(true).Text("").Text("BBWJJ").Text("").Text("").Long(1)
+            .Text(parentPath + "\\" + name).Boolean(false).Long(1).Long(0);
+        w.EndRecord();
+    }
+    void RemoveObject(int32_t id) {
+        cursor_->SetFilter(navigator::PathIdFilter(id));
+        if (!cursor_->Eof()) cursor_->Delete();
+    }
+
+private:
+    runtime::RecordsetRef rows_, cursor_;
+};
+
+struct ChangeBench {
+    static constexpr int32_t kNewObject = 9000000;
+    explicit ChangeBench(int64_t total)
+        : tree(Tree(total)), info(std::make_shared<ChangingTreeInfo>(tree)) {
+        State().systemContext = world.context;
+        world.context->login->props = fakes::kDefaultProps;
+        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(0, "");
+        registration = std::make_unique<runtime::ScopedRegistration>(
+            std::string(contracts::progid::kTreeViewInfo), [i = info] { return runtime::ObjectRef(i); });
+        frm = navigator::FrmCRSub::Create(world.toolkit);
+        frm->Form().Load();
+        frm->Loader().BuildTree(false);
+        // The branch is the current node, its children listed, as after a click on it.
+        frm->CurPathKey = kBranch;
+        frm->CurPathName = tree.branchPath;
+        paths = {Variant(tree.branchPath)};
+        // One change of each kind first: it builds the indexes both sides use and makes room
+        // for added records, as a window's earlier use would have.
+        info->AddObject(kNewObject, kBranch, tree.branchPath);
+        AfterCreate();
+        info->RemoveObject(kNewObject);
+        AfterDelete();
+    }
+    void AfterCreate() {
+        frm->RefreshNode(paths);
+        frm->Loader().ReloadSubtree(frm->CurPathKey);
+        frm->List().FillList(frm->CurPathKey);
+        frm->Loader().ReloadChildNodes(frm->CurPathKey);
+    }
+    void AfterDelete() {
+        frm->RefreshNode(paths);
+        frm->Loader().ReloadSubtree(frm->CurPathKey);
+        frm->Loader().ReloadChildNodes(frm->CurPathKey);
+        frm->List().FillList(frm->CurPathKey);
+    }
+    fakes::FakeWorld world;
+    const GeneratedTree& tree;
+    std::shared_ptr<ChangingTreeInfo> info;
+    std::unique_ptr<runtime::ScopedRegistration> registration;
+    std::shared_ptr<navigator::FrmCRSub> frm;
+    runtime::VariantArray paths;
+};
+
+void ChangeCounters(benchmark::State& state, const ChangeBench& b) {
+    state.counters["records"] = double(b.tree.rows.size());
+    state.counters["listed"] = double(b.frm->LV().Count());
+}
+
+// An object is created below the branch, then the navigator refreshes as after a creation.
+void BM_CreateAndRefresh(benchmark::State& state) {
+    ChangeBench b(state.range(0));
+    for (auto _ : state) {
+        b.info->AddObject(ChangeBench::kNewObject, kBranch, b.tree.branchPath);
+        b.AfterCreate();
+        state.PauseTiming();
+        b.info->RemoveObject(ChangeBench::kNewObject);
+        state.ResumeTiming();
+    }
+    ChangeCounters(state, b);
+}
+BENCHMARK(BM_CreateAndRefresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The object is deleted again, then the navigator refreshes as after a deletion.
+void BM_DeleteAndRefresh(benchmark::State& state) {
+    ChangeBench b(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.info->AddObject(ChangeBench::kNewObject, kBranch, b.tree.branchPath);
+        b.AfterCreate();
+        state.ResumeTiming();
+        b.info->RemoveObject(ChangeBench::kNewObject);
+        b.AfterDelete();
+    }
+    ChangeCounters(state, b);
+}
+BENCHMARK(BM_DeleteAndRefresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The first refresh after a build: the tree list is new, so whatever index the refresh
+// uses and the build did not is made now.
+void BM_FirstRefreshAfterBuild(benchmark::State& state) {
+    ChangeBench b(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.frm->Loader().BuildTree(false);
+        state.ResumeTiming();
+        b.frm->RefreshNode(b.paths);
+    }
+    ChangeCounters(state, b);
+}
+BENCHMARK(BM_FirstRefreshAfterBuild)->Arg(100000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The service's part of one refresh: the branch read from its rows.
+void BM_ServiceBranch(benchmark::State& state) {
+    ChangeBench b(state.range(0));
+    auto params = runtime::ParamDictionary::Create();
+    params->Item("Filter", navigator::BelowPathFilter(b.tree.branchPath));
+    for (auto _ : state) benchmark::DoNotOptimize(b.info->GetTreeList("", params));
+    state.counters["records"] = double(b.tree.rows.size());
+}
+BENCHMARK(BM_ServiceBranch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 // The tree: the two builds, lazy expansion, reference and cycle-bound records, reloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "navigator_fixture.h"
 #include "widgets/model/user.h"
 
@@ -215,6 +219,38 @@ TEST(NavigatorTree, RefreshNodeReloadsTheBranchFromTheService) {
     const auto& call = nav.treeInfo->treeCalls.back();
     EXPECT_EQ(call.params->Item("Filter").ToString(), "FFullPath Like 'Z/5合并报表\\系统管理\\报表模板\\%'");
     EXPECT_EQ(call.params->Item("ShowType").ToString(), "SYSADMIN");
+}
+
+// The tree list a refresh leaves unfiltered is read by later commands as the whole list in the
+// last sort: the reloaded branch once (no deleted record, none missed), in FIndex, FPathID order.
+TEST(NavigatorTree, AfterRefreshesTheClearedTreeListHoldsEveryRecordOnceInTheLastSort) {
+    NavigatorWorld nav;
+    auto& t = nav.treeInfo->tree;
+    t.Add(130, 120, "甲").FIndex = 2;
+    t.Add(131, 120, "乙").FIndex = 1;
+    FrmCRSub& frm = nav.Open();
+    user::ExpandNode(frm.TV(), nav.Node(5));
+    const runtime::VariantArray paths{runtime::Variant("Z/5合并报表\\系统管理\\报表模板")};
+    frm.RefreshNode(paths);
+    t.Add(125, 180, "新模板").FIndex = 0;  // an id between the branch's and others'
+    t.Get(131).FIndex = 3;
+    t.Get(130).FParentID = 121;  // moved within the branch
+    frm.RefreshNode(paths);
+    frm.RefreshNode(paths);
+
+    std::vector<std::pair<int32_t, int32_t>> expected;  // (FIndex, FPathID) of every record
+    for (const auto& r : t.Records()) expected.emplace_back(r.FIndex, r.FPathID);
+    std::sort(expected.begin(), expected.end());
+    runtime::Recordset& list = *frm.Model().TreeList;
+    ASSERT_TRUE(list.Filter().empty());
+    std::vector<std::pair<int32_t, int32_t>> read;
+    for (list.MoveFirst(); !list.Eof(); list.MoveNext())
+        read.emplace_back(list.Field("FIndex").ToLong(), list.Field("FPathID").ToLong());
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(list.RecordCount(), static_cast<int64_t>(expected.size()));
+    list.SetFilter("FParentID=121");
+    ASSERT_FALSE(list.Eof());
+    EXPECT_EQ(list.Field("FPathID").ToLong(), 130);
 }
 
 TEST(NavigatorTree, RefreshNodeByIdAndByUnknownPath) {

@@ -650,6 +650,265 @@ TEST(RecordsetIndexes, PrefixSearchStillSeesNonTextValues) {
     EXPECT_EQ(Ids(*rs), std::vector<int>{1});
 }
 
+TEST(RecordsetIndexes, AddNewWithAFieldNamedTwiceKeepsTheLastValueOnly) {
+    auto rs = Fixture();
+    rs->SetFilter("FPathID=1");  // the index exists before the record comes
+    rs->AddNew({"FPathID", "FName", "fpathid"}, {L(40), "a", L(41)});
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 41);
+    rs->SetFilter("FPathID=40");
+    EXPECT_EQ(rs->RecordCount(), 0);
+    rs->SetFilter("FPathID=41");
+    EXPECT_EQ(Ids(*rs), std::vector<int>{41});
+}
+
+// ---- a view is worked out when first read ----
+//
+// Setting a filter or a sort selects nothing yet. Whatever changes the rows before the view is
+// read (through another cursor) must leave it as it would be had it been read at once: the
+// records it holds and their order are decided when the filter or sort is set.
+
+// FPathID of the current record; -1 when it has been deleted, 0 at either end.
+int Current(Recordset& rs) {
+    if (rs.Eof() || rs.Bof()) return 0;
+    try {
+        return rs.Field("FPathID").ToLong();
+    } catch (const Error&) {
+        return -1;
+    }
+}
+
+struct LateReadCase {
+    const char* name;
+    std::function<void(Recordset&)> set;    // the view's filter and sort
+    std::function<void(Recordset&)> change;  // through another cursor, before the view is read
+    int current;                             // where the view stands afterwards
+    std::vector<int> ids;                    // the view from its first record
+};
+
+void PrintTo(const LateReadCase& c, std::ostream* os) { *os << c.name; }
+
+class LateReadTest : public ::testing::TestWithParam<LateReadCase> {};
+
+TEST_P(LateReadTest, ShowsWhatTheViewReadAtOnceShows) {
+    for (const bool readAtOnce : {true, false}) {
+        SCOPED_TRACE(readAtOnce ? "read at once" : "read after the change");
+        auto rs = Fixture();
+        auto other = rs->Clone();
+        GetParam().set(*rs);
+        if (readAtOnce) rs->RecordCount();
+        GetParam().change(*other);
+        EXPECT_EQ(Current(*rs), GetParam().current);
+        EXPECT_EQ(Ids(*rs), GetParam().ids);
+        EXPECT_EQ(rs->RecordCount(), static_cast<int64_t>(GetParam().ids.size()));
+    }
+}
+
+void Rename(Recordset& rs, int id, const char* field, Variant value) {
+    rs.SetFilter("FPathID=" + std::to_string(id));
+    rs.SetField(field, std::move(value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LateReadTest,
+    ::testing::Values(
+        LateReadCase{"a record changed so that it leaves the filter stays",
+                     [](Recordset& rs) { rs.SetFilter("FParentID=2"); },
+                     [](Recordset& o) { Rename(o, 4, "FParentID", L(9)); }, 3, {3, 4, 5}},
+        LateReadCase{"a record changed so that it meets the filter stays out",
+                     [](Recordset& rs) { rs.SetFilter("FParentID=3"); },
+                     [](Recordset& o) { Rename(o, 8, "FParentID", L(3)); }, 6, {6, 7}},
+        LateReadCase{"a record added joins the end of a sorted view",
+                     [](Recordset& rs) {
+                         rs.SetSort("FName");
+                         rs.SetFilter("FParentID=2");
+                     },
+                     [](Recordset& o) { o.AddNew({"FPathID", "FParentID", "FName"}, {L(20), L(2), "A"}); }, 5,
+                     {5, 4, 3, 20}},
+        LateReadCase{"a record written by a writer joins the end of a sorted view",
+                     [](Recordset& rs) {
+                         rs.SetFilter("FParentID=3");
+                         rs.SetSort("FPathID Desc");
+                     },
+                     [](Recordset& o) {
+                         o.Append().Long(30).Long(3).Text("w").Boolean(false).Long(1).Null().Text("w").Null()
+                             .Double(0).Null().EndRecord();
+                     },
+                     7, {7, 6, 30}},
+        LateReadCase{"the first record deleted leaves the cursor on its gap",
+                     [](Recordset& rs) { rs.SetFilter("FParentID=2"); },
+                     [](Recordset& o) {
+                         o.SetFilter("FPathID=3");
+                         o.Delete();
+                     },
+                     -1, {4, 5}},
+        LateReadCase{"the whole set sorted keeps its order when a name changes",
+                     [](Recordset& rs) { rs.SetSort("FName Desc"); },
+                     [](Recordset& o) { Rename(o, 1, "FName", "aaa"); }, 2, {2, 3, 1, 9, 4, 8, 6, 7, 5}},
+        LateReadCase{"a cleared filter keeps the sort's order when a sort key changes",
+                     [](Recordset& rs) {
+                         rs.SetFilter("FParentID=2");
+                         rs.SetSort("FAmount");
+                         rs.SetFilter("");
+                     },
+                     [](Recordset& o) { Rename(o, 5, "FAmount", -10.0); }, 3, {3, 4, 1, 9, 2, 7, 6, 8, 5}},
+        LateReadCase{"a sort set on a view whose filter waits sorts what the filter selected",
+                     [](Recordset& rs) {
+                         rs.SetFilter("FDetail=1");
+                         rs.SetSort("FPathID Desc");
+                     },
+                     [](Recordset& o) { Rename(o, 7, "FDetail", false); }, 9, {9, 7, 4}}));
+
+// Views of the whole table share one list of rows that grows in place while no view holds it
+// and keeps deleted rows, which every view skips.
+TEST(RecordsetWholeTableViews, CountAndStartOnLiveRecordsAfterDeletionsAndAdditions) {
+    auto rs = Fixture();
+    auto early = rs->Clone();
+    rs->SetFilter("FPathID=1");
+    rs->Delete();
+    auto afterDelete = rs->Clone();  // its first row is the deleted one
+    EXPECT_EQ(afterDelete->Field("FPathID").ToLong(), 2);
+    EXPECT_EQ(afterDelete->RecordCount(), 8);
+    EXPECT_EQ(afterDelete->AbsolutePosition(), 1);
+    rs->AddNew({"FPathID"}, {L(20)});  // while two clones hold the list
+    rs->AddNew({"FPathID"}, {L(21)});
+    auto third = rs->Clone();  // the list the first two hold must not grow under them
+    const std::vector<int> all = {2, 3, 4, 5, 6, 7, 8, 9, 20, 21};
+    EXPECT_EQ(Ids(*early), all);
+    EXPECT_EQ(Ids(*afterDelete), all);
+    EXPECT_EQ(Ids(*third), all);
+    early.reset();
+    afterDelete.reset();
+    third.reset();
+    rs->AddNew({"FPathID"}, {L(22)});  // now no view holds it
+    auto late = rs->Clone();
+    EXPECT_EQ(late->RecordCount(), 11);
+    late->MoveLast();
+    EXPECT_EQ(late->Field("FPathID").ToLong(), 22);
+    EXPECT_EQ(late->AbsolutePosition(), 11);
+    rs->SetFilter("");
+    EXPECT_EQ(rs->Field("FPathID").ToLong(), 2);  // not on deleted record 1
+    EXPECT_EQ(rs->RecordCount(), 11);
+    rs->Delete();  // record 2, seen through the shared list
+    EXPECT_EQ(late->RecordCount(), 10);
+    EXPECT_EQ(Ids(*late), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 20, 21, 22}));
+}
+
+// ---- a branch replaced again and again ----
+//
+// What the navigator does to its tree list after a change: every record below a path is
+// deleted and the branch is appended afresh, round after round. After each round every
+// filter must answer as on a fresh set of the same records in the same order, and as a scan
+// (Not Not, which no index answers) does: no deleted record, none missed, same order.
+
+struct BranchRecord {
+    int id, parent, index;
+    std::string name;
+};
+
+const std::vector<std::string> kBranchColumns = {"FPathID", "FParentID", "FName", "FFullPath", "FIndex"};
+
+std::string PathOf(int id, const std::vector<BranchRecord>& all) {
+    for (const auto& r : all)
+        if (r.id == id) return r.parent == 0 ? r.name : PathOf(r.parent, all) + "\\" + r.name;
+    return "?";
+}
+
+std::vector<Variant> RowOf(const BranchRecord& r, const std::vector<BranchRecord>& all) {
+    return {L(r.id), L(r.parent), r.name, PathOf(r.id, all), L(r.index)};
+}
+
+// Root 1, branch A (2) with children 10, 12, 14 and grandchildren 20, 22 below 10; branch B
+// (3) with children 11, 13, 15, whose ids interleave with A's.
+std::vector<BranchRecord> BaseTree() {
+    return {{1, 0, 0, "R"},   {2, 1, 1, "A"},   {3, 1, 2, "B"},   {10, 2, 2, "a10"}, {12, 2, 1, "a12"},
+            {14, 2, 1, "a14"}, {20, 10, 0, "x"}, {22, 10, 0, "y"}, {11, 3, 1, "b11"}, {13, 3, 0, "b13"},
+            {15, 3, 1, "b15"}};
+}
+
+struct ReloadCase {
+    const char* name;
+    // The records below A that the service returns in each round, in its order.
+    std::vector<std::vector<BranchRecord>> rounds;
+};
+
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
+
+class BranchReloadTest : public ::testing::TestWithParam<ReloadCase> {};
+
+std::vector<int> IdsOf(Recordset& rs, const std::string& filter, const std::string& sort) {
+    rs.SetFilter(filter);
+    rs.SetSort(sort);
+    return Ids(rs);
+}
+
+TEST_P(BranchReloadTest, EveryFilterAnswersAsOnAFreshSet) {
+    std::vector<BranchRecord> tree = BaseTree();
+    std::vector<std::vector<Variant>> rows;
+    for (const auto& r : tree) rows.push_back(RowOf(r, tree));
+    auto list = Recordset::FromRows(kBranchColumns, rows);
+    // Round 0 only queries: it builds the indexes that the later rounds must keep right.
+    for (size_t round = 0; round <= GetParam().rounds.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0) {
+            const auto& fresh = GetParam().rounds[round - 1];
+            tree.erase(std::remove_if(tree.begin(), tree.end(), [&](const BranchRecord& r) {
+                           return PathOf(r.id, tree).rfind("R\\A\\", 0) == 0;
+                       }),
+                       tree.end());
+            tree.insert(tree.end(), fresh.begin(), fresh.end());
+            list->SetFilter("FFullPath Like 'R\\A\\%'");
+            for (list->MoveFirst(); !list->Eof(); list->MoveNext()) list->Delete();
+            for (const auto& r : fresh) list->AddNew(kBranchColumns, RowOf(r, tree));
+        }
+        std::vector<std::string> filters = {"FFullPath Like 'R\\A\\%'", "FFullPath Like 'R\\B\\%'", "FFullPath Like 'r\\%'"};
+        for (const auto& r : tree) {
+            filters.push_back("FPathID=" + std::to_string(r.id));
+            filters.push_back("FParentID=" + std::to_string(r.id));
+            filters.push_back("(FParentID=" + std::to_string(r.id) + " AND FIndex=1) Or (FParentID=" +
+                              std::to_string(r.id) + " AND FIndex=2)");
+            filters.push_back("FFullPath = " + FilterLiteral(PathOf(r.id, tree)));
+        }
+        for (int gone : {12, 14, 16, 20, 22, 24}) filters.push_back("FPathID=" + std::to_string(gone));
+        list->SetFilter("");
+        list->SetSort("");
+        auto freshSet = list->Copy();
+        for (const std::string sort : {"", "FIndex Asc, FPathID ASC"}) {
+            for (const auto& f : filters) {
+                SCOPED_TRACE(f + " / " + sort);
+                const std::vector<int> expected = IdsOf(*freshSet, f, sort);
+                EXPECT_EQ(IdsOf(*list, f, sort), expected);
+                EXPECT_EQ(IdsOf(*list, "Not Not (" + f + ")", sort), expected);
+            }
+            // the whole list with the filter cleared, as a refresh leaves it
+            list->SetFilter("FPathID=1");
+            list->SetSort(sort);
+            list->SetFilter("");
+            EXPECT_EQ(Ids(*list), IdsOf(*freshSet, "", sort));
+        }
+        EXPECT_EQ(list->RecordCount(), static_cast<int64_t>(tree.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, BranchReloadTest,
+    ::testing::Values(
+        ReloadCase{"the same records again",
+                   {{{10, 2, 2, "a10"}, {12, 2, 1, "a12"}, {14, 2, 1, "a14"}, {20, 10, 0, "x"}, {22, 10, 0, "y"}},
+                    {{10, 2, 2, "a10"}, {12, 2, 1, "a12"}, {14, 2, 1, "a14"}, {20, 10, 0, "x"}, {22, 10, 0, "y"}},
+                    {{10, 2, 2, "a10"}, {12, 2, 1, "a12"}, {14, 2, 1, "a14"}, {20, 10, 0, "x"}, {22, 10, 0, "y"}}}},
+        ReloadCase{"records moved between parents and renamed",
+                   {{{10, 2, 2, "a10"}, {12, 2, 1, "a12"}, {14, 10, 3, "a14"}, {20, 12, 0, "x"}, {22, 10, 0, "y"}},
+                    {{10, 2, 1, "a10b"}, {12, 10, 1, "a12"}, {14, 2, 2, "a14"}, {20, 12, 0, "x"}, {22, 14, 0, "z"}}}},
+        ReloadCase{"records added with ids between the other branch's",
+                   {{{10, 2, 2, "a10"}, {12, 2, 1, "a12"}, {14, 2, 1, "a14"}, {20, 10, 0, "x"}, {22, 10, 0, "y"},
+                     {16, 2, 1, "a16"}, {24, 16, 2, "w"}},
+                    {{16, 2, 1, "a16"}, {10, 2, 2, "a10"}, {24, 16, 2, "w"}, {12, 2, 1, "a12"}, {14, 2, 1, "a14"},
+                     {20, 10, 0, "x"}, {22, 10, 0, "y"}, {18, 2, 0, "a18"}}}},
+        ReloadCase{"records removed, then the branch emptied, then back",
+                   {{{10, 2, 2, "a10"}, {20, 10, 0, "x"}},
+                    {},
+                    {{14, 2, 1, "a14"}, {12, 2, 1, "a12"}, {22, 12, 0, "y"}}}}));
+
 // ---- bulk writing and copies ----
 
 // Every value of every record of the view, with its type, from the first record.

@@ -23,6 +23,12 @@ namespace {
     throw Error(err::kItemNotFound, "Field '" + std::string(name) + "' is not in this record set");
 }
 
+// A pending view gets its rows before anything reads them.
+RecordView& Ready(RecordTable& t, RecordView& v) {
+    if (v.pending) t.Settle(v);
+    return v;
+}
+
 bool IsLive(const RecordTable& t, const RecordView& v, int64_t p) {
     return p >= 0 && p < static_cast<int64_t>(v.rows->size()) && !t.deleted[(*v.rows)[static_cast<size_t>(p)]];
 }
@@ -68,14 +74,7 @@ void SyncAdded(RecordTable& t, RecordView& v) {
     v.seenRows = t.rows;
 }
 
-void Reset(RecordTable& t, RecordView& v, std::shared_ptr<RowIds> rows) {
-    v.rows = std::move(rows);
-    v.positionOf.clear();
-    v.seenRows = t.rows;
-    v.liveCount = v.rows->size();
-    v.countedAt = t.deletions;
-    v.pos = 0;
-}
+void Reset(RecordTable& t, RecordView& v, std::shared_ptr<RowIds> rows) { t.Show(v, std::move(rows)); }
 
 std::string_view TrimView(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -134,7 +133,9 @@ int64_t FindFrom(RecordTable& t, RecordView& v, const detail::FilterExpr& e, int
 }  // namespace
 
 Recordset::Recordset() : view_(std::make_unique<detail::RecordView>()) {}
-Recordset::~Recordset() = default;
+Recordset::~Recordset() {
+    if (table_) table_->Forget(*view_);
+}
 
 std::shared_ptr<Recordset> Recordset::Create(std::vector<std::string> columns) {
     return FromRows(std::move(columns), {});
@@ -190,35 +191,39 @@ Variant Recordset::Field(std::string_view name) const {
 Variant Recordset::Field(int index) const {
     if (index < 0 || index >= FieldCount())
         throw Error(err::kItemNotFound, "Field index " + std::to_string(index) + " is out of range");
-    const uint32_t row = CurrentRow(*table_, *view_);
+    const uint32_t row = CurrentRow(*table_, Ready(*table_, *view_));
     return detail::ToVariant(table_->cols[static_cast<size_t>(index)][row], table_->others);
 }
 
 void Recordset::SetField(std::string_view name, Variant value) {
     const int c = FieldIndex(name);
     if (c < 0) UnknownField(name);
-    const uint32_t row = CurrentRow(*table_, *view_);
+    const uint32_t row = CurrentRow(*table_, Ready(*table_, *view_));
     table_->Set(row, c, table_->Store(value));
 }
 
 // Both ends hold at once when the view has no record left; a live current record settles
 // that without counting.
 bool Recordset::Eof() const {
+    Ready(*table_, *view_);
     if (view_->pos >= static_cast<int64_t>(view_->rows->size())) return true;
     return !IsLive(*table_, *view_, view_->pos) && LiveCount(*table_, *view_) == 0;
 }
 
 bool Recordset::Bof() const {
+    Ready(*table_, *view_);
     if (view_->pos < 0) return true;
     return !IsLive(*table_, *view_, view_->pos) && LiveCount(*table_, *view_) == 0;
 }
 
 void Recordset::MoveFirst() {
+    Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
     view_->pos = FirstLiveFrom(*table_, *view_, 0);
 }
 
 void Recordset::MoveLast() {
+    Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
     const auto n = static_cast<int64_t>(view_->rows->size());
     const int64_t p = LastLiveBefore(*table_, *view_, n);
@@ -226,6 +231,7 @@ void Recordset::MoveLast() {
 }
 
 void Recordset::MoveNext() {
+    Ready(*table_, *view_);
     // Only a cursor past the end refuses: one left on a deleted last record may still step off it.
     if (view_->pos >= static_cast<int64_t>(view_->rows->size()))
         NoCurrentRecord("MoveNext: the record set is already at EOF");
@@ -234,17 +240,20 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MovePrevious() {
+    Ready(*table_, *view_);
     if (view_->pos < 0) NoCurrentRecord("MovePrevious: the record set is already at BOF");
     SyncAdded(*table_, *view_);
     view_->pos = LastLiveBefore(*table_, *view_, view_->pos);
 }
 
 int64_t Recordset::RecordCount() const {
+    Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
     return static_cast<int64_t>(LiveCount(*table_, *view_));
 }
 
 int64_t Recordset::AbsolutePosition() const {
+    Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
     if (!IsLive(*table_, *view_, view_->pos)) return 0;
     int64_t n = 1;
@@ -260,17 +269,10 @@ void Recordset::SetFilter(std::string_view expression) {
     const std::string_view body = TrimView(expression);
     std::shared_ptr<const detail::FilterExpr> filter;
     if (!body.empty()) filter = t.CompileFilter(body, "Filter");  // raises before anything changes
-    std::shared_ptr<RowIds> rows;
-    if (!filter && !view_->sort) {
-        rows = t.AllRows();
-    } else {
-        rows = std::make_shared<RowIds>(t.Select(filter.get()));
-        if (view_->sort) t.SortRows(*view_->sort, *rows);
-    }
+    // The rows are worked out when first read; until then nothing can change them.
     view_->filter = std::move(filter);
     view_->filterText = body.empty() ? std::string() : std::string(expression);
-    Reset(t, *view_, std::move(rows));
-    MoveFirst();
+    t.Defer(*view_);
 }
 
 void Recordset::SetSort(std::string_view expression) {
@@ -278,14 +280,18 @@ void Recordset::SetSort(std::string_view expression) {
     const std::string_view body = TrimView(expression);
     std::shared_ptr<const detail::SortSpec> sort;
     if (!body.empty()) sort = t.CompileSort(body);
-    SyncAdded(t, *view_);
-    std::shared_ptr<RowIds> rows;
-    if (!sort && !view_->filter) {
-        rows = t.AllRows();
-    } else {
-        rows = std::make_shared<RowIds>(BaseRows(t, *view_));
-        if (sort) t.SortRows(*sort, *rows);
+    // A pending or unfiltered view holds what its filter selects now, so it may wait too.
+    if (view_->pending || !view_->filter) {
+        view_->sort = std::move(sort);
+        view_->sortText = body.empty() ? std::string() : std::string(expression);
+        t.Defer(*view_);
+        return;
     }
+    // A filtered view keeps the records it holds (a record changed since may no longer meet
+    // the filter), put in the new order.
+    SyncAdded(t, *view_);
+    auto rows = std::make_shared<RowIds>(BaseRows(t, *view_));
+    if (sort) t.SortRows(*sort, *rows);
     view_->sort = std::move(sort);
     view_->sortText = body.empty() ? std::string() : std::string(expression);
     Reset(t, *view_, std::move(rows));
@@ -297,6 +303,7 @@ bool Recordset::Find(std::string_view criterion) {
     const std::string_view body = TrimView(criterion);
     if (body.empty()) throw Error(err::kBadArgument, "Find: empty criterion");
     const auto e = t.CompileFilter(body, "Find");
+    Ready(t, *view_);
     SyncAdded(t, *view_);
     view_->pos = FindFrom(t, *view_, *e, std::max<int64_t>(view_->pos, 0));
     return view_->pos < static_cast<int64_t>(view_->rows->size());
@@ -310,32 +317,37 @@ std::shared_ptr<Recordset> Recordset::Clone() const {
     return rs;
 }
 
-void Recordset::AddNew() {
-    RecordTable& t = *table_;
-    SyncAdded(t, *view_);
-    LiveCount(t, *view_);
-    const uint32_t row = t.Append();
-    Own(*view_);
-    view_->rows->push_back(row);
-    view_->seenRows = t.rows;
-    ++view_->liveCount;
-    view_->pos = static_cast<int64_t>(view_->rows->size()) - 1;
+namespace {
+// A record added through a cursor joins its view whatever the filter and becomes current;
+// `cells` holds one value per column (none: an empty record).
+void AddThrough(RecordTable& t, RecordView& v, const Cell* cells) {
+    Ready(t, v);
+    SyncAdded(t, v);
+    LiveCount(t, v);
+    const uint32_t row = cells ? t.AppendRow(cells) : t.Append();
+    Own(v);
+    v.rows->push_back(row);
+    v.seenRows = t.rows;
+    ++v.liveCount;
+    v.pos = static_cast<int64_t>(v.rows->size()) - 1;
 }
+}  // namespace
+
+void Recordset::AddNew() { AddThrough(*table_, *view_, nullptr); }
 
 void Recordset::AddNew(const std::vector<std::string>& fields, const std::vector<Variant>& values) {
     if (fields.size() != values.size())
         throw Error(err::kBadArgument, "AddNew: " + std::to_string(fields.size()) + " fields but " +
                                            std::to_string(values.size()) + " values");
-    std::vector<int> columns;
-    columns.reserve(fields.size());
-    for (const auto& f : fields) {
-        const int c = FieldIndex(f);
-        if (c < 0) UnknownField(f);
-        columns.push_back(c);
-    }
-    AddNew();
-    const uint32_t row = (*view_->rows)[static_cast<size_t>(view_->pos)];
-    for (size_t i = 0; i < columns.size(); ++i) table_->Set(row, columns[i], table_->Store(values[i]));
+    RecordTable& t = *table_;
+    const std::vector<int>& columns = t.ColumnsOf(fields);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] < 0) UnknownField(fields[i]);
+    // The whole record is stored at once, so indexes see each value once; a field named
+    // twice keeps its last value, as setting the fields one after another would.
+    std::vector<Cell> cells(t.columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) cells[static_cast<size_t>(columns[i])] = t.Store(values[i]);
+    AddThrough(t, *view_, cells.data());
 }
 
 void Recordset::Update() {}
@@ -344,7 +356,7 @@ void Recordset::Update(std::string_view field, Variant value) { SetField(field, 
 
 void Recordset::Delete() {
     RecordTable& t = *table_;
-    const uint32_t row = CurrentRow(t, *view_);
+    const uint32_t row = CurrentRow(t, Ready(t, *view_));
     const bool counted = view_->countedAt == t.deletions;
     t.Remove(row);
     if (counted) {
@@ -404,6 +416,7 @@ Recordset::Writer Recordset::Append(size_t expectedRecords) {
 std::shared_ptr<Recordset> Recordset::Copy() const {
     const RecordTable& from = *table_;
     auto table = std::make_shared<RecordTable>(from.columns);
+    Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
     const size_t n = LiveCount(from, *view_);
     std::vector<Cell> row(from.cols.size());

@@ -24,7 +24,11 @@ void EqualityIndex::ForEachKey(const Cell& c, F&& f) {
             break;
         case Cell::Kind::Date: f(dates_[c.num]); break;
         case Cell::Kind::Text: {
-            f(texts_[text::ToLowerAscii(c.text())]);
+            const std::string_view t = c.text();
+            folded_.resize(t.size());
+            std::transform(t.begin(), t.end(), folded_.begin(),
+                           [](char ch) { return static_cast<char>(Fold(static_cast<unsigned char>(ch))); });
+            f(texts_[TextKey(folded_)]);
             double v = 0;
             if (text::ParseNumber(c.text(), v) && v == v) f(nums_[NumberKey(v)]);
             break;
@@ -33,15 +37,15 @@ void EqualityIndex::ForEachKey(const Cell& c, F&& f) {
     }
 }
 
-template <class F>
-void EqualityIndex::ForEachPosting(const Literal& lit, F&& f) const {
-    auto visit = [&](const auto& map, const auto& key) {
-        if (const Rows* rows = map.Find(key)) f(*rows);
+template <class Self, class F>
+void EqualityIndex::ForEachPosting(Self& self, const Literal& lit, F&& f) {
+    auto visit = [&](auto& map, const auto& key) {
+        if (auto* rows = map.Find(key)) f(*rows);
     };
-    if (lit.kind == Literal::Kind::Text) visit(texts_, lit.lower);
-    if (lit.isNum) visit(nums_, NumberKey(lit.num));
-    if (lit.hasBool) f(bools_[lit.b ? 1 : 0]);
-    if (lit.hasDate) visit(dates_, lit.date);
+    if (lit.kind == Literal::Kind::Text) visit(self.texts_, TextKey(lit.lower));
+    if (lit.isNum) visit(self.nums_, NumberKey(lit.num));
+    if (lit.hasBool) f(self.bools_[lit.b ? 1 : 0]);
+    if (lit.hasDate) visit(self.dates_, lit.date);
 }
 
 void EqualityIndex::Build(const std::vector<Cell>& column) {
@@ -72,14 +76,15 @@ void EqualityIndex::ExactLists(const Literal& lit, const Rows*& a, const Rows*& 
 
 size_t EqualityIndex::Estimate(const Literal& lit) const {
     size_t n = 0;
-    ForEachPosting(lit, [&](const Rows& rows) { n += rows.size(); });
+    ForEachPosting(*this, lit, [&](const Rows& rows) { n += rows.size(); });
     return n;
 }
 
-void EqualityIndex::Collect(const Literal& lit, std::vector<uint32_t>& out) const {
+void EqualityIndex::Collect(const Literal& lit, std::vector<uint32_t>& out, const std::vector<uint8_t>& deleted) {
     const size_t start = out.size();
     int lists = 0;
-    ForEachPosting(lit, [&](const Rows& rows) {
+    ForEachPosting(*this, lit, [&](Rows& rows) {
+        rows.Purge(deleted);
         if (rows.empty()) return;
         ++lists;
         out.insert(out.end(), rows.begin(), rows.end());
@@ -142,8 +147,11 @@ size_t PrefixIndex::Estimate(std::string_view p) const {
     return rows ? rows->size() : 0;
 }
 
-void PrefixIndex::Collect(std::string_view p, std::vector<uint32_t>& out) const {
-    if (const Rows* rows = Find(p)) out.insert(out.end(), rows->begin(), rows->end());
+void PrefixIndex::Collect(std::string_view p, std::vector<uint32_t>& out, const std::vector<uint8_t>& deleted) {
+    if (Rows* rows = Find(p)) {
+        rows->Purge(deleted);
+        out.insert(out.end(), rows->begin(), rows->end());
+    }
 }
 
 }  // namespace runtime::detail

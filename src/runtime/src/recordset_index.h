@@ -1,7 +1,10 @@
 #pragma once
 // Indexes of one field of a record table. Both give a superset of the matching rows
 // (sorted by row id); the caller checks each candidate against the whole filter, so
-// deleted rows and rows that only share a key may stay in them.
+// rows that only share a key may stay in them. A deleted row stays in its lists until a
+// Collect reads them and drops it: a branch reloaded again and again must not leave a
+// growing tail of dead candidates, and dropping each at once would cost the long lists
+// (a flag shared by every record) their whole length per deletion.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +16,9 @@
 namespace runtime::detail {
 
 // Value to rows, for "Field = constant". A value is filed under each key a constant could
-// equal it by: a text under its lower-case form and, when it reads as one, its number.
+// equal it by: a text under a hash of its lower-case form and, when it reads as one, its
+// number. Hashing spares a string per record (a path field of a million records took over a
+// second to index); texts that share a hash are told apart by the caller's check.
 class EqualityIndex {
 public:
     void Build(const std::vector<Cell>& column);
@@ -24,8 +29,8 @@ public:
         return lit.kind == Literal::Kind::Number || lit.kind == Literal::Kind::Text;
     }
     size_t Estimate(const Literal& lit) const;
-    // Appends the candidate rows, ascending and without repeats.
-    void Collect(const Literal& lit, std::vector<uint32_t>& out) const;
+    // Appends the candidate rows, ascending and without repeats, none of them deleted.
+    void Collect(const Literal& lit, std::vector<uint32_t>& out, const std::vector<uint8_t>& deleted);
     // For a Number constant the lists are exact: a row is in one of them exactly when its
     // value equals the constant. Either pointer may be null.
     void ExactLists(const Literal& lit, const RowList*& a, const RowList*& b) const;
@@ -34,11 +39,14 @@ private:
     using Rows = RowList;
     template <class F>
     void ForEachKey(const Cell& c, F&& f);
-    template <class F>
-    void ForEachPosting(const Literal& lit, F&& f) const;
+    template <class Self, class F>
+    static void ForEachPosting(Self& self, const Literal& lit, F&& f);
+
+    static uint64_t TextKey(std::string_view lower) { return std::hash<std::string_view>()(lower); }
 
     RowMap<double> nums_, dates_;
-    RowMap<std::string> texts_;
+    RowMap<uint64_t> texts_;
+    std::string folded_;  // scratch for the lower-case form of a text being filed
     Rows bools_[2];
 };
 
@@ -56,14 +64,17 @@ public:
     // Whether a pattern starting with `lowerPrefix` can be served: it holds a backslash.
     static bool Serves(std::string_view lowerPrefix) { return lowerPrefix.find('\\') != std::string_view::npos; }
     size_t Estimate(std::string_view lowerPrefix) const;
-    // Appends the rows below the prefix's last backslash, ascending.
-    void Collect(std::string_view lowerPrefix, std::vector<uint32_t>& out) const;
+    // Appends the rows below the prefix's last backslash, ascending, none of them deleted.
+    void Collect(std::string_view lowerPrefix, std::vector<uint32_t>& out, const std::vector<uint8_t>& deleted);
 
 private:
     using Rows = RowList;
     template <class F>
     static void ForEachPart(std::string_view text, F&& f);
     const Rows* Find(std::string_view lowerPrefix) const;
+    Rows* Find(std::string_view lowerPrefix) {
+        return const_cast<Rows*>(static_cast<const PrefixIndex*>(this)->Find(lowerPrefix));
+    }
 
     RowMap<uint64_t> parts_;
     size_t nonText_ = 0;

@@ -54,6 +54,21 @@ public:
         }
     }
 
+    // Drops the rows marked in `deleted` (indexed by row id).
+    void Purge(const std::vector<uint8_t>& deleted) {
+        if (many_.empty()) {
+            if (n_ == 1 && deleted[one_]) n_ = 0;
+            return;
+        }
+        many_.erase(std::remove_if(many_.begin(), many_.end(), [&](uint32_t r) { return deleted[r] != 0; }),
+                    many_.end());
+        if (many_.size() <= 1) {
+            n_ = static_cast<uint32_t>(many_.size());
+            if (n_ == 1) one_ = many_[0];
+            many_ = {};
+        }
+    }
+
 private:
     uint32_t one_ = 0;
     uint32_t n_ = 0;  // 0 or 1 while `many_` is empty

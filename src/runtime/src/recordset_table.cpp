@@ -25,7 +25,19 @@ int RecordTable::ColumnIndex(std::string_view name) const {
     return -1;
 }
 
+const std::vector<int>& RecordTable::ColumnsOf(const std::vector<std::string>& names) {
+    if (names != lastNames_) {
+        std::vector<int> found;
+        found.reserve(names.size());
+        for (const auto& n : names) found.push_back(ColumnIndex(n));
+        lastNames_ = names;
+        lastColumns_ = std::move(found);
+    }
+    return lastColumns_;
+}
+
 uint32_t RecordTable::Append() {
+    SettleDeferred();
     for (auto& col : cols) col.emplace_back();
     deleted.push_back(0);
     ++live;
@@ -39,6 +51,7 @@ Cell RecordTable::Adopt(const Cell& c, const RecordTable& from) {
 }
 
 uint32_t RecordTable::AppendRow(const Cell* cells) {
+    SettleDeferred();
     const auto row = static_cast<uint32_t>(rows);
     for (size_t c = 0; c < cols.size(); ++c) {
         cols[c].push_back(cells[c]);
@@ -51,6 +64,7 @@ uint32_t RecordTable::AppendRow(const Cell* cells) {
 }
 
 void RecordTable::Set(uint32_t row, int column, Cell value) {
+    SettleDeferred();
     const size_t c = static_cast<size_t>(column);
     Cell& slot = cols[c][row];
     if (equality_[c]) equality_[c]->Remove(row, slot);
@@ -62,6 +76,7 @@ void RecordTable::Set(uint32_t row, int column, Cell value) {
 
 void RecordTable::Remove(uint32_t row) {
     if (deleted[row]) return;
+    SettleDeferred();
     deleted[row] = 1;
     --live;
     ++deletions;
@@ -187,16 +202,55 @@ std::shared_ptr<const SortSpec> RecordTable::CompileSort(std::string_view text) 
 }
 
 std::shared_ptr<RowIds> RecordTable::AllRows() {
-    if (!all_ || allRows_ != rows || allDeletions_ != deletions) {
-        auto ids = std::make_shared<RowIds>();
-        ids->reserve(live);
-        for (size_t r = 0; r < rows; ++r)
-            if (!deleted[r]) ids->push_back(static_cast<uint32_t>(r));
+    if (all_ && all_->size() == rows) return all_;
+    if (all_ && all_.use_count() == 1) {
+        // No view holds the list: it grows in place.
+        for (size_t r = all_->size(); r < rows; ++r) all_->push_back(static_cast<uint32_t>(r));
+    } else {
+        // A view keeps the list it was given (records added later join it on their own).
+        auto ids = std::make_shared<RowIds>(rows);
+        std::iota(ids->begin(), ids->end(), 0u);
         all_ = std::move(ids);
-        allRows_ = rows;
-        allDeletions_ = deletions;
     }
     return all_;
+}
+
+void RecordTable::Show(RecordView& v, std::shared_ptr<RowIds> ids) {
+    v.liveCount = ids == all_ ? live : ids->size();
+    v.rows = std::move(ids);
+    v.positionOf.clear();
+    v.seenRows = rows;
+    v.countedAt = deletions;
+    size_t p = 0;
+    while (p < v.rows->size() && deleted[(*v.rows)[p]]) ++p;
+    v.pos = static_cast<int64_t>(p);
+}
+
+void RecordTable::Defer(RecordView& v) {
+    if (v.pending) return;
+    v.pending = true;
+    v.rows.reset();
+    v.positionOf.clear();
+    deferred_.push_back(&v);
+}
+
+void RecordTable::Forget(RecordView& v) {
+    if (!v.pending) return;
+    v.pending = false;
+    deferred_.erase(std::find(deferred_.begin(), deferred_.end(), &v));
+}
+
+void RecordTable::Settle(RecordView& v) {
+    if (!v.pending) return;
+    std::shared_ptr<RowIds> ids;
+    if (!v.filter && !v.sort) {
+        ids = AllRows();
+    } else {
+        ids = std::make_shared<RowIds>(Select(v.filter.get()));
+        if (v.sort) SortRows(*v.sort, *ids);
+    }
+    Forget(v);
+    Show(v, std::move(ids));
 }
 
 EqualityIndex& RecordTable::Equality(int column) {
@@ -265,8 +319,8 @@ void RecordTable::Collect(const FilterExpr& e, int node, RowIds& out) {
     const Node& n = e.nodes[static_cast<size_t>(node)];
     switch (n.kind) {
         case Node::Kind::Compare:
-            if (n.op == Op::Eq) Equality(n.column).Collect(n.lit, out);
-            else Prefix(n.column)->Collect(n.like.Prefix(), out);
+            if (n.op == Op::Eq) Equality(n.column).Collect(n.lit, out, deleted);
+            else Prefix(n.column)->Collect(n.like.Prefix(), out, deleted);
             return;
         case Node::Kind::And: Collect(e, chosen_[static_cast<size_t>(node)], out); return;
         case Node::Kind::Or: {
@@ -307,7 +361,9 @@ bool RecordTable::MatchesUsingLists(const FilterExpr& e, int node, uint32_t row)
 RowIds RecordTable::Select(const FilterExpr* filter) {
     RowIds result;
     if (!filter) {
-        result = *AllRows();
+        result.reserve(live);
+        for (size_t r = 0; r < rows; ++r)
+            if (!deleted[r]) result.push_back(static_cast<uint32_t>(r));
         return result;
     }
     size_t estimate = 0;

@@ -14,6 +14,7 @@
 namespace runtime::detail {
 
 using RowIds = std::vector<uint32_t>;
+struct RecordView;
 
 // Rows are stored by column and never move: a deleted row stays as a tombstone, so row ids
 // held by views and indexes stay valid. Indexes are built on first use and kept up to date.
@@ -30,6 +31,9 @@ struct RecordTable {
     explicit RecordTable(std::vector<std::string> names);
 
     int ColumnIndex(std::string_view name) const;
+    // ColumnIndex of each name; the last list is kept, as appends name the same fields
+    // record after record.
+    const std::vector<int>& ColumnsOf(const std::vector<std::string>& names);
     uint32_t Append();  // an empty row
     void Set(uint32_t row, int column, Cell value);
     Cell Store(const Variant& v) { return ToCell(v, others, texts); }
@@ -42,8 +46,12 @@ struct RecordTable {
     std::shared_ptr<const FilterExpr> CompileFilter(std::string_view text, const char* what);
     std::shared_ptr<const SortSpec> CompileSort(std::string_view text);
 
-    // Every live row in row order, shared by the views that show the whole table.
+    // Every row in row order, deleted ones included (views skip them), shared by the views
+    // that show the whole table: a clone or a cleared filter after a change costs the rows
+    // added since, not the whole table.
     std::shared_ptr<RowIds> AllRows();
+    // Gives a view its rows, standing on the first live one.
+    void Show(RecordView& v, std::shared_ptr<RowIds> ids);
 
     // Estimated candidate count of a node when an index can answer it; Collect then gathers
     // those candidates (it follows the choices the Estimate just before it made).
@@ -52,6 +60,16 @@ struct RecordTable {
     // Rows meeting the filter (all live rows when null), in row order.
     RowIds Select(const FilterExpr* filter);
     void SortRows(const SortSpec& sort, RowIds& rows) const;
+
+    // Views whose rows are worked out when first read (RecordView::pending). Every change to
+    // the rows settles them first, so a view still shows the rows as they were when its
+    // filter was set.
+    void Defer(RecordView& v);
+    void Forget(RecordView& v);
+    void Settle(RecordView& v);
+    void SettleDeferred() {
+        while (!deferred_.empty()) Settle(*deferred_.back());
+    }
 
 private:
     static bool ShapeOf(std::string_view text, std::string& shape, std::vector<std::pair<uint32_t, uint32_t>>& runs,
@@ -65,8 +83,6 @@ private:
     std::vector<std::unique_ptr<EqualityIndex>> equality_;
     std::vector<std::unique_ptr<PrefixIndex>> prefix_;
     std::shared_ptr<RowIds> all_;
-    size_t allRows_ = 0;
-    uint64_t allDeletions_ = 0;
     std::array<std::pair<std::string, std::shared_ptr<const FilterExpr>>, 32> filters_;
     size_t nextFilter_ = 0;
     // Compiled forms by shape: the text with its plain integers taken out, so that
@@ -82,13 +98,19 @@ private:
     // per node of the filter being selected: exact row lists answering it, if any
     std::vector<std::pair<const RowList*, const RowList*>> lists_;
     std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
+    std::vector<RecordView*> deferred_;
+    std::vector<std::string> lastNames_;
+    std::vector<int> lastColumns_;
 };
 
 // One cursor: its filter, sort, the rows they selected and a position among them.
 // `rows` may be shared (with the table or a clone) and is copied before a change.
 // Rows deleted elsewhere stay in `rows` and are skipped; rows added elsewhere join at
 // the end when they meet the filter.
+// A pending view has its filter and sort but no rows yet, and stands on its first record:
+// clearing the filter of a long sorted list and setting another before reading costs nothing.
 struct RecordView {
+    bool pending = false;
     std::string filterText, sortText;
     std::shared_ptr<const FilterExpr> filter;
     std::shared_ptr<const SortSpec> sort;
