@@ -24,17 +24,20 @@ void EqualityIndex::ForEachKey(const Cell& c, F&& f) {
             break;
         case Cell::Kind::Date: f(dates_[c.num]); break;
         case Cell::Kind::Text: {
-            const std::string_view t = c.text();
-            folded_.resize(t.size());
-            std::transform(t.begin(), t.end(), folded_.begin(),
-                           [](char ch) { return static_cast<char>(Fold(static_cast<unsigned char>(ch))); });
-            f(texts_[TextKey(folded_)]);
+            f(texts_[TextKeyOf(c.text())]);
             double v = 0;
             if (text::ParseNumber(c.text(), v) && v == v) f(nums_[NumberKey(v)]);
             break;
         }
         default: break;
     }
+}
+
+uint64_t EqualityIndex::TextKeyOf(std::string_view text) {
+    folded_.resize(text.size());
+    std::transform(text.begin(), text.end(), folded_.begin(),
+                   [](char ch) { return static_cast<char>(Fold(static_cast<unsigned char>(ch))); });
+    return TextKey(folded_);
 }
 
 template <class Self, class F>
@@ -52,11 +55,17 @@ void EqualityIndex::Build(const std::vector<Cell>& column) {
     // Sized up front to the number of distinct numbers: growing a key field's map to a
     // million keys step by step costs several times the build itself.
     std::vector<double> keys;
-    for (const Cell& c : column)
+    std::vector<uint64_t> textKeys;
+    for (const Cell& c : column) {
         if (c.IsNumber() && c.num == c.num) keys.push_back(NumberKey(c.num));
+        else if (c.kind == Cell::Kind::Text) textKeys.push_back(TextKeyOf(c.text()));
+    }
     std::sort(keys.begin(), keys.end());
     nums_.Reserve(static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin()));
     keys = {};
+    std::sort(textKeys.begin(), textKeys.end());
+    texts_.Reserve(static_cast<size_t>(std::unique(textKeys.begin(), textKeys.end()) - textKeys.begin()));
+    textKeys = {};
     for (size_t r = 0; r < column.size(); ++r)
         ForEachKey(column[r], [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
 }

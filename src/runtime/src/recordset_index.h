@@ -43,6 +43,7 @@ private:
     static void ForEachPosting(Self& self, const Literal& lit, F&& f);
 
     static uint64_t TextKey(std::string_view lower) { return std::hash<std::string_view>()(lower); }
+    uint64_t TextKeyOf(std::string_view text);  // of the text folded to lower case
 
     RowMap<double> nums_, dates_;
     RowMap<uint64_t> texts_;
