@@ -164,12 +164,14 @@ void BM_ExpandWide(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandWide)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Fetching the tree list and putting it in its load order (what every build starts with).
+// Fetching the tree list and putting it in its load order. The record set sorts when the
+// list is first read, so the first record is read here; a build sets a filter first and
+// sorts only what it selects.
 void BM_TreeRecords(benchmark::State& state) {
     Bench b(state.range(0));
     for (auto _ : state) {
         b.frm->Model().TreeList = nullptr;
-        benchmark::DoNotOptimize(b.frm->Loader().TreeRecords());
+        benchmark::DoNotOptimize(b.frm->Loader().TreeRecords()->Eof());
     }
     Counters(state, b);
 }

@@ -226,6 +226,7 @@ void WarmUp(Recordset& rs, const std::string& filter, const char* what, size_t n
     const std::string key = std::string(what) + std::to_string(n);
     const std::clock_t t0 = std::clock();
     rs.SetFilter(filter);
+    rs.Eof();  // a view selects when first read
     rs.SetFilter("");
     if (!done[key]) {
         done[key] = true;

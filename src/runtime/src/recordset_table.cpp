@@ -229,7 +229,6 @@ void RecordTable::Show(RecordView& v, std::shared_ptr<RowIds> ids) {
 void RecordTable::Defer(RecordView& v) {
     if (v.pending) return;
     v.pending = true;
-    v.rows.reset();
     v.positionOf.clear();
     deferred_.push_back(&v);
 }
