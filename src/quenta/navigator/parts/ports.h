@@ -57,6 +57,9 @@ public:
     virtual void ReloadSubtree(int32_t pathId) = 0;
     // Replaces a node's children by the tree list's, then expands and selects the node.
     virtual void ReloadChildNodes(int32_t pathId) = 0;
+    // For each entry (an FFullPath text or an FPathID number): ReloadSubtree, ReloadChildNodes
+    // and a list fill for the current node; clears the list selection.
+    virtual void RefreshNode(const runtime::VariantArray& NodeList) = 0;
 };
 
 // The list of the current node's children.

@@ -20,15 +20,17 @@ FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
       controls_(session::Require(toolkit_, "widget toolkit")),
       selector_(model_, *controls_.cboClass, controls_.bar, loader_, selection_),
       loader_(model_, *controls_.form, *controls_.tv, *this, selector_, list_, selection_),
-      list_(model_, *controls_.form, *controls_.lv, *controls_.tv, selection_, nullptr),
+      list_(model_, *controls_.form, *controls_.lv, *controls_.tv, selection_, &editor_),
       selection_(model_, *controls_.form, *controls_.sslbLeftCaption, *controls_.sslbRightCaption, controls_.bar,
                  selector_, pane_),
       pane_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selector_, list_),
       notifications_(model_, *controls_.form, *controls_.tv, *controls_.timTest, controls_.bar, *this, selector_,
                      loader_, selection_, pane_),
       commands_(model_, *controls_.tv, *controls_.lv, *controls_.sslbLeftCaption, controls_.bar, *this, selector_,
-                loader_, list_, selection_, notifications_, periodSwitch_, nullptr),
-      keys_(model_, *controls_.tv, pane_) {}
+                loader_, list_, selection_, notifications_, periodSwitch_, &editor_),
+      keys_(model_, *controls_.tv, pane_),
+      editor_(model_, *toolkit_, *controls_.lv, loader_, list_),
+      mover_(model_, *controls_.tv, loader_, list_, selection_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.
 FrmCRSub::~FrmCRSub() = default;
@@ -150,6 +152,10 @@ void FrmCRSub::WireEvents() {
     });
     c.lv->Events().MouseDown = part([](FrmCRSub& f, int b, int s, double x, double y) {
         f.commands_.LV_MouseDown(b, s, x, y);
+    });
+    c.tv->Events().StartDrag = part([](FrmCRSub& f, w::DragStart& start) { f.mover_.TV_OLEStartDrag(start); });
+    c.tv->Events().DragDrop = part([](FrmCRSub& f, const std::string& data, const w::DropInfo& drop) {
+        f.mover_.TV_OLEDragDrop(data, drop);
     });
     c.tv->Events().BeforeLabelEdit = [](int& cancel) { CommandRouter::BeforeLabelEdit(cancel); };
     c.lv->Events().BeforeLabelEdit = [](int& cancel) { CommandRouter::BeforeLabelEdit(cancel); };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quenta/contracts/consolidation.h"
@@ -19,7 +20,10 @@
 #include "quenta/navigator/parts/keyboard_help.h"
 #include "quenta/navigator/parts/list_pane.h"
 #include "quenta/navigator/parts/notifications.h"
+#include "quenta/navigator/parts/object_editor.h"
+#include "quenta/navigator/parts/property_dialog.h"
 #include "quenta/navigator/parts/ports.h"
+#include "quenta/navigator/parts/scheme_mover.h"
 #include "quenta/navigator/parts/scheme_selector.h"
 #include "quenta/navigator/parts/selection.h"
 #include "quenta/navigator/parts/tree_loader.h"
@@ -132,6 +136,8 @@ public:
     Notifications& Notifier() { return notifications_; }
     CommandRouter& Commands() { return commands_; }
     KeyboardHelp& Keys() { return keys_; }
+    ObjectEditor& Editor() { return editor_; }
+    SchemeMover& Mover() { return mover_; }
 
     // --- Window events and frame -----------------------------------------------------------
     void Form_Load();
@@ -195,6 +201,19 @@ public:
     void Form_KeyDown(int& KeyCode, int& Shift) { keys_.Form_KeyDown(KeyCode, Shift); }
     void ShowNodeHelp() { keys_.ShowNodeHelp(); }
 
+    // --- Maintenance ------------------------------------------------------------------------------
+    void NewItem(int32_t typeId) { editor_.NewItem(typeId); }
+    bool CreateItem(int32_t typeId) { return editor_.CreateItem(typeId); }
+    void EditSelectedItem() { editor_.EditSelectedItem(); }
+    bool EditItem() { return editor_.EditItem(); }
+    static bool IsHoldingCompany(const std::string& tag) { return ObjectEditor::IsHoldingCompany(tag); }
+    void DeleteSelectedItem() { editor_.DeleteSelectedItem(); }
+    bool DeleteItem() { return editor_.DeleteItem(); }
+    void ShowNodeProperties() { editor_.ShowNodeProperties(); }
+    void ShowItemProperties() { editor_.ShowItemProperties(); }
+    static std::string TranslateWords(std::string_view text) { return navigator::TranslateWords(text); }
+    void MoveScheme(const std::string& data, double x, double y) { mover_.MoveScheme(data, x, y); }
+
 private:
     explicit FrmCRSub(std::shared_ptr<w::IToolkit> toolkit);
     void WireEvents();
@@ -215,6 +234,9 @@ private:
     PeriodDialogSwitch periodSwitch_;
     CommandRouter commands_;
     KeyboardHelp keys_;
+    // The list and the commands reach the editor by pointer; it is made after them.
+    ObjectEditor editor_;
+    SchemeMover mover_;
 
     // Frame state.
     bool splitterDragging_ = false;
