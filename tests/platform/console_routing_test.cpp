@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -280,6 +281,79 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
         biz.reset();
         library.Release();
     }
+}
+
+}  // namespace
+
+namespace {
+
+QAction* ActionStartingWith(QWidget* root, const QString& text) {
+    for (QAction* a : root->findChildren<QAction*>())
+        if (a->text().startsWith(text)) return a;
+    return nullptr;
+}
+
+TEST_F(QtNavigatorCommands, PropertiesOpenARealDialogWhoseTypedRemarkIsStored) {
+    ASSERT_FALSE(path.isEmpty());
+    platform::console::PluginLibrary library;
+    library.Load(path, toolkit);
+    auto biz = library.CreateApplication();
+    ASSERT_TRUE(biz);
+    platform::console::Login login;
+    login.database = db->Name();
+    platform::console::MainWindow window(toolkit, std::move(owned), login);
+    window.resize(1200, 800);
+    window.show();
+    window.Start(biz);
+    window.OpenFunction(64500102);
+    QApplication::processEvents();
+    auto console = window.ConsoleObject();
+    ASSERT_EQ(console->Windows().size(), 1u);
+    w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+    ASSERT_NE(nav, nullptr);
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
+    w::TreeNode node = user::RevealPath(*tree, "Z/5合并报表\\系统管理\\合并方案\\股份公司合并");
+    ASSERT_TRUE(node);
+    user::ClickNode(*tree, node);
+    QApplication::processEvents();
+
+    bool shownAsWindow = false, modal = false;
+    QString caption;
+    const QString picture = dir.filePath(QStringLiteral("properties.png"));
+    toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+        QWidget* dialog = wq::WidgetOf(f);
+        shownAsWindow = dialog->isVisible() && dialog->isWindow();
+        modal = QApplication::activeModalWidget() == dialog;
+        caption = dialog->windowTitle();
+        dialog->grab().save(picture);
+        // The user types a remark and presses OK, with real key and mouse events.
+        QWidget* remark = wq::WidgetOf(*f.Control("txtRemark"));
+        QWidget* editor = remark->focusProxy() ? remark->focusProxy() : remark;
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("typed note 42"));
+        QWidget* ok = wq::WidgetOf(*f.Control("cmdOK"));
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    QAction* properties = ActionStartingWith(&window, QStringLiteral("节点属性"));
+    ASSERT_NE(properties, nullptr);
+    properties->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(toolkit->PendingModalActions("frmProperty"), 0u) << "the dialog never showed";
+    EXPECT_TRUE(shownAsWindow);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(caption, QStringLiteral("属性"));
+    EXPECT_FALSE(QImage(picture).isNull());
+
+    // The parent's list shows the stored remark.
+    user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\系统管理\\合并方案"));
+    QApplication::processEvents();
+    w::ListItem item;
+    for (std::size_t i = 0; i < list->Count(); ++i)
+        if (list->ItemAt(i).Text() == "股份公司合并") item = list->ItemAt(i);
+    ASSERT_TRUE(item);
+    EXPECT_NE(item.SubItem(5).find("typed note 42"), std::string::npos) << item.SubItem(5);
+    console->CloseAll();
 }
 
 }  // namespace
