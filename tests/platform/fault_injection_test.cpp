@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -192,6 +193,13 @@ TEST_P(WriteFaults, AFailedWriteLeavesTheDatabaseAsItWasAndTheCommandWorksAfter)
                 *c.member ? "." : "", c.member, c.action);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maintenance, WriteFaults, ::testing::ValuesIn(kWriteCases));
+std::string WriteCaseName(const ::testing::TestParamInfo<WriteCase>& info) {
+    std::string name = std::string(info.param.component) + info.param.member;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maintenance, WriteFaults, ::testing::ValuesIn(kWriteCases), WriteCaseName);
 
 }  // namespace

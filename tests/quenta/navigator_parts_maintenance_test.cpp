@@ -3,6 +3,7 @@
 // is made, in which order it is called, with which arguments, and what is refreshed after.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "quenta/navigator/model/tree_filters.h"
 #include "quenta/navigator/parts/object_editor.h"
 #include "quenta/navigator/parts/property_dialog.h"
+#include "quenta/navigator/parts/reopen_place.h"
 #include "quenta/navigator/parts/scheme_mover.h"
 #include "runtime/text.h"
 #include "widgets/model/tree_view.h"
@@ -1048,6 +1050,120 @@ TEST_F(SchemeMoves, DropsThatCannotMoveEndQuietlyOrWithTheirMessage) {
             EXPECT_EQ(entry.find("NodeClick"), std::string::npos) << c.what;
         }
     }
+}
+
+}  // namespace
+}  // namespace quenta::navigator
+
+namespace quenta::navigator {
+namespace {
+
+// --- Reopening where the user left ---------------------------------------------------------------
+
+TEST(LeftPlace, OnlyWellFormedPlacesAreRead) {
+    struct Case {
+        std::string text;
+        std::optional<LeftPlace> place;
+    };
+    const std::vector<Case> cases = {
+        {"115|0|4000|2", LeftPlace{115, 0, 4000, 2}},
+        {"45|71|0|-1", LeftPlace{45, 71, 0, -1}},
+        {"", std::nullopt},
+        {"115|0|4000", std::nullopt},
+        {"115|0|4000|2|9", std::nullopt},
+        {"0|0|4000|2", std::nullopt},    // no node
+        {"115|0|4000|7", std::nullopt},  // no such view
+        {"abc|0|4000|2", std::nullopt},
+        {"115|0|99999999999|2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = ParseLeftPlace(c.text);
+        ASSERT_EQ(got.has_value(), c.place.has_value()) << c.text;
+        if (got) EXPECT_EQ(FormatLeftPlace(*got), FormatLeftPlace(*c.place)) << c.text;
+    }
+}
+
+TEST(LeftPlace, KeysSeparateUsersAndDatabasesAndKeepToPlainCharacters) {
+    const std::string admin = LeftPlaceKey("Server=demo;Database=quenta-demo;User=admin;");
+    EXPECT_EQ(admin, LeftPlaceKey("user = ADMIN ; database=quenta-demo"));  // keys and the user without case
+    EXPECT_NE(admin, LeftPlaceKey("Database=quenta-demo;User=zhangwei;"));
+    EXPECT_NE(admin, LeftPlaceKey("Database=other;User=admin;"));
+    const std::string odd = LeftPlaceKey("Database=a/b\\c;User=张 伟;");
+    for (char c : odd) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '_') << odd;
+    EXPECT_NE(odd, LeftPlaceKey("Database=a_b_c;User=张 伟;"));
+}
+
+// The window's place through the part, over the fake tree service and settings store.
+class Reopening : public ::testing::Test {
+protected:
+    Reopening() {
+        form = nav.world.toolkit->CreateForm("reopen");
+        form->Move(0, 0, 12000, 8000);
+        lv = &form->AddListView("LV");
+        splitter = &form->AddPictureBox("sbPic");
+        splitter->Move(3000, 0, 45, 100);
+        nav.treeInfo->tree.Add(10500, 240, "方案甲");
+        part.emplace(model, *lv, *splitter, frame, gone);
+    }
+    struct Frame : IFrame {
+        void ArrangeControls() override { ++arranged; }
+        void DoEvents() override {}
+        int arranged = 0;
+    } frame;
+    struct Navigation : IGoToPath {
+        void GotoPath(int32_t pathId, int32_t schemeId) override { calls.push_back({pathId, schemeId}); }
+        std::vector<std::pair<int32_t, int32_t>> calls;
+    } gone;
+    const std::string key = LeftPlaceKey(fakes::kDefaultProps);
+
+    NavigatorWorld nav;
+    NavigatorModel model;
+    std::shared_ptr<w::IForm> form;
+    w::IListView* lv = nullptr;
+    w::IPictureBox* splitter = nullptr;
+    std::optional<ReopenPlace> part;
+};
+
+TEST_F(Reopening, OffNeitherKeepsNorReadsAPlace) {
+    nav.world.settings->Set(key, "115|0|4000|2");
+    model.CurPathKey = 10500;
+    part->Save();
+    part->Restore();
+    EXPECT_TRUE(nav.world.settings->writes.empty());
+    EXPECT_EQ(std::count(nav.world.settings->reads.begin(), nav.world.settings->reads.end(), key), 0);
+    EXPECT_TRUE(gone.calls.empty());
+    EXPECT_EQ(splitter->Left(), 3000);
+}
+
+TEST_F(Reopening, OnKeepsThePlaceAndGoesBackWithinTheSplittersMargins) {
+    nav.world.settings->Set(std::string(kSettingReopenWhereLeft), true);
+    model.CurPathKey = 10500;
+    model.SetChosenScheme(ParseSelectorTag("CLASS|7|71|1"));
+    splitter->SetLeft(11000);  // kept as it was; put back no nearer the edge than the margin
+    lv->SetView(w::ListViewMode::SmallIcons);
+    part->Save();
+    EXPECT_EQ(nav.world.settings->Get(key).ToString(), "10500|71|11000|1");
+
+    splitter->SetLeft(3000);
+    lv->SetView(w::ListViewMode::Report);
+    part->Restore();
+    EXPECT_EQ(gone.calls, (std::vector<std::pair<int32_t, int32_t>>{{10500, 71}}));
+    EXPECT_EQ(splitter->Left(), 12000 - 1680);
+    EXPECT_EQ(frame.arranged, 1);
+    EXPECT_EQ(lv->View(), w::ListViewMode::SmallIcons);
+}
+
+TEST_F(Reopening, APlaceThatNoLongerExistsIsPassedOverSilently) {
+    nav.world.settings->Set(std::string(kSettingReopenWhereLeft), true);
+    nav.world.settings->Set(key, "10999|0|4000|2");
+    part->Restore();
+    EXPECT_TRUE(gone.calls.empty());
+    EXPECT_TRUE(nav.world.framework->messages.empty());
+    EXPECT_TRUE(nav.world.framework->errors.empty());
+    // A value that is no place at all is passed over too.
+    nav.world.settings->Set(key, "garbage");
+    part->Restore();
+    EXPECT_TRUE(gone.calls.empty());
 }
 
 }  // namespace

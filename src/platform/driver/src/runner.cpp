@@ -229,6 +229,10 @@ bool Runner::Execute(const Command& c, std::string& why) {
         periodActions_.push_back(PeriodAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
         return true;
     }
+    if (n == "reopen") {
+        platform::console::Console::SetReopenWhereLeft(Same(a[0], "on"));
+        return true;
+    }
     if (n == "fill") {
         fillActions_.push_back(FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
         return true;

@@ -112,6 +112,8 @@ std::string CheckFill(const std::vector<std::string>& a) {
     return {};
 }
 
+std::string CheckOnOff(const std::vector<std::string>& a) { return OneOf(a[0], {"on", "off"}, "the option"); }
+
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
         {"user", {1, 1, NoCheck}},
@@ -137,6 +139,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"fill", {1, kMany, CheckFill}},
         {"fail", {1, 2, NoCheck}},
         {"close", {0, 0, NoCheck}},
+        {"reopen", {1, 1, CheckOnOff}},
         {"state", {0, 0, NoCheck}},
         {"expect", {2, 2, NoCheck}},
     };

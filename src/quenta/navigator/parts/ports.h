@@ -120,6 +120,13 @@ public:
     virtual void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) = 0;
 };
 
+// Going to an object the way a "GotoFunction" notification does.
+class IGoToPath {
+public:
+    virtual ~IGoToPath() = default;
+    virtual void GotoPath(int32_t pathId, int32_t schemeId) = 0;
+};
+
 // The period dialog and the period text in the console's status bar.
 class IPeriodSwitch {
 public:

@@ -30,7 +30,8 @@ FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
                 loader_, list_, selection_, notifications_, periodSwitch_, &editor_),
       keys_(model_, *controls_.tv, pane_),
       editor_(model_, *toolkit_, *controls_.lv, loader_, list_),
-      mover_(model_, *controls_.tv, loader_, list_, selection_) {}
+      mover_(model_, *controls_.tv, loader_, list_, selection_),
+      reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.
 FrmCRSub::~FrmCRSub() = default;

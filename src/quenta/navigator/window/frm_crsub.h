@@ -22,6 +22,7 @@
 #include "quenta/navigator/parts/notifications.h"
 #include "quenta/navigator/parts/object_editor.h"
 #include "quenta/navigator/parts/property_dialog.h"
+#include "quenta/navigator/parts/reopen_place.h"
 #include "quenta/navigator/parts/ports.h"
 #include "quenta/navigator/parts/scheme_mover.h"
 #include "quenta/navigator/parts/scheme_selector.h"
@@ -48,7 +49,7 @@ inline constexpr w::Rect kSslbRightCaption{30, 0, 0, 0};
 inline constexpr w::Rect kTV{0, 885, 2775, 6615};
 inline constexpr w::Rect kLV{3900, 900, 6195, 6465};
 inline constexpr w::Rect kSplitter{3000, 750, 45, 6495};  // sbImg and sbPic
-inline constexpr double kSplitterMargin = 1680;  // the splitter keeps this far from both edges
+inline constexpr double kSplitterMargin = navigator::kSplitterMargin;
 }  // namespace design
 
 // The window's designed controls, created before anything else of the window.
@@ -138,6 +139,7 @@ public:
     KeyboardHelp& Keys() { return keys_; }
     ObjectEditor& Editor() { return editor_; }
     SchemeMover& Mover() { return mover_; }
+    ReopenPlace& Reopen() { return reopen_; }
 
     // --- Window events and frame -----------------------------------------------------------
     void Form_Load();
@@ -237,6 +239,7 @@ private:
     // The list and the commands reach the editor by pointer; it is made after them.
     ObjectEditor editor_;
     SchemeMover mover_;
+    ReopenPlace reopen_;
 
     // Frame state.
     bool splitterDragging_ = false;

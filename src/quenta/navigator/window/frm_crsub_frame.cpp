@@ -29,6 +29,7 @@ void FrmCRSub::Form_Load() {
     });
     IgnoreStep([&] { LocalizeToolbar(*controls_.form, *controls_.bar); });
     runtime::ReportAtBoundary(session::ErrorReport(), [&] { LoadSequence(); });
+    reopen_.Restore();
 }
 
 void FrmCRSub::LoadSequence() {
@@ -81,6 +82,7 @@ void FrmCRSub::Form_QueryUnload(int& cancel, int unloadMode) {
 }
 
 void FrmCRSub::Form_Unload(int& /*cancel*/) {
+    reopen_.Save();
     IgnoreStep([&] { pane_.UnloadSubControl(); });
     IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").SetEventSink({}); });
     IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").AttachBar(nullptr); });
