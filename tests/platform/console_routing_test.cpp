@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -353,6 +354,120 @@ TEST_F(QtNavigatorCommands, PropertiesOpenARealDialogWhoseTypedRemarkIsStored) {
         if (list->ItemAt(i).Text() == "股份公司合并") item = list->ItemAt(i);
     ASSERT_TRUE(item);
     EXPECT_NE(item.SubItem(5).find("typed note 42"), std::string::npos) << item.SubItem(5);
+    console->CloseAll();
+}
+
+}  // namespace
+
+namespace {
+
+struct Accessible {
+    QAccessible::Role role;
+    QString name, description;
+    QObject* object;
+};
+
+// Every node of the accessibility tree below an interface, depth first.
+void Walk(QAccessibleInterface* a, std::vector<Accessible>& out, int depth = 0) {
+    if (!a || depth > 12) return;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* child = a->child(i);
+        if (!child) continue;
+        out.push_back({child->role(), child->text(QAccessible::Name), child->text(QAccessible::Description), child->object()});
+        Walk(child, out, depth + 1);
+    }
+}
+
+TEST_F(QtNavigatorCommands, ScreenReadersFindEveryControlByNameAndTabReachesTheSplitter) {
+    ASSERT_FALSE(path.isEmpty());
+    platform::console::PluginLibrary library;
+    library.Load(path, toolkit);
+    auto biz = library.CreateApplication();
+    ASSERT_TRUE(biz);
+    platform::console::Login login;
+    login.database = db->Name();
+    platform::console::MainWindow window(toolkit, std::move(owned), login);
+    window.resize(1200, 800);
+    window.show();
+    window.Start(biz);
+    window.OpenFunction(64500102);
+    QApplication::processEvents();
+    auto console = window.ConsoleObject();
+    ASSERT_EQ(console->Windows().size(), 1u);
+    w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+    ASSERT_NE(nav, nullptr);
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\系统管理"));
+    QApplication::processEvents();
+
+    std::vector<Accessible> all;
+    Walk(QAccessible::queryAccessibleInterface(wq::WidgetOf(*nav)), all);
+    auto find = [&](const char* control) -> const Accessible* {
+        QWidget* widget = wq::WidgetOf(*nav->Control(control));
+        for (const auto& a : all)
+            if (a.object == widget) return &a;
+        return nullptr;
+    };
+    struct Want {
+        const char* control;
+        std::vector<QAccessible::Role> roles;
+        const char* name;
+    };
+    const std::vector<Want> wants = {
+        {"TV", {QAccessible::Tree, QAccessible::List}, "对象树"},
+        // The list's views (icons, report) are layers of one pane.
+        {"LV", {QAccessible::List, QAccessible::Table, QAccessible::Tree, QAccessible::LayeredPane}, "内容列表"},
+        // On Linux a combo box reads its current entry as its name; its own name is a property.
+        {"cboClass", {QAccessible::ComboBox}, nullptr},
+        {"cmdRefresh", {QAccessible::Button}, static_cast<const char*>(nullptr)},
+        {"cmdHide", {QAccessible::Button}, static_cast<const char*>(nullptr)},
+        {"sbImg", {}, "分隔条"},
+    };
+    for (const Want& want : wants) {
+        SCOPED_TRACE(want.control);
+        const Accessible* a = find(want.control);
+        ASSERT_NE(a, nullptr) << "not in the accessibility tree";
+        if (!want.roles.empty())
+            EXPECT_NE(std::find(want.roles.begin(), want.roles.end(), a->role), want.roles.end()) << a->role;
+        if (want.name) EXPECT_EQ(a->name, QString::fromUtf8(want.name));
+        else EXPECT_FALSE(a->name.isEmpty());
+    }
+    EXPECT_FALSE(find("sbImg")->description.isEmpty());
+    EXPECT_EQ(wq::WidgetOf(*nav->Control("cboClass"))->accessibleName(), QStringLiteral("当前报表方案"));
+    // Tree nodes are read by their texts.
+    bool nodeRead = false;
+    for (const auto& a : all)
+        if (a.role == QAccessible::TreeItem && a.name == QStringLiteral("系统管理")) nodeRead = true;
+    EXPECT_TRUE(nodeRead);
+
+    // Tab goes from the tree to the list and on to the splitter, whose arrows move it.
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    QApplication::processEvents();
+    QWidget* treeWidget = wq::WidgetOf(*tree);
+    treeWidget->setFocus();
+    QApplication::processEvents();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 8 && visited.size() < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        w::IControl* active = nav->ActiveControl();
+        visited.push_back(active ? active->Name() : "?");
+        if (QWidget* f = QApplication::focusWidget()) visited.back() += std::string("/") + f->metaObject()->className();
+        if (visited.back().rfind("sbImg", 0) == 0) break;
+    }
+    ASSERT_FALSE(visited.empty());
+    EXPECT_EQ(visited.back().substr(0, 5), "sbImg") << ::testing::PrintToString(visited);
+    w::IControl* handle = nav->Control("sbImg");
+    const double before = handle->Left();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(handle->Left(), before + 240);
+    EXPECT_DOUBLE_EQ(tree->Width(), before + 240);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(handle->Left(), before + 120);
     console->CloseAll();
 }
 

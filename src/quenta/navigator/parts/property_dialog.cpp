@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "quenta/foundation/accessible_text.h"
 #include "quenta/foundation/context_help.h"
 #include "quenta/foundation/language.h"
 #include "quenta/foundation/text_lookup.h"
@@ -153,6 +154,11 @@ void FrmProperty::OnLoad() {
     IgnoreStep([&] { cmdCancel_->SetCaption(LookupText(kCaptionCancel)); });
     IgnoreStep([&] { cmdOK_->SetCaption(LookupText(kCaptionOK)); });
     for (int i : {2, 3, 1, 0}) IgnoreStep([&] { lb_[i]->SetCaption(LookupText(kLabelCaptions[i])); });
+    // The values are read by the names of their labels.
+    foundation::NameAfterLabel(*lbType_, lb_[2]->Caption());
+    foundation::NameAfterLabel(*lbPath_, lb_[3]->Caption());
+    foundation::NameAfterLabel(*ldCreateDate_, lb_[0]->Caption());
+    foundation::NameAfterLabel(*txtRemark_, lb_[1]->Caption());
 }
 
 void FrmProperty::SetEditable(bool editable) {

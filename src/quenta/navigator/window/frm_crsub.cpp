@@ -99,6 +99,7 @@ NavigatorControls::NavigatorControls(w::IToolkit& toolkit) {
     sbImg = &f.AddPictureBox("sbImg");
     sbImg->SetBorder(false);
     sbImg->SetPointer(w::MousePointer::SizeWE);
+    sbImg->SetTabStop(true);  // the splitter moves with the arrow keys too
     place(*sbImg, kSplitter);
     sbPic = &f.AddPictureBox("sbPic");
     sbPic->SetBorder(false);
@@ -141,7 +142,13 @@ void FrmCRSub::WireEvents() {
     c.sbImg->Events().MouseUp = on(&FrmCRSub::SbImg_MouseUp);
     c.timTest->Events().Tick = on(&FrmCRSub::TimTest_Timer);
 
-    fe.KeyDown = part([](FrmCRSub& f, int& key, int& shift) { f.keys_.Form_KeyDown(key, shift); });
+    fe.KeyDown = part([](FrmCRSub& f, int& key, int& shift) {
+        if (f.SplitterKey(key, shift)) {
+            key = 0;
+            return;
+        }
+        f.keys_.Form_KeyDown(key, shift);
+    });
     c.bar->Events().ToolClick = part([](FrmCRSub& f, const std::shared_ptr<w::ITool>& t) {
         f.commands_.HandleToolClick(t);
     });

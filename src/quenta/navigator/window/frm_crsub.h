@@ -50,6 +50,7 @@ inline constexpr w::Rect kTV{0, 885, 2775, 6615};
 inline constexpr w::Rect kLV{3900, 900, 6195, 6465};
 inline constexpr w::Rect kSplitter{3000, 750, 45, 6495};  // sbImg and sbPic
 inline constexpr double kSplitterMargin = navigator::kSplitterMargin;
+inline constexpr double kSplitterKeyStep = 120;  // an arrow key moves the splitter this far
 }  // namespace design
 
 // The window's designed controls, created before anything else of the window.
@@ -154,6 +155,9 @@ public:
     void SbImg_MouseDown(int button, int shift, double x, double y);
     void SbImg_MouseMove(int button, int shift, double x, double y);
     void SbImg_MouseUp(int button, int shift, double x, double y);
+    // Left and right arrows move the splitter while its handle has the focus; true when the
+    // key was taken.
+    bool SplitterKey(int keyCode, int shift);
     void CmdHide_Click();
     void CmdRefresh_Click();
     void TimTest_Timer();
@@ -219,6 +223,8 @@ public:
 private:
     explicit FrmCRSub(std::shared_ptr<w::IToolkit> toolkit);
     void WireEvents();
+    // The names and descriptions screen readers read, in the user's language.
+    void DescribeControls();
     void LoadSequence();
     void DoEvents() override;
     // The console frame's events.

@@ -5,6 +5,8 @@
 #include "quenta/navigator/parts/common.h"
 #include "quenta/navigator/parts/toolbar_model.h"
 #include "quenta/navigator/window/frm_crsub.h"
+
+#include "quenta/foundation/accessible_text.h"
 #include "quenta/session/framework_objects.h"
 #include "runtime/text.h"
 
@@ -28,6 +30,7 @@ void FrmCRSub::Form_Load() {
         model_.ThisForm->SetEventSink(sink);
     });
     IgnoreStep([&] { LocalizeToolbar(*controls_.form, *controls_.bar); });
+    DescribeControls();
     runtime::ReportAtBoundary(session::ErrorReport(), [&] { LoadSequence(); });
     reopen_.Restore();
 }
@@ -167,6 +170,28 @@ void FrmCRSub::SbImg_MouseMove(int, int, double x, double) {
         else if (candidate > W - design::kSplitterMargin) left = W - design::kSplitterMargin;
         controls_.sbPic->SetLeft(left);
     });
+}
+
+bool FrmCRSub::SplitterKey(int keyCode, int shift) {
+    if (shift != 0 || (keyCode != w::vk::kLeft && keyCode != w::vk::kRight)) return false;
+    if (controls_.form->ActiveControl() != controls_.sbImg || !model_.TreePaneVisible) return false;
+    IgnoreStep([&] {
+        const double W = controls_.form->Width();
+        double left = controls_.sbPic->Left() + (keyCode == w::vk::kLeft ? -design::kSplitterKeyStep : design::kSplitterKeyStep);
+        if (left > W - design::kSplitterMargin) left = W - design::kSplitterMargin;
+        if (left < design::kSplitterMargin) left = design::kSplitterMargin;
+        controls_.sbPic->SetLeft(left);
+        ArrangeControls();
+    });
+    return true;
+}
+
+void FrmCRSub::DescribeControls() {
+    using foundation::DescribeControl;
+    DescribeControl(*controls_.tv, "对象树", "合并报表系统的对象：方向键移动，加号展开");
+    DescribeControl(*controls_.lv, "内容列表", "当前节点下的对象");
+    DescribeControl(*controls_.sbImg, "分隔条", "左右方向键调整树的宽度");
+    foundation::NameAfterLabel(*controls_.cboClass, controls_.lb->Caption());
 }
 
 void FrmCRSub::SbImg_MouseUp(int, int, double, double) {
