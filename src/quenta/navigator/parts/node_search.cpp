@@ -88,13 +88,14 @@ bool NodeSearch::GoTo(int32_t pathId) {
         if (!asNode && !index_->CanBeListItem(*pos, cycleShown)) return;
         const std::vector<int32_t> chain = index_->Ancestors(*pos);
         // Expanding lets events run, which may rebuild the tree: each node is looked up anew.
+        // An ancestor without child nodes (a list object's parent) has nothing to open.
         for (int32_t id : chain) {
             w::TreeNode node = tv_.Node(NodeKey(id));
             if (!node) return;
-            if (!node.Expanded()) node.Expand();
+            if (!node.Expanded() && node.FirstChild()) node.Expand();
             node = tv_.Node(NodeKey(id));
             // Refused (a folder guarded by the scheme right stays closed) or gone meanwhile.
-            if (!node || !node.Expanded()) return;
+            if (!node || (!node.Expanded() && node.FirstChild())) return;
         }
         if (asNode) {
             if (w::TreeNode node = tv_.Node(NodeKey(pathId))) {
