@@ -137,14 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
         Query{"VeryLong", std::string(20000, 'a'), {}},
         Query{"NulInside", std::string("Report\0Alpha", 12), {}},
         Query{"HiddenShowType", "隐藏", {}},
-        Query{"CycleBoundInCycleOne", "周期", {}},
         Query{"DetailNoListShows", "函数明细", {}}),
     Named);
 
-TEST_F(NavigatorSearch, CycleBoundObjectsAreFoundInTheirCycle) {
-    nav.SetCycle(2);
-    nav.Open();
-    EXPECT_EQ(Found("周期"), (Ids{kCycleBound}));
+// Outside its cycle a period-bound node is no node, but its parent's list still shows it.
+TEST_F(NavigatorSearch, CycleBoundObjectsAreNodesOnlyInTheirCycle) {
+    for (int32_t cycle : {1, 2}) {
+        SCOPED_TRACE(cycle);
+        nav.SetCycle(cycle);
+        nav.Open();
+        const auto found = finder().Find("周期");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].pathId, kCycleBound);
+        EXPECT_EQ(found[0].listItem, cycle != 2);
+        ASSERT_TRUE(finder().GoTo(kCycleBound));
+        EXPECT_EQ(frm().CurPathKey, cycle == 2 ? kCycleBound : 5);
+        EXPECT_EQ(frm().SelectedKey, cycle == 2 ? 0 : kCycleBound);
+    }
 }
 
 TEST_F(NavigatorSearch, MatchesShowTheirPathAsTheTreeShowsNames) {
