@@ -19,7 +19,11 @@ namespace {
 using namespace quenta;
 using quenta::testing::TreeListColumns;
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap in use, the chunks glibc maps on their own included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 // Root 1 with ten folders; below them each record gets ten children, breadth first, so that
 // 1M records reach depth 6. Names, numbers and remarks look like a consolidation tree's: Chinese

@@ -317,9 +317,10 @@ TEST_F(QtNavigatorCommands, CtrlFOpensTheFindFieldAndTypingListsMatches) {
         auto* edit = qobject_cast<QLineEdit*>(wq::WidgetOf(*field));
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->isVisible());
-        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_TRUE(field->HasFocus());
 
-        QTest::keyClicks(edit, QStringLiteral("年度报"));
+        // Typed as characters (the text of each key), as an input method hands them over.
+        for (const QChar c : QStringLiteral("年度报")) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
         QApplication::processEvents();
         EXPECT_EQ(edit->text(), QStringLiteral("年度报"));
         auto* matches = dynamic_cast<w::IListView*>(nav->Control("lvFound"));
