@@ -340,6 +340,10 @@
         <translation>名稱</translation>
     </message>
     <message>
+        <source>路径</source>
+        <translation>路徑</translation>
+    </message>
+    <message>
         <source>编码</source>
         <translation>編碼</translation>
     </message>

@@ -340,6 +340,10 @@
         <translation>Name</translation>
     </message>
     <message>
+        <source>路径</source>
+        <translation>Path</translation>
+    </message>
+    <message>
         <source>编码</source>
         <translation>Code</translation>
     </message>

@@ -284,6 +284,59 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
     }
 }
 
+// The find field in the Qt window: Ctrl+F pressed in the tree opens it, typed characters list
+// the matches below it, with their paths, from branches the tree never loaded.
+TEST_F(QtNavigatorCommands, CtrlFOpensTheFindFieldAndTypingListsMatches) {
+    ASSERT_FALSE(path.isEmpty());
+    platform::console::PluginLibrary library;
+    library.Load(path, toolkit);
+    auto biz = library.CreateApplication();
+    ASSERT_TRUE(biz);
+    platform::console::Login login;
+    login.database = db->Name();
+    {
+        platform::console::MainWindow window(toolkit, std::move(owned), login);
+        window.resize(1200, 800);
+        window.show();
+        window.Start(biz);
+        window.OpenFunction(64500102);
+        QApplication::processEvents();
+        auto console = window.ConsoleObject();
+        ASSERT_EQ(console->Windows().size(), 1u);
+        w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->Control("txtFind"), nullptr);
+        auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+        ASSERT_TRUE(tree);
+        ASSERT_FALSE(user::NodeByPath(*tree, "Z/5合并报表\\报表模板\\合并报表\\年度报表"));
+
+        QWidget* treeWidget = wq::WidgetOf(*tree);
+        treeWidget->setFocus();
+        QTest::keyClick(treeWidget, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        w::IControl* field = nav->Control("txtFind");
+        ASSERT_NE(field, nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(wq::WidgetOf(*field));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_TRUE(field->HasFocus());
+
+        // Typed as characters (the text of each key), as an input method hands them over.
+        for (const QChar c : QStringLiteral("年度报")) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+        QApplication::processEvents();
+        EXPECT_EQ(edit->text(), QStringLiteral("年度报"));
+        auto* matches = dynamic_cast<w::IListView*>(nav->Control("lvFound"));
+        ASSERT_NE(matches, nullptr);
+        EXPECT_TRUE(wq::WidgetOf(*matches)->isVisible());
+        ASSERT_EQ(matches->Count(), 1u);
+        EXPECT_EQ(matches->ItemAt(0).SubItem(1), "Z/5合并报表\\报表模板\\合并报表\\年度报表");
+
+        console->CloseAll();
+        biz.reset();
+        library.Release();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"callfunc FUNCID\n", 1, "not KEY=VALUE"},
                       BadScript{"popup menu a\n", 1, "tree|list"},
                       BadScript{"key Hyper+Q\n", 1, "unknown key"},
-                      BadScript{"splitter left\n", 1, "number of twips"}));
+                      BadScript{"splitter left\n", 1, "number of twips"},
+                      BadScript{"find\n", 1, "takes 1 argument"},
+                      BadScript{"find-go abc\n", 1, "takes 2 argument"},
+                      BadScript{"find-go abc 0\n", 1, "match number from 1"},
+                      BadScript{"find-go abc -2\n", 1, "match number from 1"},
+                      BadScript{"find-go abc x\n", 1, "match number from 1"}));
 
 TEST(ScriptReader, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
     const std::vector<Command> cs =

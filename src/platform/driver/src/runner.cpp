@@ -283,6 +283,7 @@ bool Runner::Execute(const Command& c, std::string& why) {
     }
     if (n == "splitter") return Splitter(std::atof(a[0].c_str()), why);
     if (n == "notify") return Notify(c, why);
+    if (n == "find" || n == "find-go") return Find(c, why);
     if (n == "fail") return Fail(c, why);
     if (n == "close") {
         auto win = ActiveWindow();
@@ -479,6 +480,32 @@ bool Runner::Notify(const Command& c, std::string& why) {
         hosted->AskReportView(values.empty() ? std::string() : values[0]);
     else
         hosted->Send(c.args[0], values);
+    return true;
+}
+
+bool Runner::Find(const Command& c, std::string& why) {
+    w::IForm* form = ActiveForm();
+    if (!form || !form->Control("TV")) {
+        why = "no navigator window is open";
+        return false;
+    }
+    user::PressKey(*form, 'F', w::shift::kCtrl);
+    auto* box = dynamic_cast<w::ITextBox*>(form->Control("txtFind"));
+    if (!box || !box->Visible() || !box->HasFocus()) {
+        why = "Ctrl+F opened no find field";
+        return false;
+    }
+    // Ctrl+F selects what the field holds: typing replaces it, a backspace empties it.
+    user::Type(*box, c.args[0].empty() ? std::string("\b") : c.args[0]);
+    if (c.name == "find") return true;
+    auto* found = dynamic_cast<w::IListView*>(form->Control("lvFound"));
+    const std::size_t shown = found && found->Visible() ? found->Count() : 0;
+    const std::size_t n = std::stoul(c.args[1]);
+    if (n > shown) {
+        why = "the find field lists " + std::to_string(shown) + " match(es), not " + c.args[1];
+        return false;
+    }
+    user::ClickItem(*found, found->ItemAt(n - 1));
     return true;
 }
 

@@ -105,6 +105,12 @@ std::string CheckSplitter(const std::vector<std::string>& a) {
     return IsNumber(a[0]) ? std::string() : "X must be a number of twips, not \"" + a[0] + "\"";
 }
 
+std::string CheckFindGo(const std::vector<std::string>& a) {
+    const std::string& n = a[1];
+    const bool positive = IsInteger(n) && n[0] != '-' && n[0] != '+' && n.find_first_not_of('0') != std::string::npos;
+    return positive && n.size() < 10 ? std::string() : "N must be a match number from 1, not \"" + n + "\"";
+}
+
 std::string CheckFill(const std::vector<std::string>& a) {
     if (auto e = OneOf(a.back(), {"ok", "cancel"}, "the last word"); !e.empty()) return e;
     for (std::size_t i = 0; i + 1 < a.size(); ++i)
@@ -137,6 +143,8 @@ const std::map<std::string, Shape>& Shapes() {
         {"drag", {2, 2, NoCheck}},
         {"notify", {1, kMany, NoCheck}},
         {"fill", {1, kMany, CheckFill}},
+        {"find", {1, 1, NoCheck}},
+        {"find-go", {2, 2, CheckFindGo}},
         {"fail", {1, 2, NoCheck}},
         {"close", {0, 0, NoCheck}},
         {"reopen", {1, 1, CheckOnOff}},

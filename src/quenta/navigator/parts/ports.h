@@ -137,4 +137,12 @@ public:
     virtual void ChangePeriod() = 0;
 };
 
+// Keys the navigator handles itself once no console shortcut took them (the find field's).
+class IOwnKeys {
+public:
+    virtual ~IOwnKeys() = default;
+    // True when the key was used; the key preview then swallows it.
+    virtual bool HandleKey(int keyCode, int shift) = 0;
+};
+
 }  // namespace quenta::navigator

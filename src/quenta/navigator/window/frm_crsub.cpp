@@ -18,19 +18,21 @@ std::shared_ptr<FrmCRSub> FrmCRSub::Create(std::shared_ptr<w::IToolkit> toolkit)
 FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
     : toolkit_(std::move(toolkit)),
       controls_(session::Require(toolkit_, "widget toolkit")),
-      selector_(model_, *controls_.cboClass, controls_.bar, loader_, selection_),
+      selector_(model_, *controls_.cboClass, controls_.bar, treeWatch_, selection_),
       loader_(model_, *controls_.form, *controls_.tv, *this, selector_, list_, selection_),
       list_(model_, *controls_.form, *controls_.lv, *controls_.tv, selection_, &editor_),
       selection_(model_, *controls_.form, *controls_.sslbLeftCaption, *controls_.sslbRightCaption, controls_.bar,
                  selector_, pane_),
       pane_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selector_, list_),
       notifications_(model_, *controls_.form, *controls_.tv, *controls_.timTest, controls_.bar, *this, selector_,
-                     loader_, selection_, pane_),
+                     treeWatch_, selection_, pane_),
       commands_(model_, *controls_.tv, *controls_.lv, *controls_.sslbLeftCaption, controls_.bar, *this, selector_,
-                loader_, list_, selection_, notifications_, periodSwitch_, &editor_),
-      keys_(model_, *controls_.tv, pane_),
-      editor_(model_, *toolkit_, *controls_.lv, loader_, list_),
-      mover_(model_, *controls_.tv, loader_, list_, selection_),
+                treeWatch_, list_, selection_, notifications_, periodSwitch_, &editor_),
+      keys_(model_, *controls_.tv, pane_, &finder_),
+      editor_(model_, *toolkit_, *controls_.lv, treeWatch_, list_),
+      mover_(model_, *controls_.tv, treeWatch_, list_, selection_),
+      finder_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selection_),
+      treeWatch_(loader_, finder_),
       reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.

@@ -19,6 +19,7 @@
 #include "quenta/navigator/parts/function_pane.h"
 #include "quenta/navigator/parts/keyboard_help.h"
 #include "quenta/navigator/parts/list_pane.h"
+#include "quenta/navigator/parts/node_search.h"
 #include "quenta/navigator/parts/notifications.h"
 #include "quenta/navigator/parts/object_editor.h"
 #include "quenta/navigator/parts/property_dialog.h"
@@ -141,6 +142,7 @@ public:
     ObjectEditor& Editor() { return editor_; }
     SchemeMover& Mover() { return mover_; }
     ReopenPlace& Reopen() { return reopen_; }
+    NodeSearch& Finder() { return finder_; }
 
     // --- Window events and frame -----------------------------------------------------------
     void Form_Load();
@@ -172,7 +174,7 @@ public:
     // --- Public members other components call, by the names they know ------------------------
     void InitCboClass() { selector_.InitCboClass(); }
     // Entries are FFullPath texts or FPathID numbers.
-    void RefreshNode(const runtime::VariantArray& NodeList) { loader_.RefreshNode(NodeList); }
+    void RefreshNode(const runtime::VariantArray& NodeList) { treeWatch_.RefreshNode(NodeList); }
     bool LoadSubControl(const std::string& ObjectName, const std::string& sInfo) {
         return pane_.LoadSubControl(ObjectName, sInfo);
     }
@@ -232,7 +234,8 @@ private:
     void MenuBandOpen(const std::shared_ptr<w::IBand>& Band) override { ThisForm_MenuBandOpen(Band); }
 
     NavigatorControls controls_;
-    // The parts refer to each other; none calls another while being constructed.
+    // The parts refer to each other; none calls another while being constructed. The parts
+    // that change the tree reach the loader through treeWatch_, which keeps the search in step.
     SchemeSelector selector_;
     TreeLoader loader_;
     ListPane list_;
@@ -245,6 +248,8 @@ private:
     // The list and the commands reach the editor by pointer; it is made after them.
     ObjectEditor editor_;
     SchemeMover mover_;
+    NodeSearch finder_;
+    TreeChangeWatch treeWatch_;
     ReopenPlace reopen_;
 
     // Frame state.

@@ -121,10 +121,16 @@ void FrmCRSub::ArrangeControls() {
     });
     step([&] { MoveIfChanged(c.picTitle, f(c.picTitle->Left()), f(c.picTitle->Top()), f(c.lb->Width() + 120),
                              f(c.picTitle->Height())); });
+    // The find field, while it is open, takes its room from the selector's right end.
+    const double findWidth = finder_.FieldWidth();
     step([&] {
         MoveIfChanged(c.cboClass, f(c.picTitle->Width()), f(c.cmdRefresh->Top()),
-                      f(c.cmdRefresh->Left() - c.picTitle->Width()), f(c.cboClass->Height()));
+                      f(c.cmdRefresh->Left() - c.picTitle->Width() - findWidth), f(c.cboClass->Height()));
     });
+    if (findWidth > 0)
+        step([&] {
+            finder_.ArrangeField(c.cboClass->Left() + c.cboClass->Width(), c.cboClass->Top(), c.cboClass->Height(), W);
+        });
     step([&] { MoveIfChanged(c.sbImg, f(c.sbPic->Left()), f(c.tv->Top()), f(c.sbImg->Width()), f(c.tv->Height())); });
     step([&] { MoveIfChanged(c.sbPic, f(c.sbPic->Left()), f(c.tv->Top()), f(c.sbPic->Width()), f(c.tv->Height())); });
     if (model_.TreePaneVisible) {
@@ -216,7 +222,7 @@ void FrmCRSub::CmdHide_Click() {
 
 void FrmCRSub::CmdRefresh_Click() {
     runtime::ReportAtBoundary(session::ErrorReport(), [&] {
-        loader_.ReloadSubtree(model_.CurPathKey);
+        treeWatch_.ReloadSubtree(model_.CurPathKey);
         if (w::TreeNode node = controls_.tv->SelectedNode()) list_.FillList(GetKeyID(node));
     });
 }
