@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
 #include "console/console.h"
 #include "console/headless.h"
 #include "controls/register.h"
@@ -227,6 +232,27 @@ bool Runner::Execute(const Command& c, std::string& why) {
     }
     if (n == "on-period") {
         periodActions_.push_back(PeriodAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
+        return true;
+    }
+    if (n == "touch") {
+        QFile file(QString::fromStdString(a[0]));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
+        why = "cannot create " + a[0];
+        return false;
+    }
+    if (n == "wait-for") {
+        // Other consoles' scripts signal with `touch`; events keep running meanwhile.
+        const int seconds = a.size() > 1 ? std::atoi(a[1].c_str()) : 60;
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(QString::fromStdString(a[0]))) {
+            if (clock.elapsed() > seconds * 1000LL) {
+                why = a[0] + " did not appear within " + std::to_string(seconds) + " s";
+                return false;
+            }
+            world_.toolkit->DoEvents();
+            QThread::msleep(20);
+        }
         return true;
     }
     if (n == "reopen") {

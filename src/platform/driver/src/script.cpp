@@ -118,6 +118,10 @@ std::string CheckFill(const std::vector<std::string>& a) {
     return {};
 }
 
+std::string CheckWait(const std::vector<std::string>& a) {
+    return a.size() < 2 || IsNumber(a[1]) ? std::string() : "SECONDS must be a number, not \"" + a[1] + "\"";
+}
+
 std::string CheckOnOff(const std::vector<std::string>& a) { return OneOf(a[0], {"on", "off"}, "the option"); }
 
 const std::map<std::string, Shape>& Shapes() {
@@ -148,6 +152,8 @@ const std::map<std::string, Shape>& Shapes() {
         {"fail", {1, 2, NoCheck}},
         {"close", {0, 0, NoCheck}},
         {"reopen", {1, 1, CheckOnOff}},
+        {"touch", {1, 1, NoCheck}},
+        {"wait-for", {1, 2, CheckWait}},
         {"state", {0, 0, NoCheck}},
         {"expect", {2, 2, NoCheck}},
     };
