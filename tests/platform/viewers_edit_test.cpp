@@ -179,7 +179,7 @@ TEST_P(ViewerDialogs, RenamedCompanyKeepsItsTagsInStepInEveryScheme) {
     }
 }
 
-TEST_P(ViewerDialogs, OkWithNothingChangedStoresNothingAndSaysSo) {
+TEST_P(ViewerDialogs, OkWithNothingChangedStoresNothingAndReportsNoChange) {
     const auto start = Tables();
     Answer(kSchemeTypeForm, {});
     EXPECT_FALSE(Org()->UpdateFrame(1));
