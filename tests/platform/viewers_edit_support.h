@@ -39,6 +39,8 @@ struct Seen {
     std::map<std::string, std::string> opened;
     bool refused = false;
     std::string message;
+    // a fixed dialog border, "宋体" 9 pt, OK the default button and Cancel the cancel button
+    bool looksLikeADialog = false;
 };
 
 inline void Retype(w::ITextBox& box, const std::string& text) {
@@ -94,6 +96,12 @@ inline std::shared_ptr<Seen> Answer(widgets::model::HeadlessToolkit& toolkit, co
         seen->shown = true;
         seen->caption = f.Caption();
         seen->opened = Opened(f);
+        auto* okButton = dynamic_cast<w::IButton*>(f.Control("cmdOK"));
+        auto* cancelButton = dynamic_cast<w::IButton*>(f.Control("cmdCancel"));
+        seen->looksLikeADialog = f.GetBorderStyle() == w::BorderStyle::FixedDialog && f.GetFont().name == "宋体" &&
+                                 f.GetFont().size == 9 && okButton && okButton->IsDefault() &&
+                                 okButton->Caption() == "确定(&O)" && cancelButton && cancelButton->IsCancel() &&
+                                 cancelButton->Caption() == "取消(&C)";
         FillIn(f, fields);
         user::Click(dynamic_cast<w::IButton&>(*f.Control(ok ? "cmdOK" : "cmdCancel")));
         if (!f.Visible()) return;

@@ -157,6 +157,7 @@ TEST_P(ViewerDialogs, OkStoresExactlyTheObjectWhereTheTreeShowsItAndCancelStores
         auto seen = Answer(k.form, k.fields, true);
         EXPECT_TRUE(k.call());
         ASSERT_TRUE(seen->shown);
+        EXPECT_TRUE(seen->looksLikeADialog);
         EXPECT_FALSE(seen->refused) << seen->message;
         for (const auto& [stem, text] : k.opened) EXPECT_EQ(seen->opened[stem], text) << stem;
         EXPECT_EQ(viewers_test::Changes(start, Tables()), k.changes);
