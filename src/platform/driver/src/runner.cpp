@@ -578,17 +578,21 @@ bool Runner::Fail(const Command& c, std::string& why) {
 Runner::Action Runner::ModalAction(w::IForm& form) {
     if (openDialogs_.insert(&form).second) dialogs_.push_back(form.Caption());
     Action action;
-    std::deque<Action>& queue = Same(form.Name(), "frmPeriod") ? periodActions_ : fillActions_;
+    const bool period = Same(form.Name(), "frmPeriod");
+    std::deque<Action>& queue = period ? periodActions_ : fillActions_;
     if (!queue.empty()) {
         action = std::move(queue.front());
         queue.pop_front();
-    } else if (Same(form.Name(), "frmPeriod")) {
+    } else if (period) {
         action = PeriodAction({}, "ok");  // confirmed as shown
     } else {
         action = FillAction({}, "cancel");  // nothing queued: the user cancels
     }
-    return [this, action](w::IForm& f) {
+    return [this, action, period](w::IForm& f) {
         action(f);
+        // A dialog that stayed open refused what was filled in (its message says why): the
+        // user gives up on it, so the next `fill` answers the next dialog, not this one again.
+        if (!period && f.Visible() && f.Loaded()) FillAction({}, "cancel")(f);
         if (!f.Visible() || !f.Loaded()) openDialogs_.erase(&f);
     };
 }
@@ -604,7 +608,7 @@ void ClickButton(w::IForm& form, const char* name) {
 void Retype(w::ITextBox& box, const std::string& text) {
     box.SetFocus();
     box.SetSelection(0, static_cast<int>(box.Text().size()));
-    user::Type(box, text);
+    user::Type(box, text.empty() ? std::string("\b") : text);  // nothing typed over a selection keeps it
     user::Leave(box);
 }
 
