@@ -48,7 +48,10 @@ std::string Script(char console, const QString& dir) {
     s += "wait-for " + flag("written", other) + " 120\n";
     s += "popup list mnulvrefresh\n";
     s += "state\n";  // the line the test reads for what this console lists
+    s += "touch " + flag("listed", console) + "\n";
     if (console == 'A') {
+        // Only once B lists it, so that B's list is stale when A has deleted it.
+        s += "wait-for " + flag("listed", 'B') + " 120\n";
         s += "item " + Name('B', 0) + "\nanswer yes\npopup list mnulvdelete\n";
         s += "touch " + flag("deleted", 'A') + "\n";
     } else {
@@ -101,16 +104,23 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         p->setProcessEnvironment(env);
+        // To files: a console blocked on a full pipe would keep the other waiting for its turn.
+        p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(QChar(c))));
+        p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(QChar(c))));
         p->start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--script"), f.fileName(), QStringLiteral("--db"), db});
         consoles[c] = p;
     }
     std::map<char, QStringList> lines;
     for (auto& [c, p] : consoles) {
         ASSERT_TRUE(p->waitForFinished(300000)) << c << " did not end";
-        const QString err = QString::fromUtf8(p->readAllStandardError());
+        auto read = [&](const char* stem) {
+            QFile f(dir.filePath(QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(QChar(c))));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString err = read("err");
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c << err.toStdString();
         EXPECT_EQ(p->exitCode(), 0) << c << err.toStdString();
-        lines[c] = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines[c] = read("out").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         delete p;
     }
 
@@ -130,6 +140,9 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
         for (const QString& line : lines[c])
             if (line.contains(QStringLiteral("\"command\":\"state\""))) listed = line;
         ASSERT_FALSE(listed.isEmpty()) << c;
+        // The list's items only: the tree may still show a node until its folder is reloaded.
+        listed = listed.mid(listed.indexOf(QStringLiteral("\"list\":")));
+        listed = listed.left(listed.indexOf(QStringLiteral("\"hosted\":")));
         for (int i = 0; i < kObjects; ++i) {
             const std::string expected = IsRenamed(i) ? Renamed(other, i) : Name(other, i);
             const bool shown = listed.contains(QString::fromStdString("\"text\":\"" + expected + "\""));
