@@ -172,6 +172,8 @@ TEST_P(JsonFind, ReadsDottedPaths) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, JsonFind,
     ::testing::Values(FindCase{"ok", true, "true"}, FindCase{"caption", true, "合并报表"},
+                      FindCase{"windows[x=1]", false, "no element has x = 1"},
+                      FindCase{"tree[key=[K]5].x", false, "no element has key = [K]5"},
                       FindCase{"current.CurPathKey", true, "45"}, FindCase{"current.CurPathName", true, "null"},
                       FindCase{"tree.1.key", true, "K.5"}, FindCase{"tree[key=K.5].expanded", true, "false"},
                       FindCase{"tree[key=K.1]expanded", true, "true"}, FindCase{"windows.length", true, "2"},

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console_process.h"
 #include "services/database.h"
 
 namespace {
@@ -48,10 +49,7 @@ const Case kCases[] = {
     {"ZIRIDOverive.CTreeViewInfo", "GetClassList", "open 64500101"},
 };
 
-int ErrorsOn(const QString& line) {
-    const auto m = QRegularExpression(QStringLiteral("\"errors\":\\[(.*?)\\]")).match(line);
-    return m.hasMatch() ? static_cast<int>(m.captured(1).count(QStringLiteral("\"number\""))) : -1;
-}
+using console_process::ErrorsOn;
 
 // Every table but the function log (opening a function writes it by design), row by row.
 QStringList Dump(const QString& file) {
@@ -76,36 +74,12 @@ QStringList Dump(const QString& file) {
     return rows;
 }
 
-// Runs a script in a console process on the database; its state lines.
-QStringList RunScript(const QTemporaryDir& dir, const QString& db, const std::string& script) {
-    QFile f(dir.filePath(QStringLiteral("case.qs")));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(script.data(), static_cast<qint64>(script.size()));
-    f.close();
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--script"), f.fileName(), QStringLiteral("--db"), db});
-    EXPECT_TRUE(process.waitForFinished(300000)) << "the console did not end";
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using console_process::RunScript;
 
 template <class Param>
 class ConsoleProcessTest : public ::testing::TestWithParam<Param> {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "fault_injection_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { console_process::EnsureApplication(); }
 
     QTemporaryDir dir;
 };
