@@ -137,6 +137,23 @@ const WriteCase kWriteCases[] = {
      "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\nfill FRemark=新备注 ok\n", "tool mnutvproperty"},
     {"ZIRIDOverive.CTreeViewUpdate", "Update",
      "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\nfill FRemark=新备注 ok\n", "tool mnutvproperty"},
+    // Creating, editing and moving through the organisation viewer and its helpers.
+    {"VIVADIduvOve.ViewOrg", "",
+     "click \"Z/5合并报表\\系统管理\\合并方案\"\nfill FName=海外合并 FNumber=03 ok\n", "popup list mnulvnew item1"},
+    {"VIVADIduvOve.ViewOrg", "",
+     "click \"Z/5合并报表\\系统管理\\合并方案\"\nitem 事业部合并\nfill FName=事业部改名 ok\n", "popup list mnulvedit"},
+    {"RUREVOdevedi.OrgFrameWorkInfo", "",
+     "expand \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\n"
+     "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\"\nfill FName=佛山华信有限公司 FNumber=C008 ok\n",
+     "popup list mnulvnew item2"},
+    {"VIVADIduvOve.ViewOrg", "",
+     "expand \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\n"
+     "expand \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\"\n"
+     "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\\华南区域合并\"\nanswer yes\n",
+     "drag \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\\华南区域合并\" "
+     "\"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\\华东区域合并\""},
+    {"REDEZAvudid.RateInfo", "",
+     "click \"Z/5合并报表\\系统管理\\汇率体系\"\nitem 香港子公司汇率\nfill FName=港币汇率 ok\n", "popup list mnulvedit"},
 };
 
 using WriteFaults = ConsoleProcessTest<WriteCase>;
