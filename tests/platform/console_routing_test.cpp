@@ -126,9 +126,31 @@ protected:
         path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
     }
     ~QtNavigatorCommands() override {
+        if (window) window->ConsoleObject()->CloseAll();
+        window.reset();
+        library.Release();
         quenta::ResetStateForTests();
         platform::controls::UnregisterViewers();
         platform::controls::UnregisterControls();
+    }
+
+    // The console window with system management open (it asks for no period); its navigator.
+    w::IForm* OpenSystemManagement() {
+        if (path.isEmpty()) return nullptr;
+        library.Load(path, toolkit);
+        auto biz = library.CreateApplication();
+        if (!biz) return nullptr;
+        platform::console::Login login;
+        login.database = db->Name();
+        window = std::make_unique<platform::console::MainWindow>(toolkit, std::move(owned), login);
+        window->resize(1200, 800);
+        window->show();
+        window->Start(biz);
+        window->OpenFunction(64500102);
+        QApplication::processEvents();
+        auto console = window->ConsoleObject();
+        if (console->Windows().size() != 1) return nullptr;
+        return toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
     }
 
     QApplication& app = App();  // before the toolkit
@@ -139,27 +161,15 @@ protected:
     std::shared_ptr<platform::controls::ControlLog> controls = std::make_shared<platform::controls::ControlLog>();
     std::shared_ptr<platform::controls::ViewerLog> viewers = std::make_shared<platform::controls::ViewerLog>();
     QString path;
+    platform::console::PluginLibrary library;
+    std::unique_ptr<platform::console::MainWindow> window;
 };
 
 TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
-    ASSERT_FALSE(path.isEmpty());
-    platform::console::PluginLibrary library;
-    library.Load(path, toolkit);
-    auto biz = library.CreateApplication();
-    ASSERT_TRUE(biz);
-    platform::console::Login login;
-    login.database = db->Name();
+    w::IForm* nav = OpenSystemManagement();
+    ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
     {
-        platform::console::MainWindow window(toolkit, std::move(owned), login);
-        window.resize(1200, 800);
-        window.show();
-        window.Start(biz);
-        window.OpenFunction(64500102);  // system management: no period dialog
-        QApplication::processEvents();
-        auto console = window.ConsoleObject();
-        ASSERT_EQ(console->Windows().size(), 1u);
-        w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
-        ASSERT_NE(nav, nullptr);
         auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
         auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
         w::IControl* handle = nav->Control("sbImg");
@@ -258,10 +268,10 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
 
         // Toolbar tools: "导航" goes to the system-management start node, "关闭" closes the window.
         QApplication::processEvents();
-        QAction* init = ToolbarAction(window, QStringLiteral("导航"));
+        QAction* init = ToolbarAction(*window, QStringLiteral("导航"));
         ASSERT_NE(init, nullptr);
         QWidget* initButton = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
             if (bar->actions().contains(init)) initButton = bar->widgetForAction(init);
         ASSERT_NE(initButton, nullptr);
         QTest::mouseClick(initButton, Qt::LeftButton);
@@ -270,41 +280,25 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
         EXPECT_EQ(tree->SelectedNode().Key(), "K.240");
 
         QApplication::processEvents();
-        QAction* close = ToolbarAction(window, QStringLiteral("关闭"));
+        QAction* close = ToolbarAction(*window, QStringLiteral("关闭"));
         ASSERT_NE(close, nullptr);
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
             if (bar->actions().contains(close)) QTest::mouseClick(bar->widgetForAction(close), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(console->Windows().empty());
-        EXPECT_TRUE(window.Workspace()->subWindowList().isEmpty());
+        EXPECT_TRUE(window->Workspace()->subWindowList().isEmpty());
 
         console->CloseAll();
-        biz.reset();
-        library.Release();
     }
 }
 
 // The find field in the Qt window: Ctrl+F pressed in the tree opens it, typed characters list
 // the matches below it, with their paths, from branches the tree never loaded.
 TEST_F(QtNavigatorCommands, CtrlFOpensTheFindFieldAndTypingListsMatches) {
-    ASSERT_FALSE(path.isEmpty());
-    platform::console::PluginLibrary library;
-    library.Load(path, toolkit);
-    auto biz = library.CreateApplication();
-    ASSERT_TRUE(biz);
-    platform::console::Login login;
-    login.database = db->Name();
+    w::IForm* nav = OpenSystemManagement();
+    ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
     {
-        platform::console::MainWindow window(toolkit, std::move(owned), login);
-        window.resize(1200, 800);
-        window.show();
-        window.Start(biz);
-        window.OpenFunction(64500102);
-        QApplication::processEvents();
-        auto console = window.ConsoleObject();
-        ASSERT_EQ(console->Windows().size(), 1u);
-        w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
-        ASSERT_NE(nav, nullptr);
         EXPECT_EQ(nav->Control("txtFind"), nullptr);
         auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
         ASSERT_TRUE(tree);
@@ -332,8 +326,6 @@ TEST_F(QtNavigatorCommands, CtrlFOpensTheFindFieldAndTypingListsMatches) {
         EXPECT_EQ(matches->ItemAt(0).SubItem(1), "Z/5合并报表\\报表模板\\合并报表\\年度报表");
 
         console->CloseAll();
-        biz.reset();
-        library.Release();
     }
 }
 
@@ -348,23 +340,9 @@ QAction* ActionStartingWith(QWidget* root, const QString& text) {
 }
 
 TEST_F(QtNavigatorCommands, PropertiesOpenARealDialogWhoseTypedRemarkIsStored) {
-    ASSERT_FALSE(path.isEmpty());
-    platform::console::PluginLibrary library;
-    library.Load(path, toolkit);
-    auto biz = library.CreateApplication();
-    ASSERT_TRUE(biz);
-    platform::console::Login login;
-    login.database = db->Name();
-    platform::console::MainWindow window(toolkit, std::move(owned), login);
-    window.resize(1200, 800);
-    window.show();
-    window.Start(biz);
-    window.OpenFunction(64500102);
-    QApplication::processEvents();
-    auto console = window.ConsoleObject();
-    ASSERT_EQ(console->Windows().size(), 1u);
-    w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+    w::IForm* nav = OpenSystemManagement();
     ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
     auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
     auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
     w::TreeNode node = user::RevealPath(*tree, "Z/5合并报表\\系统管理\\合并方案\\股份公司合并");
@@ -389,7 +367,7 @@ TEST_F(QtNavigatorCommands, PropertiesOpenARealDialogWhoseTypedRemarkIsStored) {
         QWidget* ok = wq::WidgetOf(*f.Control("cmdOK"));
         QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     });
-    QAction* properties = ActionStartingWith(&window, QStringLiteral("节点属性"));
+    QAction* properties = ActionStartingWith(window.get(), QStringLiteral("节点属性"));
     ASSERT_NE(properties, nullptr);
     properties->trigger();
     QApplication::processEvents();
@@ -432,23 +410,9 @@ void Walk(QAccessibleInterface* a, std::vector<Accessible>& out, int depth = 0) 
 }
 
 TEST_F(QtNavigatorCommands, ScreenReadersFindEveryControlByNameAndTabReachesTheSplitter) {
-    ASSERT_FALSE(path.isEmpty());
-    platform::console::PluginLibrary library;
-    library.Load(path, toolkit);
-    auto biz = library.CreateApplication();
-    ASSERT_TRUE(biz);
-    platform::console::Login login;
-    login.database = db->Name();
-    platform::console::MainWindow window(toolkit, std::move(owned), login);
-    window.resize(1200, 800);
-    window.show();
-    window.Start(biz);
-    window.OpenFunction(64500102);
-    QApplication::processEvents();
-    auto console = window.ConsoleObject();
-    ASSERT_EQ(console->Windows().size(), 1u);
-    w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
+    w::IForm* nav = OpenSystemManagement();
     ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
     auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
     user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\系统管理"));
     QApplication::processEvents();
@@ -494,8 +458,8 @@ TEST_F(QtNavigatorCommands, ScreenReadersFindEveryControlByNameAndTabReachesTheS
     EXPECT_TRUE(nodeRead);
 
     // Tab goes from the tree to the list and on to the splitter, whose arrows move it.
-    QApplication::setActiveWindow(&window);
-    window.activateWindow();
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
     QApplication::processEvents();
     QWidget* treeWidget = wq::WidgetOf(*tree);
     treeWidget->setFocus();
