@@ -62,7 +62,7 @@ TEST(ViewerDialogQt, OpensAsARealWindowWithItsFieldsAndStoresWhatIsTyped) {
 
     struct Seen {
         bool window = false, visible = false;
-        QString title, nameCaption, okText, cancelText;
+        QString title, nameCaption, okText, cancelText, readName, readNumber;
         bool refusedStaysOpen = false;
         bool closedOnOk = false;
     } seen;
@@ -80,6 +80,9 @@ TEST(ViewerDialogQt, OpensAsARealWindowWithItsFieldsAndStoresWhatIsTyped) {
         ASSERT_TRUE(caption && name && number && ok && cancel);
         EXPECT_TRUE(name->isVisible() && number->isVisible());
         seen.nameCaption = caption->text();
+        // What a screen reader says for the fields: their rows' captions.
+        seen.readName = name->accessibleName();
+        seen.readNumber = number->accessibleName();
         seen.okText = ok->text();
         seen.cancelText = cancel->text();
 
@@ -103,6 +106,8 @@ TEST(ViewerDialogQt, OpensAsARealWindowWithItsFieldsAndStoresWhatIsTyped) {
     EXPECT_TRUE(seen.visible);
     EXPECT_EQ(seen.title, QStringLiteral("新增合并方案类型"));
     EXPECT_EQ(seen.nameCaption, QStringLiteral("名称："));
+    EXPECT_EQ(seen.readName, QStringLiteral("名称"));
+    EXPECT_EQ(seen.readNumber, QStringLiteral("编码"));
     EXPECT_EQ(seen.okText, QStringLiteral("确定(&O)"));
     EXPECT_EQ(seen.cancelText, QStringLiteral("取消(&C)"));
     EXPECT_TRUE(seen.refusedStaysOpen);

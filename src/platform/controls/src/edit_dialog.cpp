@@ -66,6 +66,15 @@ namespace {
 
 double RowTop(std::size_t row) { return kMargin + static_cast<double>(row) * kRowStep; }
 
+// Screen readers read a field by its row's caption, without the closing colon.
+void NameAfterCaption(w::IControl& field, const std::string& caption) {
+    std::string name = caption;
+    for (const std::string colon : {"\uff1a", ":"})
+        if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0)
+            name.erase(name.size() - colon.size());
+    field.SetAccessibleText(name, "");
+}
+
 void CaptionLabel(w::IForm& f, const std::string& stem, const std::string& caption, std::size_t row) {
     w::ILabel& label = f.AddLabel("lb" + stem);
     label.Move(kMargin, RowTop(row) + 45, kCaptionWidth - 60, kRowHeight);
@@ -79,6 +88,7 @@ w::ITextBox& EditDialog::AddText(const std::string& stem, const std::string& cap
     w::ITextBox& box = form_->AddTextBox("txt" + stem);
     box.Move(kFieldLeft, RowTop(rows_.size()), kFieldWidth, kRowHeight);
     box.SetText(value);
+    NameAfterCaption(box, caption);
     rows_.push_back({caption, [&box] { return box.Text(); }});
     return box;
 }
@@ -96,6 +106,7 @@ w::IComboBox& EditDialog::AddCombo(const std::string& stem, const std::string& c
     CaptionLabel(*form_, stem, caption, rows_.size());
     w::IComboBox& combo = form_->AddComboBox("cbo" + stem);
     combo.Move(kFieldLeft, RowTop(rows_.size()), kFieldWidth, kRowHeight);
+    NameAfterCaption(combo, caption);
     rows_.push_back({caption, [&combo] { return combo.Text(); }});
     return combo;
 }
@@ -105,6 +116,7 @@ w::IDatePicker& EditDialog::AddDate(const std::string& stem, const std::string& 
     w::IDatePicker& picker = form_->AddDatePicker("dat" + stem);
     picker.Move(kFieldLeft, RowTop(rows_.size()), 1800, kRowHeight);
     picker.SetValue(value);
+    NameAfterCaption(picker, caption);
     rows_.push_back({caption, [&picker] { return picker.Value().ToDateString(); }});
     return picker;
 }
@@ -114,6 +126,7 @@ void EditDialog::AddInfo(const std::string& stem, const std::string& caption, co
     w::ILabel& shown = form_->AddLabel("lb" + stem + "Value");
     shown.Move(kFieldLeft, RowTop(rows_.size()) + 45, kFieldWidth, kRowHeight);
     shown.SetCaption(value);
+    NameAfterCaption(shown, caption);
     rows_.push_back({caption, [value] { return value; }});
 }
 
