@@ -340,6 +340,10 @@
         <translation>名稱</translation>
     </message>
     <message>
+        <source>路径</source>
+        <translation>路徑</translation>
+    </message>
+    <message>
         <source>编码</source>
         <translation>編碼</translation>
     </message>
@@ -886,6 +890,30 @@
     <message>
         <source>控股公司</source>
         <translation>控股公司</translation>
+    </message>
+    <message>
+        <source>对象树</source>
+        <translation>物件樹</translation>
+    </message>
+    <message>
+        <source>合并报表系统的对象：方向键移动，加号展开</source>
+        <translation>合併報表系統的物件：方向鍵移動，加號展開</translation>
+    </message>
+    <message>
+        <source>内容列表</source>
+        <translation>內容清單</translation>
+    </message>
+    <message>
+        <source>当前节点下的对象</source>
+        <translation>目前節點下的物件</translation>
+    </message>
+    <message>
+        <source>分隔条</source>
+        <translation>分隔條</translation>
+    </message>
+    <message>
+        <source>左右方向键调整树的宽度</source>
+        <translation>左右方向鍵調整樹的寬度</translation>
     </message>
 </context>
 </TS>

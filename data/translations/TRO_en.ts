@@ -340,6 +340,10 @@
         <translation>Name</translation>
     </message>
     <message>
+        <source>路径</source>
+        <translation>Path</translation>
+    </message>
+    <message>
         <source>编码</source>
         <translation>Code</translation>
     </message>
@@ -886,6 +890,30 @@
     <message>
         <source>控股公司</source>
         <translation>Holding company</translation>
+    </message>
+    <message>
+        <source>对象树</source>
+        <translation>Object tree</translation>
+    </message>
+    <message>
+        <source>合并报表系统的对象：方向键移动，加号展开</source>
+        <translation>The consolidation system's objects: arrow keys move, plus expands</translation>
+    </message>
+    <message>
+        <source>内容列表</source>
+        <translation>Contents list</translation>
+    </message>
+    <message>
+        <source>当前节点下的对象</source>
+        <translation>The objects below the current node</translation>
+    </message>
+    <message>
+        <source>分隔条</source>
+        <translation>Splitter</translation>
+    </message>
+    <message>
+        <source>左右方向键调整树的宽度</source>
+        <translation>Left and right arrow keys change the tree's width</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,14 @@
         <translation>語言(&amp;L)</translation>
     </message>
     <message>
+        <source>选项(&amp;O)</source>
+        <translation>選項(&amp;O)</translation>
+    </message>
+    <message>
+        <source>导航器回到上次离开的位置(&amp;R)</source>
+        <translation>導航器回到上次離開的位置(&amp;R)</translation>
+    </message>
+    <message>
         <source>窗口(&amp;W)</source>
         <translation>視窗(&amp;W)</translation>
     </message>

@@ -52,6 +52,14 @@
         <translation>&amp;Language</translation>
     </message>
     <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>导航器回到上次离开的位置(&amp;R)</source>
+        <translation>&amp;Reopen the navigator where I left it</translation>
+    </message>
+    <message>
         <source>窗口(&amp;W)</source>
         <translation>&amp;Window</translation>
     </message>

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -124,9 +126,31 @@ protected:
         path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
     }
     ~QtNavigatorCommands() override {
+        if (window) window->ConsoleObject()->CloseAll();
+        window.reset();
+        library.Release();
         quenta::ResetStateForTests();
         platform::controls::UnregisterViewers();
         platform::controls::UnregisterControls();
+    }
+
+    // The console window with system management open (it asks for no period); its navigator.
+    w::IForm* OpenSystemManagement() {
+        if (path.isEmpty()) return nullptr;
+        library.Load(path, toolkit);
+        auto biz = library.CreateApplication();
+        if (!biz) return nullptr;
+        platform::console::Login login;
+        login.database = db->Name();
+        window = std::make_unique<platform::console::MainWindow>(toolkit, std::move(owned), login);
+        window->resize(1200, 800);
+        window->show();
+        window->Start(biz);
+        window->OpenFunction(64500102);
+        QApplication::processEvents();
+        auto console = window->ConsoleObject();
+        if (console->Windows().size() != 1) return nullptr;
+        return toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
     }
 
     QApplication& app = App();  // before the toolkit
@@ -137,27 +161,15 @@ protected:
     std::shared_ptr<platform::controls::ControlLog> controls = std::make_shared<platform::controls::ControlLog>();
     std::shared_ptr<platform::controls::ViewerLog> viewers = std::make_shared<platform::controls::ViewerLog>();
     QString path;
+    platform::console::PluginLibrary library;
+    std::unique_ptr<platform::console::MainWindow> window;
 };
 
 TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
-    ASSERT_FALSE(path.isEmpty());
-    platform::console::PluginLibrary library;
-    library.Load(path, toolkit);
-    auto biz = library.CreateApplication();
-    ASSERT_TRUE(biz);
-    platform::console::Login login;
-    login.database = db->Name();
+    w::IForm* nav = OpenSystemManagement();
+    ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
     {
-        platform::console::MainWindow window(toolkit, std::move(owned), login);
-        window.resize(1200, 800);
-        window.show();
-        window.Start(biz);
-        window.OpenFunction(64500102);  // system management: no period dialog
-        QApplication::processEvents();
-        auto console = window.ConsoleObject();
-        ASSERT_EQ(console->Windows().size(), 1u);
-        w::IForm* nav = toolkit->FormByHandle(console->Windows().at(0)->CarriedHandle());
-        ASSERT_NE(nav, nullptr);
         auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
         auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
         w::IControl* handle = nav->Control("sbImg");
@@ -256,10 +268,10 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
 
         // Toolbar tools: "导航" goes to the system-management start node, "关闭" closes the window.
         QApplication::processEvents();
-        QAction* init = ToolbarAction(window, QStringLiteral("导航"));
+        QAction* init = ToolbarAction(*window, QStringLiteral("导航"));
         ASSERT_NE(init, nullptr);
         QWidget* initButton = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
             if (bar->actions().contains(init)) initButton = bar->widgetForAction(init);
         ASSERT_NE(initButton, nullptr);
         QTest::mouseClick(initButton, Qt::LeftButton);
@@ -268,18 +280,212 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
         EXPECT_EQ(tree->SelectedNode().Key(), "K.240");
 
         QApplication::processEvents();
-        QAction* close = ToolbarAction(window, QStringLiteral("关闭"));
+        QAction* close = ToolbarAction(*window, QStringLiteral("关闭"));
         ASSERT_NE(close, nullptr);
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
             if (bar->actions().contains(close)) QTest::mouseClick(bar->widgetForAction(close), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(console->Windows().empty());
-        EXPECT_TRUE(window.Workspace()->subWindowList().isEmpty());
+        EXPECT_TRUE(window->Workspace()->subWindowList().isEmpty());
 
         console->CloseAll();
-        biz.reset();
-        library.Release();
     }
+}
+
+// The find field in the Qt window: Ctrl+F pressed in the tree opens it, typed characters list
+// the matches below it, with their paths, from branches the tree never loaded.
+TEST_F(QtNavigatorCommands, CtrlFOpensTheFindFieldAndTypingListsMatches) {
+    w::IForm* nav = OpenSystemManagement();
+    ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
+    {
+        EXPECT_EQ(nav->Control("txtFind"), nullptr);
+        auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+        ASSERT_TRUE(tree);
+        ASSERT_FALSE(user::NodeByPath(*tree, "Z/5合并报表\\报表模板\\合并报表\\年度报表"));
+
+        QWidget* treeWidget = wq::WidgetOf(*tree);
+        treeWidget->setFocus();
+        QTest::keyClick(treeWidget, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        w::IControl* field = nav->Control("txtFind");
+        ASSERT_NE(field, nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(wq::WidgetOf(*field));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_TRUE(field->HasFocus());
+
+        // Typed as characters (the text of each key), as an input method hands them over.
+        for (const QChar c : QStringLiteral("年度报")) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+        QApplication::processEvents();
+        EXPECT_EQ(edit->text(), QStringLiteral("年度报"));
+        auto* matches = dynamic_cast<w::IListView*>(nav->Control("lvFound"));
+        ASSERT_NE(matches, nullptr);
+        EXPECT_TRUE(wq::WidgetOf(*matches)->isVisible());
+        ASSERT_EQ(matches->Count(), 1u);
+        EXPECT_EQ(matches->ItemAt(0).SubItem(1), "Z/5合并报表\\报表模板\\合并报表\\年度报表");
+
+        console->CloseAll();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+QAction* ActionStartingWith(QWidget* root, const QString& text) {
+    for (QAction* a : root->findChildren<QAction*>())
+        if (a->text().startsWith(text)) return a;
+    return nullptr;
+}
+
+TEST_F(QtNavigatorCommands, PropertiesOpenARealDialogWhoseTypedRemarkIsStored) {
+    w::IForm* nav = OpenSystemManagement();
+    ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
+    w::TreeNode node = user::RevealPath(*tree, "Z/5合并报表\\系统管理\\合并方案\\股份公司合并");
+    ASSERT_TRUE(node);
+    user::ClickNode(*tree, node);
+    QApplication::processEvents();
+
+    bool shownAsWindow = false, modal = false;
+    QString caption;
+    const QString picture = dir.filePath(QStringLiteral("properties.png"));
+    toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+        QWidget* dialog = wq::WidgetOf(f);
+        shownAsWindow = dialog->isVisible() && dialog->isWindow();
+        modal = QApplication::activeModalWidget() == dialog;
+        caption = dialog->windowTitle();
+        dialog->grab().save(picture);
+        // The user types a remark and presses OK, with real key and mouse events.
+        QWidget* remark = wq::WidgetOf(*f.Control("txtRemark"));
+        QWidget* editor = remark->focusProxy() ? remark->focusProxy() : remark;
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("typed note 42"));
+        QWidget* ok = wq::WidgetOf(*f.Control("cmdOK"));
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    QAction* properties = ActionStartingWith(window.get(), QStringLiteral("节点属性"));
+    ASSERT_NE(properties, nullptr);
+    properties->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(toolkit->PendingModalActions("frmProperty"), 0u) << "the dialog never showed";
+    EXPECT_TRUE(shownAsWindow);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(caption, QStringLiteral("属性"));
+    EXPECT_FALSE(QImage(picture).isNull());
+
+    // The parent's list shows the stored remark.
+    user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\系统管理\\合并方案"));
+    QApplication::processEvents();
+    w::ListItem item;
+    for (std::size_t i = 0; i < list->Count(); ++i)
+        if (list->ItemAt(i).Text() == "股份公司合并") item = list->ItemAt(i);
+    ASSERT_TRUE(item);
+    EXPECT_NE(item.SubItem(5).find("typed note 42"), std::string::npos) << item.SubItem(5);
+    console->CloseAll();
+}
+
+}  // namespace
+
+namespace {
+
+struct Accessible {
+    QAccessible::Role role;
+    QString name, description;
+    QObject* object;
+};
+
+// Every node of the accessibility tree below an interface, depth first.
+void Walk(QAccessibleInterface* a, std::vector<Accessible>& out, int depth = 0) {
+    if (!a || depth > 12) return;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* child = a->child(i);
+        if (!child) continue;
+        out.push_back({child->role(), child->text(QAccessible::Name), child->text(QAccessible::Description), child->object()});
+        Walk(child, out, depth + 1);
+    }
+}
+
+TEST_F(QtNavigatorCommands, ScreenReadersFindEveryControlByNameAndTabReachesTheSplitter) {
+    w::IForm* nav = OpenSystemManagement();
+    ASSERT_NE(nav, nullptr);
+    auto console = window->ConsoleObject();
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\系统管理"));
+    QApplication::processEvents();
+
+    std::vector<Accessible> all;
+    Walk(QAccessible::queryAccessibleInterface(wq::WidgetOf(*nav)), all);
+    auto find = [&](const char* control) -> const Accessible* {
+        QWidget* widget = wq::WidgetOf(*nav->Control(control));
+        for (const auto& a : all)
+            if (a.object == widget) return &a;
+        return nullptr;
+    };
+    struct Want {
+        const char* control;
+        std::vector<QAccessible::Role> roles;
+        const char* name;
+    };
+    const std::vector<Want> wants = {
+        {"TV", {QAccessible::Tree, QAccessible::List}, "对象树"},
+        // The list's views (icons, report) are layers of one pane.
+        {"LV", {QAccessible::List, QAccessible::Table, QAccessible::Tree, QAccessible::LayeredPane}, "内容列表"},
+        // On Linux a combo box reads its current entry as its name; its own name is a property.
+        {"cboClass", {QAccessible::ComboBox}, nullptr},
+        {"cmdRefresh", {QAccessible::Button}, static_cast<const char*>(nullptr)},
+        {"cmdHide", {QAccessible::Button}, static_cast<const char*>(nullptr)},
+        {"sbImg", {}, "分隔条"},
+    };
+    for (const Want& want : wants) {
+        SCOPED_TRACE(want.control);
+        const Accessible* a = find(want.control);
+        ASSERT_NE(a, nullptr) << "not in the accessibility tree";
+        if (!want.roles.empty())
+            EXPECT_NE(std::find(want.roles.begin(), want.roles.end(), a->role), want.roles.end()) << a->role;
+        if (want.name) EXPECT_EQ(a->name, QString::fromUtf8(want.name));
+        else EXPECT_FALSE(a->name.isEmpty());
+    }
+    EXPECT_FALSE(find("sbImg")->description.isEmpty());
+    EXPECT_EQ(wq::WidgetOf(*nav->Control("cboClass"))->accessibleName(), QStringLiteral("当前报表方案"));
+    // Tree nodes are read by their texts.
+    bool nodeRead = false;
+    for (const auto& a : all)
+        if (a.role == QAccessible::TreeItem && a.name == QStringLiteral("系统管理")) nodeRead = true;
+    EXPECT_TRUE(nodeRead);
+
+    // Tab goes from the tree to the list and on to the splitter, whose arrows move it.
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
+    QApplication::processEvents();
+    QWidget* treeWidget = wq::WidgetOf(*tree);
+    treeWidget->setFocus();
+    QApplication::processEvents();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 8 && visited.size() < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        w::IControl* active = nav->ActiveControl();
+        visited.push_back(active ? active->Name() : "?");
+        if (QWidget* f = QApplication::focusWidget()) visited.back() += std::string("/") + f->metaObject()->className();
+        if (visited.back().rfind("sbImg", 0) == 0) break;
+    }
+    ASSERT_FALSE(visited.empty());
+    EXPECT_EQ(visited.back().substr(0, 5), "sbImg") << ::testing::PrintToString(visited);
+    w::IControl* handle = nav->Control("sbImg");
+    const double before = handle->Left();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(handle->Left(), before + 240);
+    EXPECT_DOUBLE_EQ(tree->Width(), before + 240);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(handle->Left(), before + 120);
+    console->CloseAll();
 }
 
 }  // namespace

@@ -36,4 +36,16 @@ if(TARGET quenta-console AND TARGET platform_services)
     LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
   add_dependencies(fault_injection_test quenta-console)
   target_compile_definitions(fault_injection_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+  # Names users type, end to end through the console.
+  quenta_add_test(e2e_names_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_names_test.cpp
+    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+  add_dependencies(e2e_names_test quenta-console)
+  target_compile_definitions(e2e_names_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+  # Two consoles writing to one database at once.
+  quenta_add_test(two_consoles_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_test.cpp
+    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+  add_dependencies(two_consoles_test quenta-console)
+  target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
 endif()

@@ -88,6 +88,24 @@ TEST_F(DriverRunner, FillSetsTheFieldsControlsAndPressesTheButtonThenNothingQueu
     EXPECT_EQ(At("dialogs.length"), "0");  // listed once
 }
 
+// Regression: a dialog that refused its OK (it stays open with a message) took the next queued
+// `fill` as its own second answer, so every later dialog was answered by the wrong line.
+TEST_F(DriverRunner, ADialogThatRefusesItsOkIsCancelledAndTheNextFillAnswersTheNextDialog) {
+    ASSERT_TRUE(Do(R"(fill FName=bad ok)"));
+    ASSERT_TRUE(Do(R"(fill FName="" ok)"));
+    Dialog refusing(*world.toolkit, "frmRefusing", "拒绝");
+    int oks = 0;
+    dynamic_cast<w::IButton&>(*refusing.form->Control("cmdOK")).Events().Click = [&] { ++oks; };  // stays open
+    refusing.form->ShowModal();
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(refusing.pressed, "cancel");
+
+    Dialog next(*world.toolkit, "frmNext", "下一个");
+    next.form->ShowModal();
+    EXPECT_EQ(next.pressed, "ok");
+    EXPECT_EQ(next.name->Text(), "");  // an empty value clears the box
+}
+
 TEST_F(DriverRunner, PeriodDialogTakesTheQueuedButtonElseOk) {
     struct Case {
         const char* queued;  // empty: nothing queued

@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"callfunc FUNCID\n", 1, "not KEY=VALUE"},
                       BadScript{"popup menu a\n", 1, "tree|list"},
                       BadScript{"key Hyper+Q\n", 1, "unknown key"},
-                      BadScript{"splitter left\n", 1, "number of twips"}));
+                      BadScript{"splitter left\n", 1, "number of twips"},
+                      BadScript{"find\n", 1, "takes 1 argument"},
+                      BadScript{"find-go abc\n", 1, "takes 2 argument"},
+                      BadScript{"find-go abc 0\n", 1, "match number from 1"},
+                      BadScript{"find-go abc -2\n", 1, "match number from 1"},
+                      BadScript{"find-go abc x\n", 1, "match number from 1"}));
 
 TEST(ScriptReader, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
     const std::vector<Command> cs =
@@ -167,6 +172,8 @@ TEST_P(JsonFind, ReadsDottedPaths) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, JsonFind,
     ::testing::Values(FindCase{"ok", true, "true"}, FindCase{"caption", true, "合并报表"},
+                      FindCase{"windows[x=1]", false, "no element has x = 1"},
+                      FindCase{"tree[key=[K]5].x", false, "no element has key = [K]5"},
                       FindCase{"current.CurPathKey", true, "45"}, FindCase{"current.CurPathName", true, "null"},
                       FindCase{"tree.1.key", true, "K.5"}, FindCase{"tree[key=K.5].expanded", true, "false"},
                       FindCase{"tree[key=K.1]expanded", true, "true"}, FindCase{"windows.length", true, "2"},

@@ -12,6 +12,11 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
       ${CMAKE_CURRENT_LIST_DIR}/e2e_hosted_handle_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/e2e_viewers_test.cpp
     LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Core Qt6::Sql)
+  # The viewers' editing dialogs answered on the headless toolkit, on SQLite and PostgreSQL.
+  quenta_add_test(viewers_edit_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/viewers_edit_test.cpp
+    LIBS platform_controls platform_services framework_core Qt6::Core Qt6::Sql)
+  target_include_directories(viewers_edit_test PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/services/src)
   quenta_add_test(console_app_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_app_test.cpp
     LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Widgets)
@@ -19,6 +24,9 @@ if(TARGET platform_console AND TARGET platform_controls AND TARGET platform_serv
   target_include_directories(console_app_test PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/console/src)
   # The same window driven by real mouse events: splitter, toolbar, context menu, viewer dialog.
   if(TARGET Qt6::Test)
+    quenta_add_test(viewers_qt_test QT
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/viewers_qt_test.cpp
+      LIBS platform_controls platform_services framework_core Qt6::Widgets Qt6::Test)
     quenta_add_test(console_routing_test QT
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_routing_test.cpp
       LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Widgets Qt6::Test)

@@ -10,6 +10,7 @@
 #include "quenta/contracts/viewers.h"
 #include "runtime/component_registry.h"
 #include "runtime/error.h"
+#include "runtime/param_dictionary.h"
 #include "services/database.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
@@ -102,13 +103,18 @@ TEST_F(Viewers, EachViewShowsTheSchemeTheTagNamesAndClosesOnItsButton) {
     }
 }
 
-TEST_F(Viewers, MembersThatWouldChangeDataAreRefusedAsErrors) {
+// Members that open no dialog of their own refuse bad arguments with an error.
+TEST_F(Viewers, MembersWithoutADialogRaiseForWhatTheyCannotDo) {
     auto org = runtime::CreateObject<c::IViewOrg>(progid::kViewOrg);
     auto main = runtime::CreateObject<c::IViewMain>(progid::kViewMain);
+    runtime::ParamDictionaryRef noScheme = runtime::ParamDictionary::Create();
+    runtime::Variant noDetail;
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"CreateFrame", [&] { org->CreateFrame(); }},
-        {"DeleteClass", [&] { org->DeleteClass(1.0); }},
-        {"EditRate", [&] { main->EditRate(nullptr, 0); }},
+        {"DeleteClass of a scheme that is not there", [&] { org->DeleteClass(99.0); }},
+        {"DeleteFrame of a tag that is no id", [&] { org->DeleteFrame(1.5); }},
+        {"MoveClass without FClassID", [&] { org->MoveClass(noScheme); }},
+        {"EditRate in a mode it does not know", [&] { main->EditRate(nullptr, 7); }},
+        {"EditRate 1 without a detail", [&] { main->EditRate(nullptr, 1, noDetail); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);

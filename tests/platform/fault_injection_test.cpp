@@ -14,9 +14,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
+#include "console_process.h"
 #include "services/database.h"
 
 namespace {
@@ -47,10 +49,7 @@ const Case kCases[] = {
     {"ZIRIDOverive.CTreeViewInfo", "GetClassList", "open 64500101"},
 };
 
-int ErrorsOn(const QString& line) {
-    const auto m = QRegularExpression(QStringLiteral("\"errors\":\\[(.*?)\\]")).match(line);
-    return m.hasMatch() ? static_cast<int>(m.captured(1).count(QStringLiteral("\"number\""))) : -1;
-}
+using console_process::ErrorsOn;
 
 // Every table but the function log (opening a function writes it by design), row by row.
 QStringList Dump(const QString& file) {
@@ -75,17 +74,17 @@ QStringList Dump(const QString& file) {
     return rows;
 }
 
-class FaultInjection : public ::testing::TestWithParam<Case> {
+using console_process::RunScript;
+
+template <class Param>
+class ConsoleProcessTest : public ::testing::TestWithParam<Param> {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "fault_injection_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { console_process::EnsureApplication(); }
 
     QTemporaryDir dir;
 };
+
+using FaultInjection = ConsoleProcessTest<Case>;
 
 TEST_P(FaultInjection, ReportedAtMostOnceAndTheWindowStaysUsable) {
     const Case& c = GetParam();
@@ -96,23 +95,7 @@ TEST_P(FaultInjection, ReportedAtMostOnceAndTheWindowStaysUsable) {
 
     const std::string fail = std::string("fail ") + c.component + (*c.member ? std::string(" ") + c.member : "");
     const std::string script = std::string(kStart) + fail + "\n" + c.action + "\n" + c.action + "\n";
-    QFile f(dir.filePath(QStringLiteral("case.qs")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(script.data(), static_cast<qint64>(script.size()));
-    f.close();
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--script"), f.fileName(), QStringLiteral("--db"), db});
-    ASSERT_TRUE(process.waitForFinished(300000)) << "the console did not end";
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << err.toStdString();
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = RunScript(dir, db, script);
     ASSERT_EQ(lines.size(), 6);
     const QString& faulty = lines[4];
     const QString& again = lines[5];
@@ -131,5 +114,83 @@ TEST_P(FaultInjection, ReportedAtMostOnceAndTheWindowStaysUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigator, FaultInjection, ::testing::ValuesIn(kCases));
+
+// Writes: the component fails while a maintenance command runs. The failed command leaves the
+// database as it was; the same command in a new session then stores its change.
+struct WriteCase {
+    const char* component;
+    const char* member;
+    const char* setup;   // lines that lead to the command (navigation, answers, dialog input)
+    const char* action;  // the command
+};
+
+constexpr const char* kSchemes = "expand \"Z/5合并报表\\系统管理\\合并方案\"\n";
+
+const WriteCase kWriteCases[] = {
+    {"REDEZAvudid.RateUpdate", "",
+     "click \"Z/5合并报表\\系统管理\\汇率体系\"\nitem 香港子公司汇率\nanswer yes\n", "popup list mnulvdelete"},
+    {"TRSBase.SecurityInfo", "",
+     "click \"Z/5合并报表\\系统管理\\汇率体系\"\nitem 香港子公司汇率\nanswer yes\n", "popup list mnulvdelete"},
+    {"REVAROroderuz.SchemaUpdate", "",
+     "click \"Z/5合并报表\\系统管理\\外币折算方案\"\nitem 时态法\nanswer yes\n", "popup list mnulvdelete"},
+    {"ZIRIDOverive.CTreeViewUpdate", "",
+     "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\nfill FRemark=新备注 ok\n", "tool mnutvproperty"},
+    {"ZIRIDOverive.CTreeViewUpdate", "Update",
+     "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\nfill FRemark=新备注 ok\n", "tool mnutvproperty"},
+    // Creating, editing and moving through the organisation viewer and its helpers.
+    {"VIVADIduvOve.ViewOrg", "",
+     "click \"Z/5合并报表\\系统管理\\合并方案\"\nfill FName=海外合并 FNumber=03 ok\n", "popup list mnulvnew item1"},
+    {"VIVADIduvOve.ViewOrg", "",
+     "click \"Z/5合并报表\\系统管理\\合并方案\"\nitem 事业部合并\nfill FName=事业部改名 ok\n", "popup list mnulvedit"},
+    {"RUREVOdevedi.OrgFrameWorkInfo", "",
+     "expand \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\n"
+     "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\"\nfill FName=佛山华信有限公司 FNumber=C008 ok\n",
+     "popup list mnulvnew item2"},
+    {"VIVADIduvOve.ViewOrg", "",
+     "expand \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\"\n"
+     "expand \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\"\n"
+     "click \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\\华南区域合并\"\nanswer yes\n",
+     "drag \"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\\华南区域合并\" "
+     "\"Z/5合并报表\\系统管理\\合并方案\\股份公司合并\\集团合并\\华东区域合并\""},
+    {"REDEZAvudid.RateInfo", "",
+     "click \"Z/5合并报表\\系统管理\\汇率体系\"\nitem 香港子公司汇率\nfill FName=港币汇率 ok\n", "popup list mnulvedit"},
+};
+
+using WriteFaults = ConsoleProcessTest<WriteCase>;
+
+TEST_P(WriteFaults, AFailedWriteLeavesTheDatabaseAsItWasAndTheCommandWorksAfter) {
+    const WriteCase& c = GetParam();
+    const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
+    services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
+    const QStringList before = Dump(db);
+
+    const std::string fail = std::string("fail ") + c.component + (*c.member ? std::string(" ") + c.member : "");
+    const std::string lead = std::string(kStart) + kSchemes + c.setup;
+    QStringList lines = RunScript(dir, db, lead + fail + "\n" + c.action + "\n");
+    ASSERT_FALSE(lines.isEmpty());
+    const QString faulty = lines.last();
+    EXPECT_TRUE(faulty.contains(QStringLiteral("\"ok\":true"))) << faulty.toStdString();
+    EXPECT_TRUE(faulty.contains(QStringLiteral("\"injected\":[\"")))
+        << "the fault never went off, so the case tests nothing: " << faulty.toStdString();
+    const int reported = ErrorsOn(faulty);
+    EXPECT_EQ(reported, 1) << "a failed write must be reported once: " << faulty.toStdString();
+    EXPECT_EQ(Dump(db), before) << "the failed command changed the database";
+
+    lines = RunScript(dir, db, lead + c.action + "\n");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(ErrorsOn(lines.last()), 0) << lines.last().toStdString();
+    EXPECT_NE(Dump(db), before) << "the command stored nothing without the fault";
+    std::printf("fault %s%s%s during \"%s\": reported once, database unchanged\n", c.component,
+                *c.member ? "." : "", c.member, c.action);
+}
+
+std::string WriteCaseName(const ::testing::TestParamInfo<WriteCase>& info) {
+    std::string name = std::string(info.param.component) + info.param.member;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maintenance, WriteFaults, ::testing::ValuesIn(kWriteCases), WriteCaseName);
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_P(CatalogTest, RateSystemsListEditAndDeleteWithRights) {
     EXPECT_TRUE(update->Delete(kClerk, id));
     EXPECT_FALSE(ByPath("Z/5合并报表\\系统管理\\汇率体系\\欧盟汇率"));
     EXPECT_EQ(info->GetListAll(kAdmin)->RecordCount(), 3);
-    EXPECT_FALSE(update->Delete(kAdmin, id));       // gone already
+    EXPECT_THROW(update->Delete(kAdmin, id), runtime::Error);  // gone already: another console deleted it
     EXPECT_THROW(update->Delete(kAdmin, 1), runtime::Error);  // used by a currency scheme
     EXPECT_THROW(info->GetDetailByID(kAdmin, id), runtime::Error);
 }
@@ -161,6 +161,7 @@ TEST_P(CatalogTest, CurrencySchemesDetailAndDelete) {
     EXPECT_THROW(update->Delete(kClerk, 1, 2), runtime::Error);  // no right 10 to delete
     EXPECT_FALSE(update->Delete(kAdmin, 2, 2));                  // another kind
     EXPECT_TRUE(update->Delete(kAdmin, 1, 2));
+    EXPECT_THROW(update->Delete(kAdmin, 1, 2), runtime::Error);  // gone already
     EXPECT_FALSE(ByPath("Z/5合并报表\\系统管理\\外币折算方案\\时态法"));
     EXPECT_TRUE(ByPath("Z/5合并报表\\系统管理\\外币折算方案\\现行汇率法"));
     EXPECT_TRUE(catalog().DeleteRateSystem(2));  // no longer in use

@@ -36,6 +36,14 @@ struct HeadlessDriver {
     }
     w::MousePointer ShownPointer(w::IControl& c) { return c.Pointer(); }
     std::optional<uint32_t> ShownFill(w::IPictureBox& b) { return b.FillColor(); }
+    std::pair<std::string, std::string> ShownAccessibleText(w::IControl& c) {
+        return {c.AccessibleName(), c.AccessibleDescription()};
+    }
+    // Where Tab goes from the form's active control.
+    std::string TabFrom(w::IForm& f) {
+        f.FocusNext(false);
+        return f.ActiveControl() ? f.ActiveControl()->Name() : std::string();
+    }
 };
 
 }  // namespace

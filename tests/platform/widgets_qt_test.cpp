@@ -2,6 +2,7 @@
 // Qt toolkit has to get right: twips at the screen's DPI, key codes, embedding, toolbar menus.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -80,6 +81,18 @@ struct QtDriver {
         QWidget* widget = wq::WidgetOf(b);
         if (!widget->autoFillBackground()) return std::nullopt;
         return widget->palette().color(widget->backgroundRole()).rgb() & 0xFFFFFFu;
+    }
+    // What a screen reader is told, through Qt's accessibility interface of the widget.
+    std::pair<std::string, std::string> ShownAccessibleText(w::IControl& c) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(wq::WidgetOf(c));
+        if (!a) return {};
+        return {a->text(QAccessible::Name).toStdString(), a->text(QAccessible::Description).toStdString()};
+    }
+    std::string TabFrom(w::IForm& f) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : wq::WidgetOf(f), Qt::Key_Tab);
+        Pump();
+        return f.ActiveControl() ? f.ActiveControl()->Name() : std::string();
     }
 };
 

@@ -13,4 +13,12 @@ if(TARGET quenta_test_fakes)
       ${CMAKE_CURRENT_LIST_DIR}/navigator_login_strings_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_commands_test.cpp
     LIBS quenta quenta_test_fakes widgets_model)
+  # Finding nodes and objects: the index, going to a match, the find field.
+  quenta_add_test(navigator_search_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/navigator_search_test.cpp
+    LIBS quenta quenta_test_fakes widgets_model)
+  # The maintenance commands and the scheme move over recording viewers and services.
+  quenta_add_test(navigator_maintenance_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/navigator_parts_maintenance_test.cpp
+    LIBS quenta quenta_test_fakes widgets_model)
 endif()

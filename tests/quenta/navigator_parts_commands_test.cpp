@@ -37,6 +37,11 @@ struct Fakes : IFrame, ITreeBuilder, IListPane, INodeSelection, ISchemeChoice, I
     void BuildTree(bool part) override { log.push_back("BuildTree(" + std::to_string(part) + ")"); }
     void ReloadSubtree(int32_t id) override { log.push_back("ReloadSubtree(" + std::to_string(id) + ")"); }
     void ReloadChildNodes(int32_t id) override { log.push_back("ReloadChildNodes(" + std::to_string(id) + ")"); }
+    void RefreshNode(const runtime::VariantArray& nodes) override {
+        std::string entries;
+        for (const auto& n : nodes) entries += (entries.empty() ? "" : ",") + n.ToString();
+        log.push_back("RefreshNode(" + entries + ")");
+    }
     // IListPane
     void InitLVHeader(int32_t) override {}
     void FillList(int32_t id) override { log.push_back("FillList(" + std::to_string(id) + ")"); }

@@ -32,6 +32,7 @@ struct RecordingTree : ITreeBuilder {
     void BuildTree(bool schemePartOnly) override { builds.push_back(schemePartOnly); }
     void ReloadSubtree(int32_t) override {}
     void ReloadChildNodes(int32_t) override {}
+    void RefreshNode(const runtime::VariantArray&) override {}
     std::vector<bool> builds;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quenta/foundation/accessible_text.h"
 #include "quenta/foundation/context_help.h"
 #include "quenta/foundation/language.h"
 #include "quenta/foundation/text_lookup.h"
@@ -143,6 +144,9 @@ void frmPeriod::OnLoad() {
     runtime::IgnoreStep([&] { cmdOK_->SetCaption(LookupText(kCaptionOK)); });
     runtime::IgnoreStep([&] { fra_->SetCaption(LookupText(kCaptionFrame)); });
     for (int i : {3, 2, 1, 0, 4}) runtime::IgnoreStep([&] { lb_[i]->SetCaption(LookupText(kCaptionLabels[i])); });
+    // Each field is read by the name of its label.
+    w::IControl* fields[5] = {cboCycle_, datRptDate_, txtYear_, txtPeriod_, cboFramework_};
+    for (int i = 0; i < 5; ++i) foundation::NameAfterLabel(*fields[i], lb_[i]->Caption());
 
     bool loaded = runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         LoadSchemeTypes();

@@ -349,6 +349,35 @@ TYPED_TEST_P(WidgetContract, PictureBoxReportsDragsAndShowsItsPointerAndFill) {
     EXPECT_EQ(this->driver.ShownFill(other), std::nullopt);
 }
 
+TYPED_TEST_P(WidgetContract, AccessibleTextReachesAssistiveTechnologyAndAHandleCanBeATabStop) {
+    w::IButton& button = this->form->AddButton("cmdGo");
+    w::IPictureBox& handle = this->form->AddPictureBox("sbHandle");
+    w::ITextBox& box = this->form->AddTextBox("txtAfter");
+    button.Move(0, 0, 1200, 315);
+    handle.Move(0, 600, 60, 2000);
+    box.Move(300, 600, 2000, 315);
+    button.SetCaption("前进");
+    this->form->Move(0, 0, 6000, 4000);
+    this->form->Show();
+    this->driver.Pump();
+
+    handle.SetAccessibleText("分隔条", "左右方向键移动");
+    button.SetAccessibleText("前进按钮", "");
+    using Text = std::pair<std::string, std::string>;
+    EXPECT_EQ(this->driver.ShownAccessibleText(handle), (Text{"分隔条", "左右方向键移动"}));
+    EXPECT_EQ(this->driver.ShownAccessibleText(button).first, "前进按钮");
+    EXPECT_EQ(handle.AccessibleName(), "分隔条");
+
+    // A picture box is passed over by Tab until it is made a tab stop.
+    button.SetFocus();
+    this->driver.Pump();
+    EXPECT_EQ(this->driver.TabFrom(*this->form), "txtAfter");
+    handle.SetTabStop(true);
+    button.SetFocus();
+    this->driver.Pump();
+    EXPECT_EQ(this->driver.TabFrom(*this->form), "sbHandle");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(WidgetContract, TreeRefusesDuplicateKeyMissingParentAndMissingImage,
                             TreeKeepsChildOrderAndLinks, RemovingANodeRemovesItsSubTree,
                             ExpandEventFiresForProgramAndUserExpansion, NodeUnderAPoint,
@@ -356,6 +385,7 @@ REGISTER_TYPED_TEST_SUITE_P(WidgetContract, TreeRefusesDuplicateKeyMissingParent
                             DrawingSuspensionNests, ShowModalReturnsWhenTheFormHides, KeyPreviewCanSwallowAKey,
                             KeyPressCanDiscardACharacter, ListSortsByTheChosenColumnInBothOrders,
                             ToolbarLookupsIgnoreCase, ToolbarEventsCarryToolAndCancel,
-                            PictureBoxReportsDragsAndShowsItsPointerAndFill);
+                            PictureBoxReportsDragsAndShowsItsPointerAndFill,
+                            AccessibleTextReachesAssistiveTechnologyAndAHandleCanBeATabStop);
 
 }  // namespace widgets_contract

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "language/language_service.h"
+#include "quenta/contracts/framework.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "runtime/param_dictionary.h"
@@ -112,6 +113,32 @@ void Console::SetLanguage(const std::string& code) {
     platform_->Language().Set(code);
     UseConsoleLanguage(platform_->Language().Current());
     Retranslate();
+}
+
+namespace {
+
+// Where the library keeps its settings, and the option's key there.
+constexpr const char* kLibrarySettings = "CR";
+constexpr const char* kLibrarySection = "ControlPanel";
+constexpr const char* kReopenKey = "ReopenWhereLeft";
+
+quenta::contracts::ISettingsStore& LibrarySettings() {
+    auto utilities = runtime::CreateObject<quenta::contracts::ICommonUtilities>(quenta::contracts::progid::kCommonUtilities);
+    auto store = utilities->SettingsStore();
+    if (!store) throw runtime::Error(runtime::err::kObjectRequired, "No settings store", "Console");
+    return *store;
+}
+
+}  // namespace
+
+bool Console::ReopenWhereLeft() {
+    bool on = false;
+    runtime::IgnoreStep([&] { on = LibrarySettings().ReadSetting(kLibrarySettings, kLibrarySection, kReopenKey, false).ToBool(); });
+    return on;
+}
+
+void Console::SetReopenWhereLeft(bool on) {
+    LibrarySettings().WriteSetting(kLibrarySettings, kLibrarySection, kReopenKey, on);
 }
 
 void Console::Retranslate() {

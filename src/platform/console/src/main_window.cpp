@@ -1,5 +1,7 @@
 #include "console/main_window.h"
 
+#include "runtime/error.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,6 +96,18 @@ void MainWindow::BuildMenus() {
         const std::string code = l.code;
         connect(a, &QAction::triggered, this, [this, code] { SetLanguage(code); });
     }
+
+    QMenu* options = menuBar()->addMenu(ConsoleText("选项(&O)"));
+    QAction* reopen = options->addAction(ConsoleText("导航器回到上次离开的位置(&R)"));
+    reopen->setCheckable(true);
+    reopen->setChecked(Console::ReopenWhereLeft());
+    connect(reopen, &QAction::toggled, this, [this](bool on) {
+        try {
+            Console::SetReopenWhereLeft(on);
+        } catch (const runtime::Error& e) {
+            console_->Status()->SetText(1, e.Description());
+        }
+    });
 
     QMenu* window = menuBar()->addMenu(ConsoleText("窗口(&W)"));
     window->addAction(ConsoleText("层叠(&C)"), area_, &QMdiArea::cascadeSubWindows);

@@ -113,7 +113,14 @@ bool Find(const Value& root, std::string_view path, Value& out, std::string& why
         }
         std::string segment;
         if (path[i] == '[') {
-            std::size_t end = path.find(']', i);
+            // The selector ends at a "]" that ends the path or comes before "." or "[", so
+            // that values may hold brackets ("[text=[甲]乙].selected").
+            const std::size_t first = path.find(']', i);
+            std::size_t end = first;
+            while (end != std::string_view::npos && end + 1 < path.size() && path[end + 1] != '.' &&
+                   path[end + 1] != '[')
+                end = path.find(']', end + 1);
+            if (end == std::string_view::npos) end = first;  // "[key=K.1]expanded" reads as before
             if (end == std::string_view::npos) {
                 why = "unclosed [ in " + std::string(path);
                 return false;

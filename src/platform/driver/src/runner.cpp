@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
 #include "console/console.h"
 #include "console/headless.h"
 #include "controls/register.h"
@@ -229,6 +234,31 @@ bool Runner::Execute(const Command& c, std::string& why) {
         periodActions_.push_back(PeriodAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
         return true;
     }
+    if (n == "touch") {
+        QFile file(QString::fromStdString(a[0]));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
+        why = "cannot create " + a[0];
+        return false;
+    }
+    if (n == "wait-for") {
+        // Other consoles' scripts signal with `touch`; events keep running meanwhile.
+        const int seconds = a.size() > 1 ? std::atoi(a[1].c_str()) : 60;
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(QString::fromStdString(a[0]))) {
+            if (clock.elapsed() > seconds * 1000LL) {
+                why = a[0] + " did not appear within " + std::to_string(seconds) + " s";
+                return false;
+            }
+            world_.toolkit->DoEvents();
+            QThread::msleep(20);
+        }
+        return true;
+    }
+    if (n == "reopen") {
+        platform::console::Console::SetReopenWhereLeft(Same(a[0], "on"));
+        return true;
+    }
     if (n == "fill") {
         fillActions_.push_back(FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
         return true;
@@ -279,6 +309,7 @@ bool Runner::Execute(const Command& c, std::string& why) {
     }
     if (n == "splitter") return Splitter(std::atof(a[0].c_str()), why);
     if (n == "notify") return Notify(c, why);
+    if (n == "find" || n == "find-go") return Find(c, why);
     if (n == "fail") return Fail(c, why);
     if (n == "close") {
         auto win = ActiveWindow();
@@ -478,6 +509,32 @@ bool Runner::Notify(const Command& c, std::string& why) {
     return true;
 }
 
+bool Runner::Find(const Command& c, std::string& why) {
+    w::IForm* form = ActiveForm();
+    if (!form || !form->Control("TV")) {
+        why = "no navigator window is open";
+        return false;
+    }
+    user::PressKey(*form, 'F', w::shift::kCtrl);
+    auto* box = dynamic_cast<w::ITextBox*>(form->Control("txtFind"));
+    if (!box || !box->Visible() || !box->HasFocus()) {
+        why = "Ctrl+F opened no find field";
+        return false;
+    }
+    // Ctrl+F selects what the field holds: typing replaces it, a backspace empties it.
+    user::Type(*box, c.args[0].empty() ? std::string("\b") : c.args[0]);
+    if (c.name == "find") return true;
+    auto* found = dynamic_cast<w::IListView*>(form->Control("lvFound"));
+    const std::size_t shown = found && found->Visible() ? found->Count() : 0;
+    const std::size_t n = std::stoul(c.args[1]);
+    if (n > shown) {
+        why = "the find field lists " + std::to_string(shown) + " match(es), not " + c.args[1];
+        return false;
+    }
+    user::ClickItem(*found, found->ItemAt(n - 1));
+    return true;
+}
+
 bool Runner::Fail(const Command& c, std::string& why) {
     auto& registry = runtime::ComponentRegistry::Instance();
     const std::string progId = c.args[0];
@@ -521,17 +578,21 @@ bool Runner::Fail(const Command& c, std::string& why) {
 Runner::Action Runner::ModalAction(w::IForm& form) {
     if (openDialogs_.insert(&form).second) dialogs_.push_back(form.Caption());
     Action action;
-    std::deque<Action>& queue = Same(form.Name(), "frmPeriod") ? periodActions_ : fillActions_;
+    const bool period = Same(form.Name(), "frmPeriod");
+    std::deque<Action>& queue = period ? periodActions_ : fillActions_;
     if (!queue.empty()) {
         action = std::move(queue.front());
         queue.pop_front();
-    } else if (Same(form.Name(), "frmPeriod")) {
+    } else if (period) {
         action = PeriodAction({}, "ok");  // confirmed as shown
     } else {
         action = FillAction({}, "cancel");  // nothing queued: the user cancels
     }
-    return [this, action](w::IForm& f) {
+    return [this, action, period](w::IForm& f) {
         action(f);
+        // A dialog that stayed open refused what was filled in (its message says why): the
+        // user gives up on it, so the next `fill` answers the next dialog, not this one again.
+        if (!period && f.Visible() && f.Loaded()) FillAction({}, "cancel")(f);
         if (!f.Visible() || !f.Loaded()) openDialogs_.erase(&f);
     };
 }
@@ -547,7 +608,7 @@ void ClickButton(w::IForm& form, const char* name) {
 void Retype(w::ITextBox& box, const std::string& text) {
     box.SetFocus();
     box.SetSelection(0, static_cast<int>(box.Text().size()));
-    user::Type(box, text);
+    user::Type(box, text.empty() ? std::string("\b") : text);  // nothing typed over a selection keeps it
     user::Leave(box);
 }
 

@@ -56,6 +56,7 @@ private:
     bool Splitter(double x, std::string& why);
     bool Fail(const Command& c, std::string& why);
     bool Notify(const Command& c, std::string& why);
+    bool Find(const Command& c, std::string& why);
 
     // --- Dialogs ---
     Action ModalAction(w::IForm& form);
@@ -67,6 +68,7 @@ private:
     json::Value ListState(w::IListView* list);
     json::Value HostedState(const std::shared_ptr<platform::console::ChildWindow>& window, w::IForm* form);
     json::Value Geometry(w::IForm* form);
+    json::Value FoundState(w::IForm* form);
 
     World& world_;
     std::weak_ptr<platform::console::ChildWindow> active_;

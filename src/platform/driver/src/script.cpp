@@ -105,12 +105,24 @@ std::string CheckSplitter(const std::vector<std::string>& a) {
     return IsNumber(a[0]) ? std::string() : "X must be a number of twips, not \"" + a[0] + "\"";
 }
 
+std::string CheckFindGo(const std::vector<std::string>& a) {
+    const std::string& n = a[1];
+    const bool positive = IsInteger(n) && n[0] != '-' && n[0] != '+' && n.find_first_not_of('0') != std::string::npos;
+    return positive && n.size() < 10 ? std::string() : "N must be a match number from 1, not \"" + n + "\"";
+}
+
 std::string CheckFill(const std::vector<std::string>& a) {
     if (auto e = OneOf(a.back(), {"ok", "cancel"}, "the last word"); !e.empty()) return e;
     for (std::size_t i = 0; i + 1 < a.size(); ++i)
         if (auto e = NeedsPair(a[i]); !e.empty()) return e;
     return {};
 }
+
+std::string CheckWait(const std::vector<std::string>& a) {
+    return a.size() < 2 || IsNumber(a[1]) ? std::string() : "SECONDS must be a number, not \"" + a[1] + "\"";
+}
+
+std::string CheckOnOff(const std::vector<std::string>& a) { return OneOf(a[0], {"on", "off"}, "the option"); }
 
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
@@ -135,8 +147,13 @@ const std::map<std::string, Shape>& Shapes() {
         {"drag", {2, 2, NoCheck}},
         {"notify", {1, kMany, NoCheck}},
         {"fill", {1, kMany, CheckFill}},
+        {"find", {1, 1, NoCheck}},
+        {"find-go", {2, 2, CheckFindGo}},
         {"fail", {1, 2, NoCheck}},
         {"close", {0, 0, NoCheck}},
+        {"reopen", {1, 1, CheckOnOff}},
+        {"touch", {1, 1, NoCheck}},
+        {"wait-for", {1, 2, CheckWait}},
         {"state", {0, 0, NoCheck}},
         {"expect", {2, 2, NoCheck}},
     };

@@ -118,6 +118,18 @@ Value Runner::Geometry(w::IForm* form) {
     return Object{{"tree", of("TV")}, {"list", of("LV")}, {"splitter", of("sbImg")}, {"hosted", of("Control")}};
 }
 
+// The find field's drop-down while it is shown: each match's key, name and shown path.
+Value Runner::FoundState(w::IForm* form) {
+    Array found;
+    auto* list = form ? dynamic_cast<w::IListView*>(form->Control("lvFound")) : nullptr;
+    if (!list || !list->Visible()) return found;
+    for (std::size_t i = 0; i < list->Count(); ++i) {
+        w::ListItem item = list->ItemAt(i);
+        found.push_back(Object{{"key", item.Key()}, {"text", item.Text()}, {"path", item.SubItem(1)}});
+    }
+    return found;
+}
+
 Value Runner::State(int step, const Command& command, bool ok, const std::string& why) {
     auto window = ActiveWindow();
     w::IForm* form = window ? world_.toolkit->FormByHandle(window->CarriedHandle()) : nullptr;
@@ -160,6 +172,7 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
     s.emplace_back("selector", std::move(selector));
     s.emplace_back("tree", TreeState(form ? dynamic_cast<w::ITreeView*>(form->Control("TV")) : nullptr));
     s.emplace_back("list", ListState(form ? dynamic_cast<w::IListView*>(form->Control("LV")) : nullptr));
+    s.emplace_back("found", FoundState(form));
     s.emplace_back("hosted", HostedState(window, form));
 
     // Every tool of the attached bar whose own visible flag is set, whatever the band shows.

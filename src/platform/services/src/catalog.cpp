@@ -1,6 +1,8 @@
 #include "services/catalog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "tree_store.h"
 
@@ -140,6 +142,15 @@ void Catalog::RenameSchemeType(int32_t id, const std::string& name) {
     tx.Commit();
 }
 
+void Catalog::RenumberSchemeType(int32_t id, const std::string& number) {
+    auto& d = db_->impl();
+    sql::Transaction tx(d);
+    SetNodeNumber(d, kScopeAll, PathIdOf(d, "scheme_types", id, "合并方案类型"), number);
+    sql::Query q(d, "UPDATE scheme_types SET fnumber = ? WHERE fid = ?");
+    q.Bind(number).Bind(id).Exec();
+    tx.Commit();
+}
+
 void Catalog::DeleteSchemeType(int32_t id) {
     auto& d = db_->impl();
     sql::Transaction tx(d);
@@ -193,6 +204,15 @@ void Catalog::RenameScheme(int32_t id, const std::string& name) {
     tx.Commit();
 }
 
+void Catalog::RenumberScheme(int32_t id, const std::string& number) {
+    auto& d = db_->impl();
+    sql::Transaction tx(d);
+    SetNodeNumber(d, kScopeAll, NeedScheme(d, id).pathId, number);
+    sql::Query q(d, "UPDATE schemes SET fnumber = ? WHERE fid = ?");
+    q.Bind(number).Bind(id).Exec();
+    tx.Commit();
+}
+
 void Catalog::MoveScheme(int32_t id, int32_t newParentSchemeId) {
     auto& d = db_->impl();
     sql::Transaction tx(d);
@@ -238,6 +258,33 @@ int32_t Catalog::CreateCompany(const std::string& name, const std::string& numbe
     q.Bind(id).Bind(name).Bind(number).Exec();
     tx.Commit();
     return id;
+}
+
+void Catalog::UpdateCompany(const CompanyInfo& company) {
+    auto& d = db_->impl();
+    CheckName(company.name, "公司");
+    sql::Transaction tx(d);
+    {
+        sql::Query c(d, "SELECT 1 FROM companies WHERE fid = ?");
+        c.Bind(company.id).Exec();
+        if (!c.Next()) ThrowNotFound("公司 " + std::to_string(company.id));
+    }
+    std::vector<std::pair<int32_t, int32_t>> records;  // scheme, tree record
+    {
+        sql::Query m(d, "SELECT fclassid, fpathid FROM scheme_companies WHERE fcompanyid = ? ORDER BY fclassid");
+        m.Bind(company.id).Exec();
+        while (m.Next()) records.emplace_back(m.Int(0), m.Int(1));
+    }
+    for (const auto& [schemeId, pathId] : records) {
+        RenameNode(d, kScopeAll, pathId, company.name);
+        SetNodeNumber(d, kScopeAll, pathId, company.number);
+        // the tag carries the number
+        sql::Query t(d, "UPDATE tree_nodes SET ftag = ? WHERE fscope = 0 AND fpathid = ?");
+        t.Bind(CompanyTag(schemeId, company.id, company.number)).Bind(pathId).Exec();
+    }
+    sql::Query q(d, "UPDATE companies SET fname = ?, fnumber = ? WHERE fid = ?");
+    q.Bind(company.name).Bind(company.number).Bind(company.id).Exec();
+    tx.Commit();
 }
 
 void Catalog::AddCompanyToScheme(int32_t schemeId, int32_t companyId, int kind, bool holding) {

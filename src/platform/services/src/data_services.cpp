@@ -85,7 +85,9 @@ public:
     explicit RateUpdate(DatabaseRef db) : db_(std::move(db)) {}
     bool Delete(const std::string& props, double id) override {
         DemandRight(db_->impl(), props, kRightsSubsystem, kRateRight, kDeleteKind);
-        return Catalog(db_).DeleteRateSystem(IdOf(id));
+        // Another console may have deleted it since this one listed it: say so.
+        if (!Catalog(db_).DeleteRateSystem(IdOf(id))) ThrowNotFound("汇率体系 " + runtime::text::FormatNumber(id));
+        return true;
     }
 
 private:
@@ -123,7 +125,9 @@ public:
         // kind 1: currency translation schemes, the only kind kept here
         if (kind != 1) return false;
         DemandRight(db_->impl(), props, kRightsSubsystem, kCurrencySchemeRight, kDeleteKind);
-        return Catalog(db_).DeleteCurrencyScheme(IdOf(id));
+        if (!Catalog(db_).DeleteCurrencyScheme(IdOf(id)))
+            ThrowNotFound("外币折算方案 " + runtime::text::FormatNumber(id));
+        return true;
     }
 
 private:

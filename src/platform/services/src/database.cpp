@@ -44,18 +44,35 @@ Transaction::Transaction(Database::Impl& d) : d_(d), outer_(d.txDepth == 0) {
         }
         throw runtime::Error(kReadOnlyDatabase, message, "Quenta.Services");
     }
-    if (outer_ && !d_.db().transaction()) Fail(d_.db().lastError(), "begin");
+    if (outer_) {
+        // Writers take turns, as SQLite makes them: each write transaction holds the one write
+        // lock from its start. Otherwise two consoles that lock rows and tables in different
+        // orders deadlock on PostgreSQL, and on SQLite a transaction that read first cannot
+        // wait for the lock when it comes to write ("database is locked" at once).
+        if (d_.pg()) {
+            if (!d_.db().transaction()) Fail(d_.db().lastError(), "begin");
+            Exec(d_, QStringLiteral("SELECT pg_advisory_xact_lock(645001)"));
+        } else {
+            Exec(d_, QStringLiteral("BEGIN IMMEDIATE"));
+        }
+    }
     ++d_.txDepth;
 }
 
 Transaction::~Transaction() {
     --d_.txDepth;
-    if (outer_ && !done_) d_.db().rollback();
+    if (!outer_ || done_) return;
+    if (d_.pg()) d_.db().rollback();
+    else QSqlQuery(d_.db()).exec(QStringLiteral("ROLLBACK"));
 }
 
 void Transaction::Commit() {
     if (!outer_) return;
-    if (!d_.db().commit()) Fail(d_.db().lastError(), "commit");
+    if (d_.pg()) {
+        if (!d_.db().commit()) Fail(d_.db().lastError(), "commit");
+    } else {
+        Exec(d_, QStringLiteral("COMMIT"));
+    }
     done_ = true;
 }
 

@@ -2,6 +2,7 @@
 // What every designed control of a form offers: name, geometry in twips, visibility, focus, mouse.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "quenta/contracts/widgets/types.h"
 
@@ -61,6 +62,12 @@ public:
     // west-east sizing arrow); the screen's pointer, when not Default, wins over it.
     virtual MousePointer Pointer() const = 0;
     virtual void SetPointer(MousePointer pointer) = 0;
+
+    // What assistive technology reads for the control, in the user's language: a short name
+    // and a longer description. Empty: the toolkit's own (the caption, if any).
+    virtual std::string AccessibleName() const = 0;
+    virtual std::string AccessibleDescription() const = 0;
+    virtual void SetAccessibleText(std::string_view name, std::string_view description) = 0;
 
     virtual ControlEvents& Events() = 0;
 };

@@ -35,6 +35,9 @@ public:
     // The colour its area is filled with, 0xRRGGBB; none (the default) leaves it unpainted.
     virtual std::optional<std::uint32_t> FillColor() const = 0;
     virtual void SetFillColor(std::optional<std::uint32_t> rgb) = 0;
+    // A picture box takes no focus unless made a tab stop (a splitter handle moved by keys).
+    virtual bool TabStop() const = 0;
+    virtual void SetTabStop(bool on) = 0;
 };
 
 // An empty child window with a handle of its own: a component places its control there.

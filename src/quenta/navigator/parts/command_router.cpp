@@ -7,7 +7,6 @@
 #include "quenta/contracts/tree_services.h"
 #include "quenta/contracts/viewers.h"
 #include "quenta/foundation/context_help.h"
-#include "quenta/foundation/path_parse.h"
 #include "quenta/foundation/text_lookup.h"
 #include "quenta/navigator/parts/common.h"
 #include "quenta/navigator/parts/list_pane.h"
@@ -50,12 +49,6 @@ using ToolRef = std::shared_ptr<w::ITool>;
 // The number a text's leading characters spell; 0 when there is none.
 double NumericValue(const std::string& s) { return text::LeadingNumber(s); }
 
-// Segment n (from 1) of a path, through the text lookup.
-std::string LookedUpSegment(const foundation::CPathParse& path, int32_t n) { return LookupText(path.SubPath(n)); }
-
-bool SameFolder(const std::string& lookedUp, std::string_view chineseName) {
-    return text::EqualsNoCase(lookedUp, LookupText(chineseName));
-}
 
 // "item1" to "item8": the slot's number, 0 for any other name.
 int NewSlotNumber(const std::string& name) {
@@ -288,19 +281,16 @@ void CommandRouter::ApplyListMenuRules(w::IBand& band) {
 }
 
 std::optional<std::vector<int32_t>> CommandRouter::NewTypesForPath() const {
-    foundation::CPathParse path;
-    path.PathName(model_.CurPathName);
-    const std::string s2 = LookedUpSegment(path, 2), s3 = LookedUpSegment(path, 3), s4 = LookedUpSegment(path, 4),
-                      s5 = LookedUpSegment(path, 5);
-    if (SameFolder(s2, "系统管理")) {
-        if (SameFolder(s3, "汇率体系") && s4.empty()) return std::vector<int32_t>{types::kRateSystem};
-        if (SameFolder(s3, "外币折算方案") && s4.empty()) return std::vector<int32_t>{types::kTranslationScheme};
-        if (SameFolder(s3, "合并方案")) {
-            if (s4.empty()) return std::vector<int32_t>{types::kSchemeType};
-            if (s5.empty()) return std::vector<int32_t>{types::kScheme};
+    const PathLevels path(model_.CurPathName);
+    if (path.Is(2, "系统管理")) {
+        if (path.Is(3, "汇率体系") && path.IsEmpty(4)) return std::vector<int32_t>{types::kRateSystem};
+        if (path.Is(3, "外币折算方案") && path.IsEmpty(4)) return std::vector<int32_t>{types::kTranslationScheme};
+        if (path.Is(3, "合并方案")) {
+            if (path.IsEmpty(4)) return std::vector<int32_t>{types::kSchemeType};
+            if (path.IsEmpty(5)) return std::vector<int32_t>{types::kScheme};
             return std::vector<int32_t>{types::kScheme, types::kSchemeMember, types::kSchemeMemberOther};
         }
-    } else if (SameFolder(s2, "报表模板") && !s3.empty() && !s4.empty() && !s5.empty()) {
+    } else if (path.Is(2, "报表模板") && !path.IsEmpty(3) && !path.IsEmpty(4) && !path.IsEmpty(5)) {
         return std::vector<int32_t>{types::kReportTemplate};
     }
     return std::nullopt;
@@ -335,12 +325,10 @@ void CommandRouter::LV_MouseDown(int button, int /*shift*/, double /*x*/, double
     if (button & w::button::kRight) {
         bool listMenu = false;
         IgnoreStep([&] {
-            foundation::CPathParse path;
-            path.PathName(model_.CurPathName);
-            if (!SameFolder(LookedUpSegment(path, 2), "系统管理")) return;
-            const std::string s3 = LookedUpSegment(path, 3);
+            const PathLevels path(model_.CurPathName);
+            if (!path.Is(2, "系统管理")) return;
             for (std::string_view folder : kListMenuFolders)
-                if (SameFolder(s3, folder)) listMenu = true;
+                if (path.Is(3, folder)) listMenu = true;
         });
         Popup(listMenu ? bar::kPopListView : bar::kPopDefault);
     }

@@ -40,8 +40,8 @@ std::shared_ptr<w::ITool> FindToolByShortcut(const w::IToolbar& bar, int32_t cod
     return nullptr;
 }
 
-KeyboardHelp::KeyboardHelp(NavigatorModel& model, w::ITreeView& tree, IFunctionPane& pane)
-    : model_(model), tv_(tree), pane_(pane) {}
+KeyboardHelp::KeyboardHelp(NavigatorModel& model, w::ITreeView& tree, IFunctionPane& pane, IOwnKeys* ownKeys)
+    : model_(model), tv_(tree), pane_(pane), ownKeys_(ownKeys) {}
 
 namespace {
 void OpenTopic(int32_t topic) {
@@ -64,6 +64,18 @@ void KeyboardHelp::ShowNodeHelp() {
 }
 
 void KeyboardHelp::Form_KeyDown(int& KeyCode, int& Shift) {
+    ConsoleShortcut(KeyCode, Shift);
+    // F1 was help. A console tool that carries a key wins over the navigator's own use of it.
+    if (KeyCode == 0 || KeyCode == vk::kF1 || !ownKeys_) return;
+    bool used = false;
+    IgnoreStep([&] { used = ownKeys_->HandleKey(KeyCode, Shift); });
+    if (used) {
+        KeyCode = 0;
+        Shift = 0;
+    }
+}
+
+void KeyboardHelp::ConsoleShortcut(int& KeyCode, int& Shift) {
     if (KeyCode == vk::kF1) {
         if (model_.SubAppObject) {
             // The hosted control shows its own help; the list's topic is not the one wanted.

@@ -29,18 +29,25 @@ std::shared_ptr<contracts::widgets::ITool> FindToolByShortcut(const contracts::w
 
 class KeyboardHelp {
 public:
-    KeyboardHelp(NavigatorModel& model, contracts::widgets::ITreeView& tree, IFunctionPane& pane);
+    // `ownKeys` (may be null) gets the keys that pass the console's shortcuts.
+    KeyboardHelp(NavigatorModel& model, contracts::widgets::ITreeView& tree, IFunctionPane& pane,
+                 IOwnKeys* ownKeys = nullptr);
 
     // The window's key preview. Setting both to 0 swallows the key; a key that is no shortcut
-    // of an enabled or disabled console tool passes untouched.
+    // of an enabled or disabled console tool goes to the own keys, and passes untouched when
+    // they do not use it.
     void Form_KeyDown(int& KeyCode, int& Shift);
     // F1 help of the two fixed nodes "K.40" and "K.220"; nothing for any other node.
     void ShowNodeHelp();
 
 private:
+    // The console's shortcuts; leaves the key as it was when none takes it.
+    void ConsoleShortcut(int& KeyCode, int& Shift);
+
     NavigatorModel& model_;
     contracts::widgets::ITreeView& tv_;
     IFunctionPane& pane_;
+    IOwnKeys* ownKeys_;
 };
 
 }  // namespace quenta::navigator

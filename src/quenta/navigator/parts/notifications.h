@@ -29,7 +29,7 @@ inline constexpr const char* kRefreshTemplate = "RefreshTemplate";
 inline constexpr const char* kCloseTool = "close";
 }  // namespace notification
 
-class Notifications : public INotify {
+class Notifications : public INotify, public IGoToPath {
 public:
     Notifications(NavigatorModel& model, contracts::widgets::IForm& form, contracts::widgets::ITreeView& tree,
                   contracts::widgets::ITimer& selfTestTimer, std::shared_ptr<contracts::widgets::IToolbar> bar,
@@ -44,7 +44,7 @@ public:
     // Moves the selector, the tree and the pane to the object of pathId and opens its function.
     // The scheme id chooses the selector entry for objects outside system management; 0 or
     // less means none. A missing object is reported to the user; other failures end it silently.
-    void GotoPath(int32_t pathId, int32_t schemeId);
+    void GotoPath(int32_t pathId, int32_t schemeId) override;
 
     // The standalone self-test: builds the system-management tree, expands the nodes 5, 180,
     // 1300 and 1400 with their children, then hides the window.

@@ -57,6 +57,9 @@ public:
     virtual void ReloadSubtree(int32_t pathId) = 0;
     // Replaces a node's children by the tree list's, then expands and selects the node.
     virtual void ReloadChildNodes(int32_t pathId) = 0;
+    // For each entry (an FFullPath text or an FPathID number): ReloadSubtree, ReloadChildNodes
+    // and a list fill for the current node; clears the list selection.
+    virtual void RefreshNode(const runtime::VariantArray& NodeList) = 0;
 };
 
 // The list of the current node's children.
@@ -117,6 +120,13 @@ public:
     virtual void NotifyMessage(const std::string& strMsg, const runtime::VariantArray& Params) = 0;
 };
 
+// Going to an object the way a "GotoFunction" notification does.
+class IGoToPath {
+public:
+    virtual ~IGoToPath() = default;
+    virtual void GotoPath(int32_t pathId, int32_t schemeId) = 0;
+};
+
 // The period dialog and the period text in the console's status bar.
 class IPeriodSwitch {
 public:
@@ -125,6 +135,14 @@ public:
     virtual bool SwitchPeriod() = 0;
     // Shows the period the last SwitchPeriod chose.
     virtual void ChangePeriod() = 0;
+};
+
+// Keys the navigator handles itself once no console shortcut took them (the find field's).
+class IOwnKeys {
+public:
+    virtual ~IOwnKeys() = default;
+    // True when the key was used; the key preview then swallows it.
+    virtual bool HandleKey(int keyCode, int shift) = 0;
 };
 
 }  // namespace quenta::navigator

@@ -30,7 +30,7 @@ public:
     void TV_Expand(contracts::widgets::TreeNode node);
     void RemoveChildNodes(int32_t pathId);
     // Entries are FFullPath texts or FPathID numbers.
-    void RefreshNode(const runtime::VariantArray& NodeList);
+    void RefreshNode(const runtime::VariantArray& NodeList) override;
 
 private:
     void BuildFull();

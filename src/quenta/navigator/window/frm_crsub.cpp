@@ -18,17 +18,22 @@ std::shared_ptr<FrmCRSub> FrmCRSub::Create(std::shared_ptr<w::IToolkit> toolkit)
 FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
     : toolkit_(std::move(toolkit)),
       controls_(session::Require(toolkit_, "widget toolkit")),
-      selector_(model_, *controls_.cboClass, controls_.bar, loader_, selection_),
+      selector_(model_, *controls_.cboClass, controls_.bar, treeWatch_, selection_),
       loader_(model_, *controls_.form, *controls_.tv, *this, selector_, list_, selection_),
-      list_(model_, *controls_.form, *controls_.lv, *controls_.tv, selection_, nullptr),
+      list_(model_, *controls_.form, *controls_.lv, *controls_.tv, selection_, &editor_),
       selection_(model_, *controls_.form, *controls_.sslbLeftCaption, *controls_.sslbRightCaption, controls_.bar,
                  selector_, pane_),
       pane_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selector_, list_),
       notifications_(model_, *controls_.form, *controls_.tv, *controls_.timTest, controls_.bar, *this, selector_,
-                     loader_, selection_, pane_),
+                     treeWatch_, selection_, pane_),
       commands_(model_, *controls_.tv, *controls_.lv, *controls_.sslbLeftCaption, controls_.bar, *this, selector_,
-                loader_, list_, selection_, notifications_, periodSwitch_, nullptr),
-      keys_(model_, *controls_.tv, pane_) {}
+                treeWatch_, list_, selection_, notifications_, periodSwitch_, &editor_),
+      keys_(model_, *controls_.tv, pane_, &finder_),
+      editor_(model_, *toolkit_, *controls_.lv, treeWatch_, list_),
+      mover_(model_, *controls_.tv, treeWatch_, list_, selection_),
+      finder_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selection_),
+      treeWatch_(loader_, finder_),
+      reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.
 FrmCRSub::~FrmCRSub() = default;
@@ -96,6 +101,7 @@ NavigatorControls::NavigatorControls(w::IToolkit& toolkit) {
     sbImg = &f.AddPictureBox("sbImg");
     sbImg->SetBorder(false);
     sbImg->SetPointer(w::MousePointer::SizeWE);
+    sbImg->SetTabStop(true);  // the splitter moves with the arrow keys too
     place(*sbImg, kSplitter);
     sbPic = &f.AddPictureBox("sbPic");
     sbPic->SetBorder(false);
@@ -138,7 +144,13 @@ void FrmCRSub::WireEvents() {
     c.sbImg->Events().MouseUp = on(&FrmCRSub::SbImg_MouseUp);
     c.timTest->Events().Tick = on(&FrmCRSub::TimTest_Timer);
 
-    fe.KeyDown = part([](FrmCRSub& f, int& key, int& shift) { f.keys_.Form_KeyDown(key, shift); });
+    fe.KeyDown = part([](FrmCRSub& f, int& key, int& shift) {
+        if (f.SplitterKey(key, shift)) {
+            key = 0;
+            return;
+        }
+        f.keys_.Form_KeyDown(key, shift);
+    });
     c.bar->Events().ToolClick = part([](FrmCRSub& f, const std::shared_ptr<w::ITool>& t) {
         f.commands_.HandleToolClick(t);
     });
@@ -150,6 +162,10 @@ void FrmCRSub::WireEvents() {
     });
     c.lv->Events().MouseDown = part([](FrmCRSub& f, int b, int s, double x, double y) {
         f.commands_.LV_MouseDown(b, s, x, y);
+    });
+    c.tv->Events().StartDrag = part([](FrmCRSub& f, w::DragStart& start) { f.mover_.TV_OLEStartDrag(start); });
+    c.tv->Events().DragDrop = part([](FrmCRSub& f, const std::string& data, const w::DropInfo& drop) {
+        f.mover_.TV_OLEDragDrop(data, drop);
     });
     c.tv->Events().BeforeLabelEdit = [](int& cancel) { CommandRouter::BeforeLabelEdit(cancel); };
     c.lv->Events().BeforeLabelEdit = [](int& cancel) { CommandRouter::BeforeLabelEdit(cancel); };

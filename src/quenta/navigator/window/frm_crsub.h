@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quenta/contracts/consolidation.h"
@@ -18,8 +19,13 @@
 #include "quenta/navigator/parts/function_pane.h"
 #include "quenta/navigator/parts/keyboard_help.h"
 #include "quenta/navigator/parts/list_pane.h"
+#include "quenta/navigator/parts/node_search.h"
 #include "quenta/navigator/parts/notifications.h"
+#include "quenta/navigator/parts/object_editor.h"
+#include "quenta/navigator/parts/property_dialog.h"
+#include "quenta/navigator/parts/reopen_place.h"
 #include "quenta/navigator/parts/ports.h"
+#include "quenta/navigator/parts/scheme_mover.h"
 #include "quenta/navigator/parts/scheme_selector.h"
 #include "quenta/navigator/parts/selection.h"
 #include "quenta/navigator/parts/tree_loader.h"
@@ -44,7 +50,8 @@ inline constexpr w::Rect kSslbRightCaption{30, 0, 0, 0};
 inline constexpr w::Rect kTV{0, 885, 2775, 6615};
 inline constexpr w::Rect kLV{3900, 900, 6195, 6465};
 inline constexpr w::Rect kSplitter{3000, 750, 45, 6495};  // sbImg and sbPic
-inline constexpr double kSplitterMargin = 1680;  // the splitter keeps this far from both edges
+inline constexpr double kSplitterMargin = navigator::kSplitterMargin;
+inline constexpr double kSplitterKeyStep = 120;  // an arrow key moves the splitter this far
 }  // namespace design
 
 // The window's designed controls, created before anything else of the window.
@@ -132,6 +139,10 @@ public:
     Notifications& Notifier() { return notifications_; }
     CommandRouter& Commands() { return commands_; }
     KeyboardHelp& Keys() { return keys_; }
+    ObjectEditor& Editor() { return editor_; }
+    SchemeMover& Mover() { return mover_; }
+    ReopenPlace& Reopen() { return reopen_; }
+    NodeSearch& Finder() { return finder_; }
 
     // --- Window events and frame -----------------------------------------------------------
     void Form_Load();
@@ -146,6 +157,9 @@ public:
     void SbImg_MouseDown(int button, int shift, double x, double y);
     void SbImg_MouseMove(int button, int shift, double x, double y);
     void SbImg_MouseUp(int button, int shift, double x, double y);
+    // Left and right arrows move the splitter while its handle has the focus; true when the
+    // key was taken.
+    bool SplitterKey(int keyCode, int shift);
     void CmdHide_Click();
     void CmdRefresh_Click();
     void TimTest_Timer();
@@ -160,7 +174,7 @@ public:
     // --- Public members other components call, by the names they know ------------------------
     void InitCboClass() { selector_.InitCboClass(); }
     // Entries are FFullPath texts or FPathID numbers.
-    void RefreshNode(const runtime::VariantArray& NodeList) { loader_.RefreshNode(NodeList); }
+    void RefreshNode(const runtime::VariantArray& NodeList) { treeWatch_.RefreshNode(NodeList); }
     bool LoadSubControl(const std::string& ObjectName, const std::string& sInfo) {
         return pane_.LoadSubControl(ObjectName, sInfo);
     }
@@ -195,9 +209,24 @@ public:
     void Form_KeyDown(int& KeyCode, int& Shift) { keys_.Form_KeyDown(KeyCode, Shift); }
     void ShowNodeHelp() { keys_.ShowNodeHelp(); }
 
+    // --- Maintenance ------------------------------------------------------------------------------
+    void NewItem(int32_t typeId) { editor_.NewItem(typeId); }
+    bool CreateItem(int32_t typeId) { return editor_.CreateItem(typeId); }
+    void EditSelectedItem() { editor_.EditSelectedItem(); }
+    bool EditItem() { return editor_.EditItem(); }
+    static bool IsHoldingCompany(const std::string& tag) { return ObjectEditor::IsHoldingCompany(tag); }
+    void DeleteSelectedItem() { editor_.DeleteSelectedItem(); }
+    bool DeleteItem() { return editor_.DeleteItem(); }
+    void ShowNodeProperties() { editor_.ShowNodeProperties(); }
+    void ShowItemProperties() { editor_.ShowItemProperties(); }
+    static std::string TranslateWords(std::string_view text) { return navigator::TranslateWords(text); }
+    void MoveScheme(const std::string& data, double x, double y) { mover_.MoveScheme(data, x, y); }
+
 private:
     explicit FrmCRSub(std::shared_ptr<w::IToolkit> toolkit);
     void WireEvents();
+    // The names and descriptions screen readers read, in the user's language.
+    void DescribeControls();
     void LoadSequence();
     void DoEvents() override;
     // The console frame's events.
@@ -205,7 +234,8 @@ private:
     void MenuBandOpen(const std::shared_ptr<w::IBand>& Band) override { ThisForm_MenuBandOpen(Band); }
 
     NavigatorControls controls_;
-    // The parts refer to each other; none calls another while being constructed.
+    // The parts refer to each other; none calls another while being constructed. The parts
+    // that change the tree reach the loader through treeWatch_, which keeps the search in step.
     SchemeSelector selector_;
     TreeLoader loader_;
     ListPane list_;
@@ -215,6 +245,12 @@ private:
     PeriodDialogSwitch periodSwitch_;
     CommandRouter commands_;
     KeyboardHelp keys_;
+    // The list and the commands reach the editor by pointer; it is made after them.
+    ObjectEditor editor_;
+    SchemeMover mover_;
+    NodeSearch finder_;
+    TreeChangeWatch treeWatch_;
+    ReopenPlace reopen_;
 
     // Frame state.
     bool splitterDragging_ = false;

@@ -5,6 +5,8 @@
 #include "quenta/navigator/parts/common.h"
 #include "quenta/navigator/parts/toolbar_model.h"
 #include "quenta/navigator/window/frm_crsub.h"
+
+#include "quenta/foundation/accessible_text.h"
 #include "quenta/session/framework_objects.h"
 #include "runtime/text.h"
 
@@ -28,7 +30,9 @@ void FrmCRSub::Form_Load() {
         model_.ThisForm->SetEventSink(sink);
     });
     IgnoreStep([&] { LocalizeToolbar(*controls_.form, *controls_.bar); });
+    DescribeControls();
     runtime::ReportAtBoundary(session::ErrorReport(), [&] { LoadSequence(); });
+    reopen_.Restore();
 }
 
 void FrmCRSub::LoadSequence() {
@@ -81,6 +85,7 @@ void FrmCRSub::Form_QueryUnload(int& cancel, int unloadMode) {
 }
 
 void FrmCRSub::Form_Unload(int& /*cancel*/) {
+    reopen_.Save();
     IgnoreStep([&] { pane_.UnloadSubControl(); });
     IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").SetEventSink({}); });
     IgnoreStep([&] { session::Require(model_.ThisForm, "ThisForm").AttachBar(nullptr); });
@@ -116,10 +121,16 @@ void FrmCRSub::ArrangeControls() {
     });
     step([&] { MoveIfChanged(c.picTitle, f(c.picTitle->Left()), f(c.picTitle->Top()), f(c.lb->Width() + 120),
                              f(c.picTitle->Height())); });
+    // The find field, while it is open, takes its room from the selector's right end.
+    const double findWidth = finder_.FieldWidth();
     step([&] {
         MoveIfChanged(c.cboClass, f(c.picTitle->Width()), f(c.cmdRefresh->Top()),
-                      f(c.cmdRefresh->Left() - c.picTitle->Width()), f(c.cboClass->Height()));
+                      f(c.cmdRefresh->Left() - c.picTitle->Width() - findWidth), f(c.cboClass->Height()));
     });
+    if (findWidth > 0)
+        step([&] {
+            finder_.ArrangeField(c.cboClass->Left() + c.cboClass->Width(), c.cboClass->Top(), c.cboClass->Height(), W);
+        });
     step([&] { MoveIfChanged(c.sbImg, f(c.sbPic->Left()), f(c.tv->Top()), f(c.sbImg->Width()), f(c.tv->Height())); });
     step([&] { MoveIfChanged(c.sbPic, f(c.sbPic->Left()), f(c.tv->Top()), f(c.sbPic->Width()), f(c.tv->Height())); });
     if (model_.TreePaneVisible) {
@@ -167,6 +178,28 @@ void FrmCRSub::SbImg_MouseMove(int, int, double x, double) {
     });
 }
 
+bool FrmCRSub::SplitterKey(int keyCode, int shift) {
+    if (shift != 0 || (keyCode != w::vk::kLeft && keyCode != w::vk::kRight)) return false;
+    if (controls_.form->ActiveControl() != controls_.sbImg || !model_.TreePaneVisible) return false;
+    IgnoreStep([&] {
+        const double W = controls_.form->Width();
+        double left = controls_.sbPic->Left() + (keyCode == w::vk::kLeft ? -design::kSplitterKeyStep : design::kSplitterKeyStep);
+        if (left > W - design::kSplitterMargin) left = W - design::kSplitterMargin;
+        if (left < design::kSplitterMargin) left = design::kSplitterMargin;
+        controls_.sbPic->SetLeft(left);
+        ArrangeControls();
+    });
+    return true;
+}
+
+void FrmCRSub::DescribeControls() {
+    using foundation::DescribeControl;
+    DescribeControl(*controls_.tv, "对象树", "合并报表系统的对象：方向键移动，加号展开");
+    DescribeControl(*controls_.lv, "内容列表", "当前节点下的对象");
+    DescribeControl(*controls_.sbImg, "分隔条", "左右方向键调整树的宽度");
+    foundation::NameAfterLabel(*controls_.cboClass, controls_.lb->Caption());
+}
+
 void FrmCRSub::SbImg_MouseUp(int, int, double, double) {
     IgnoreStep([&] { ArrangeControls(); });
     IgnoreStep([&] { controls_.sbPic->SetVisible(false); });
@@ -189,7 +222,7 @@ void FrmCRSub::CmdHide_Click() {
 
 void FrmCRSub::CmdRefresh_Click() {
     runtime::ReportAtBoundary(session::ErrorReport(), [&] {
-        loader_.ReloadSubtree(model_.CurPathKey);
+        treeWatch_.ReloadSubtree(model_.CurPathKey);
         if (w::TreeNode node = controls_.tv->SelectedNode()) list_.FillList(GetKeyID(node));
     });
 }

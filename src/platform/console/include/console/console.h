@@ -68,6 +68,11 @@ public:
     // The console's own texts of every window in the current language.
     void Retranslate();
 
+    // The option that makes the navigator reopen where the user left it (off by default),
+    // kept in the per-user settings store the library reads. Raises when it cannot be kept.
+    static bool ReopenWhereLeft();
+    static void SetReopenWhereLeft(bool on);
+
     // Called by a window that closed.
     void Forget(const ChildWindow& window);
 

@@ -1,10 +1,11 @@
 #pragma once
-// Stand-ins for the organisation viewer and the main viewer. The three views the navigator asks
-// them for (a scheme's versions, the check-in of a scheme, a scheme's consolidation structure)
-// show a dialog built through the widget toolkit, so the Qt toolkit shows a real window and the
-// headless one hands it to whoever scripts modal forms. What they list comes from the catalogue
-// of the services' database. The members that create, change or delete objects are not offered:
-// they raise, and the navigator reports that as the failure of its command.
+// Stand-ins for the organisation viewer and the main viewer, over the catalogue of the services'
+// database. Their dialogs are built through the widget toolkit, so the Qt toolkit shows real
+// windows and the headless one hands them to whoever scripts modal forms. The three views list
+// (a scheme's versions, its check-in, its consolidation structure); the editing dialogs create
+// and change scheme types, schemes, companies, rate systems and currency translation schemes,
+// writing everything of one confirmation in one transaction. Deleting and moving have no
+// dialog (the navigator asked the user); a refusal raises, and the navigator reports it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ class IToolkit;
 namespace platform::controls {
 
 // One dialog a viewer showed: the member that showed it, the dialog's form name and caption,
-// and its rows as shown (cells joined by " | ").
+// and its rows as shown (cells joined by " | "; an editing dialog's fields as "caption value").
 struct ViewerShow {
     std::string member, form, caption;
     std::vector<std::string> rows;
@@ -32,6 +33,12 @@ struct ViewerLog {
 inline constexpr const char* kVersionListForm = "frmVersionList";
 inline constexpr const char* kCheckInForm = "frmCheckIn";
 inline constexpr const char* kUniteFrameForm = "frmUniteFrame";
+// The editing dialogs, one form per kind of object, new or changed.
+inline constexpr const char* kSchemeTypeForm = "frmSchemeType";
+inline constexpr const char* kSchemeForm = "frmScheme";
+inline constexpr const char* kCompanyForm = "frmCompany";
+inline constexpr const char* kRateSystemForm = "frmRateSystem";
+inline constexpr const char* kCurrencySchemeForm = "frmCurrencyScheme";
 
 void RegisterViewers(std::shared_ptr<quenta::contracts::widgets::IToolkit> toolkit, services::DatabaseRef database,
                      std::shared_ptr<ViewerLog> log = nullptr);

@@ -99,15 +99,19 @@ public:
     // Scheme types, schemes (a hierarchy inside their type) and their companies.
     int32_t CreateSchemeType(const std::string& name, const std::string& number);
     void RenameSchemeType(int32_t id, const std::string& name);
+    void RenumberSchemeType(int32_t id, const std::string& number);
     void DeleteSchemeType(int32_t id);  // refused while it has schemes
     int32_t CreateScheme(int32_t typeId, int32_t parentSchemeId, const std::string& name,
                          const std::string& number, runtime::Date validFrom,
                          std::optional<runtime::Date> validTo = std::nullopt);
     void RenameScheme(int32_t id, const std::string& name);
+    void RenumberScheme(int32_t id, const std::string& number);
     // 0 makes it a first-level scheme of its type; never across types nor below itself.
     void MoveScheme(int32_t id, int32_t newParentSchemeId);
     void DeleteScheme(int32_t id);  // with its sub-schemes
     int32_t CreateCompany(const std::string& name, const std::string& number);
+    // Name and number of a company, in every scheme that holds it (their records and tags).
+    void UpdateCompany(const CompanyInfo& company);
     // kind 1: company (10003), kind 2: company of the second kind (10004)
     void AddCompanyToScheme(int32_t schemeId, int32_t companyId, int kind, bool holding);
     void RemoveCompanyFromScheme(int32_t schemeId, int32_t companyId);

@@ -152,6 +152,12 @@ void PictureBox::SetFillColor(std::optional<std::uint32_t> rgb) {
     ViewChanged(Aspect::Options);
 }
 
+void PictureBox::SetTabStop(bool on) {
+    if (on == tabStop_) return;
+    tabStop_ = on;
+    ViewChanged(Aspect::Options);
+}
+
 HostControl::~HostControl() {
     if (handle_) form_.Toolkit().Unregister(handle_);
 }

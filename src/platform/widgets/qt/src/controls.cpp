@@ -159,6 +159,7 @@ public:
     void Sync(Aspect a) override {
         if (a != Aspect::Options) return;
         f_->setFrameShape(HasBorder() ? QFrame::Box : QFrame::NoFrame);
+        f_->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::NoFocus);
         f_->setAutoFillBackground(FillColor().has_value());
         if (FillColor()) {
             QPalette p = f_->palette();

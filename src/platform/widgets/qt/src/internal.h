@@ -114,6 +114,10 @@ public:
         case Aspect::Focus:
             if (this->OwnerForm().Focused() == this && !widget_->hasFocus()) widget_->setFocus();
             break;
+        case Aspect::Accessible:
+            widget_->setAccessibleName(QString::fromStdString(this->AccessibleName()));
+            widget_->setAccessibleDescription(QString::fromStdString(this->AccessibleDescription()));
+            break;
         default: Sync(a);
         }
     }

@@ -14,7 +14,7 @@ class FormImpl;
 
 // What changed, for the view hook.
 enum class Aspect { Geometry, Visible, Enabled, Font, Focus, ZOrder, Caption, Text, Value, Items, Selection,
-                    Options, Columns, Sort, Mode, Pointer };
+                    Options, Columns, Sort, Mode, Pointer, Accessible };
 
 class ControlBase {
 public:
@@ -72,6 +72,7 @@ protected:
     bool visible_ = true, enabled_ = true;
     w::MousePointer pointer_ = w::MousePointer::Default;
     std::optional<w::Font> font_;
+    std::string accessibleName_, accessibleDescription_;
 };
 
 // Implements the IControl part of a port interface I whose events struct is E.
@@ -105,6 +106,14 @@ public:
         if (p == pointer_) return;
         pointer_ = p;
         ViewChanged(Aspect::Pointer);
+    }
+    std::string AccessibleName() const override { return accessibleName_; }
+    std::string AccessibleDescription() const override { return accessibleDescription_; }
+    void SetAccessibleText(std::string_view name, std::string_view description) override {
+        if (name == accessibleName_ && description == accessibleDescription_) return;
+        accessibleName_ = name;
+        accessibleDescription_ = description;
+        ViewChanged(Aspect::Accessible);
     }
 
 protected:

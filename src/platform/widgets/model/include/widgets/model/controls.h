@@ -84,14 +84,16 @@ class PictureBox : public ControlImpl<w::IPictureBox> {
 public:
     PictureBox(FormImpl& f, ControlBase* c, std::string n)
         : ControlImpl(f, c, std::move(n), w::ControlKind::PictureBox) {}
-    bool CanFocus() const override { return false; }
+    bool CanFocus() const override { return tabStop_; }
+    bool TabStop() const override { return tabStop_; }
+    void SetTabStop(bool on) override;
     bool HasBorder() const override { return border_; }
     void SetBorder(bool on) override;
     std::optional<std::uint32_t> FillColor() const override { return fill_; }
     void SetFillColor(std::optional<std::uint32_t> rgb) override;
 
 private:
-    bool border_ = true;
+    bool border_ = true, tabStop_ = false;
     std::optional<std::uint32_t> fill_;
 };
 

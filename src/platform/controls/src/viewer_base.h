@@ -1,0 +1,69 @@
+#pragma once
+// What both viewers share: the toolkit their dialogs are built with, the catalogue of the
+// services' database, the log of what they showed and the system context they were handed.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/viewers.h"
+#include "edit_dialog.h"
+#include "quenta/contracts/consolidation.h"
+#include "runtime/object.h"
+#include "services/catalog.h"
+
+namespace platform::controls {
+
+class ViewerBase {
+public:
+    ViewerBase(std::shared_ptr<w::IToolkit> toolkit, services::DatabaseRef db, std::shared_ptr<ViewerLog> log)
+        : toolkit_(std::move(toolkit)), db_(std::move(db)), log_(std::move(log)) {}
+
+protected:
+    struct Column {
+        const char* caption;
+        double width;
+    };
+
+    // Shows a modal dialog: a heading, a list of rows and a close button.
+    void ShowList(const std::string& member, const char* formName, const std::string& caption,
+                  const std::string& heading, const std::vector<Column>& columns,
+                  const std::vector<std::vector<std::string>>& rows);
+
+    // Shows an editing dialog the caller has filled; `store` writes what it holds. True when
+    // it stored. Without a toolkit nobody can answer a dialog, so nothing is stored.
+    bool Edit(const std::string& member, EditDialog& dialog, std::function<void()> store);
+    std::unique_ptr<EditDialog> NewDialog(const char* formName, std::string caption);
+
+    // The scheme a tag names (the tag of a scheme's record is its id), or none.
+    std::optional<services::SchemeInfo> Scheme(double tag) const;
+    services::SchemeInfo NeedScheme(double id) const;
+    services::SchemeTypeInfo NeedSchemeType(double id) const;
+
+    services::Catalog Catalog() const;
+
+    std::shared_ptr<w::IToolkit> toolkit_;
+    services::DatabaseRef db_;
+    std::shared_ptr<ViewerLog> log_;
+    quenta::contracts::SystemContextRef crWin_;
+};
+
+// An error of a viewer: `member` is where it was raised.
+runtime::Error ViewerError(const std::string& member, const std::string& description);
+
+// An object id handed over as a double: a whole number from 1 up, else an error naming it.
+int32_t IdOf(double id, const char* what);
+
+// A tag as the user reads it: whole numbers without a decimal part.
+std::string TagText(double tag);
+
+// ASCII letters compared without case, as sibling names are.
+bool SameName(const std::string& a, const std::string& b);
+
+runtime::ObjectRef MakeViewOrg(std::shared_ptr<w::IToolkit> toolkit, services::DatabaseRef db,
+                               std::shared_ptr<ViewerLog> log);
+runtime::ObjectRef MakeViewMain(std::shared_ptr<w::IToolkit> toolkit, services::DatabaseRef db,
+                                std::shared_ptr<ViewerLog> log);
+
+}  // namespace platform::controls

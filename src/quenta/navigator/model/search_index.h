@@ -1,0 +1,102 @@
+#pragma once
+// What the navigator's find field searches: one folded text per record of the tree list (its
+// shown name, the stored name when that differs, its number and its remark), kept in one block
+// in FPathID order, with what it takes to tell whether a record can be shown at all. The query
+// is matched as a plain substring of that block; it never becomes a filter expression, so
+// quotes, wildcards and brackets in it are just characters.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/recordset.h"
+
+namespace quenta::navigator {
+
+// The text as the search compares it: ASCII letters in lower case, the full-width forms of
+// ASCII (U+FF01 to U+FF5E) as their ASCII characters and the ideographic space as a blank, so
+// that "Ａ", "ａ" and "A" match each other and "１" matches "1". Everything else, Chinese
+// included, stays as it is; a byte that does not start a well-formed character is kept.
+std::string FoldForSearch(std::string_view text);
+
+class SearchIndex {
+public:
+    SearchIndex() = default;
+
+    // Reads every record of the tree list through a cursor of its own; the list's shared cursor,
+    // filter and sort are left alone. Names and remarks are taken as the tree shows them.
+    static SearchIndex Build(const runtime::Recordset& treeList);
+
+    std::size_t Size() const { return ids_.size(); }
+    // Heap bytes the index holds.
+    std::size_t MemoryBytes() const;
+
+    // Positions (FPathID order) of the records whose texts contain the query, up to `limit`, that
+    // `accept` takes; `accept` sees a position. A query without a non-blank character finds
+    // nothing.
+    template <class Accept>
+    std::vector<std::size_t> Find(std::string_view query, std::size_t limit, Accept&& accept) const;
+    std::vector<std::size_t> Find(std::string_view query, std::size_t limit) const {
+        return Find(query, limit, [](std::size_t) { return true; });
+    }
+
+    int32_t PathId(std::size_t pos) const { return ids_[pos]; }
+    std::optional<std::size_t> PositionOf(int32_t pathId) const;
+
+    // Whether the record can be a node of the tree: the root, or a record that is no detail
+    // below a node, of a show type that makes it a node, not hidden by the period's cycle, and
+    // when it is a reference, with its target in the list. Lenient where the builds differ:
+    // below the root and the scheme part every non-detail record counts.
+    bool CanBeNode(std::size_t pos, bool cycleBoundShown) const;
+    // Whether the record is listed in its parent's list: a listed show type below a node whose
+    // function is the list (or the rate-system folder, which lists from elsewhere).
+    bool CanBeListItem(std::size_t pos, bool cycleBoundShown) const;
+    bool IsDetail(std::size_t pos) const { return (flags_[pos] & kDetail) != 0; }
+    // FPathIDs of the record's ancestors, from the root down; empty when the chain breaks.
+    std::vector<int32_t> Ancestors(std::size_t pos) const;
+
+private:
+    enum Flag : uint8_t {
+        kDetail = 1,
+        kListedShowType = 2,  // FShowType 1 or 2
+        kCycleBound = 4,
+        kReference = 8,
+        kShowsList = 16,      // FLookView 1
+        kTargetMissing = 32,  // a reference whose target is not in the list
+    };
+    bool NodeAt(std::size_t pos, bool cycleBoundShown, int depth) const;
+    std::size_t RecordOfOffset(std::size_t offset) const;
+
+    std::string text_;              // each record's texts, '\0' after each
+    std::vector<uint32_t> starts_;  // where each record's texts begin, in text_
+    std::vector<int32_t> ids_;      // FPathID, ascending
+    std::vector<int32_t> parents_;  // FParentID
+    std::vector<uint8_t> flags_;
+};
+
+// Searching is a scan of the one block; a hit is mapped to its record, and the scan goes on
+// after that record's texts, so each record is reported once.
+std::size_t FindInBlock(std::string_view block, std::string_view needle, std::size_t from);
+
+template <class Accept>
+std::vector<std::size_t> SearchIndex::Find(std::string_view query, std::size_t limit, Accept&& accept) const {
+    std::vector<std::size_t> found;
+    const std::string needle = FoldForSearch(query);
+    // No field holds a '\0': a query with one finds nothing rather than a match across fields.
+    if (needle.find_first_not_of(" \t") == std::string::npos || needle.find('\0') != std::string::npos ||
+        limit == 0)
+        return found;
+    const std::string_view block(text_);
+    for (std::size_t from = 0; from < block.size() && found.size() < limit;) {
+        const std::size_t hit = FindInBlock(block, needle, from);
+        if (hit == std::string_view::npos) break;
+        const std::size_t pos = RecordOfOffset(hit);
+        if (accept(pos)) found.push_back(pos);
+        from = pos + 1 < starts_.size() ? starts_[pos + 1] : block.size();
+    }
+    return found;
+}
+
+}  // namespace quenta::navigator

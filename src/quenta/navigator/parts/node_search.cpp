@@ -1,0 +1,276 @@
+#include "quenta/navigator/parts/node_search.h"
+
+#include <algorithm>
+#include <map>
+
+#include "quenta/foundation/text_lookup.h"
+#include "quenta/navigator/model/tree_filters.h"
+#include "quenta/navigator/parts/common.h"
+
+namespace quenta::navigator {
+
+namespace w = contracts::widgets;
+using runtime::IgnoreStep;
+
+NodeSearch::NodeSearch(NavigatorModel& model, w::IForm& form, w::ITreeView& tree, w::IListView& list, IFrame& frame,
+                       INodeSelection& selection)
+    : model_(model), form_(form), tv_(tree), lv_(list), frame_(frame), selection_(selection) {}
+
+NodeSearch::~NodeSearch() { *alive_ = false; }
+
+bool NodeSearch::EnsureIndex() {
+    runtime::RecordsetRef list = model_.TreeList;
+    if (!list) {
+        // No list to search (a build under way, or the service failed): nothing is found, and
+        // the search never asks the service itself.
+        index_.reset();
+        indexed_.reset();
+        return false;
+    }
+    if (!index_ || stale_ || indexed_.lock() != list) {
+        index_.reset();
+        stale_ = false;
+        index_ = SearchIndex::Build(*list);
+        indexed_ = list;
+    }
+    return true;
+}
+
+std::vector<FoundObject> NodeSearch::Find(std::string_view text, std::size_t limit) {
+    std::vector<FoundObject> found;
+    try {
+        if (!EnsureIndex()) return found;
+        const SearchIndex& index = *index_;
+        const bool cycleShown = CurrentCycleId() == kCycleBoundCycle;
+        const std::vector<std::size_t> hits = index.Find(text, limit, [&](std::size_t pos) {
+            return index.CanBeNode(pos, cycleShown) || index.CanBeListItem(pos, cycleShown);
+        });
+        if (hits.empty()) return found;
+        // Names are read through a cursor of the search's own: the list's shared one stays.
+        runtime::RecordsetRef cursor = model_.TreeList->Clone();
+        std::map<int32_t, std::string> names;
+        auto nameOf = [&](int32_t id) -> const std::string& {
+            auto it = names.find(id);
+            if (it != names.end()) return it->second;
+            cursor->SetFilter(PathIdFilter(id));
+            return names[id] = cursor->Eof() ? std::string() : DisplayName(*cursor);
+        };
+        for (std::size_t pos : hits) {
+            FoundObject f;
+            f.pathId = index.PathId(pos);
+            f.name = nameOf(f.pathId);
+            for (int32_t ancestor : index.Ancestors(pos)) f.path += nameOf(ancestor) + "\\";
+            f.path += f.name;
+            f.listItem = !index.CanBeNode(pos, cycleShown);
+            found.push_back(std::move(f));
+        }
+    } catch (...) {
+        found.clear();
+    }
+    return found;
+}
+
+void NodeSearch::ClickOpen(w::TreeNode node) {
+    // A click closes an open node; closed first, the click opens it again.
+    if (node.Parent() && node.Expanded()) node.Collapse();
+    tv_.SetSelectedNode(node);
+    selection_.NodeClick(node);
+}
+
+bool NodeSearch::GoTo(int32_t pathId) {
+    bool arrived = false;
+    IgnoreStep([&] {
+        if (!EnsureIndex()) return;
+        const auto pos = index_->PositionOf(pathId);
+        if (!pos) return;
+        const bool cycleShown = CurrentCycleId() == kCycleBoundCycle;
+        const bool asNode = index_->CanBeNode(*pos, cycleShown);
+        if (!asNode && !index_->CanBeListItem(*pos, cycleShown)) return;
+        const std::vector<int32_t> chain = index_->Ancestors(*pos);
+        // Expanding lets events run, which may rebuild the tree: each node is looked up anew.
+        // An ancestor without child nodes (a list object's parent) has nothing to open.
+        for (int32_t id : chain) {
+            w::TreeNode node = tv_.Node(NodeKey(id));
+            if (!node) return;
+            if (!node.Expanded() && node.FirstChild()) node.Expand();
+            node = tv_.Node(NodeKey(id));
+            // Refused (a folder guarded by the scheme right stays closed) or gone meanwhile.
+            if (!node || (!node.Expanded() && node.FirstChild())) return;
+        }
+        if (asNode) {
+            if (w::TreeNode node = tv_.Node(NodeKey(pathId))) {
+                ClickOpen(node);
+                arrived = model_.CurPathKey == pathId;
+                IgnoreStep([&] { tv_.SetFocus(); });
+                return;
+            }
+            if (chain.empty()) return;  // a node after all, but not made by the tree's builds
+        }
+        w::TreeNode parent = tv_.Node(NodeKey(chain.back()));
+        if (!parent) return;
+        ClickOpen(parent);
+        if (model_.CurPathKey != chain.back()) return;
+        w::ListItem item = lv_.Item(NodeKey(pathId));
+        if (!item) return;
+        lv_.SetSelectedItem(item);
+        if (lv_.Events().ItemClick) lv_.Events().ItemClick(item);
+        IgnoreStep([&] { lv_.SetFocus(); });
+        arrived = true;
+    });
+    return arrived;
+}
+
+// --- The field -----------------------------------------------------------------------------------
+
+void NodeSearch::EnsureControls() {
+    if (field_) return;
+    field_ = &form_.AddTextBox(find::kField);
+    field_->SetVisible(false);
+    matches_ = &form_.AddListView(find::kMatches);
+    matches_->SetVisible(false);
+    matches_->SetView(w::ListViewMode::Report);
+    matches_->SetFullRowSelect(true);
+    matches_->AddColumn("name", foundation::LookupText("名称"), find::kFieldWidth);
+    matches_->AddColumn("path", foundation::LookupText("路径"), find::kDropWidth - find::kFieldWidth);
+
+    std::weak_ptr<bool> alive = alive_;
+    field_->Events().Change = [this, alive] {
+        if (auto a = alive.lock(); a && *a) ShowMatches();
+    };
+    matches_->Events().ItemClick = [this, alive](w::ListItem item) {
+        if (auto a = alive.lock(); a && *a) GoToItem(item);
+    };
+}
+
+void NodeSearch::OpenField() {
+    IgnoreStep([&] {
+        EnsureControls();
+        if (!shown_) {
+            shown_ = true;
+            field_->SetVisible(true);
+            frame_.ArrangeControls();
+        }
+        field_->SetFocus();
+        const std::string typed = field_->Text();
+        // Selection counts characters, not bytes.
+        const auto chars = std::count_if(typed.begin(), typed.end(),
+                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        field_->SetSelection(0, static_cast<int>(chars));
+        // Read the list now, so that the first key typed finds at once.
+        EnsureIndex();
+        if (!field_->Text().empty()) ShowMatches();
+    });
+}
+
+void NodeSearch::CloseField() {
+    if (!shown_) return;
+    shown_ = false;
+    HideMatches();
+    IgnoreStep([&] { field_->SetVisible(false); });
+    IgnoreStep([&] { frame_.ArrangeControls(); });
+    IgnoreStep([&] { tv_.SetFocus(); });
+}
+
+void NodeSearch::ArrangeField(double left, double top, double height, double formWidth) {
+    if (!shown_ || !field_) return;
+    IgnoreStep([&] { field_->Move(left + find::kGap, top, find::kFieldWidth, height); });
+    IgnoreStep([&] {
+        const double right = left + find::kGap + find::kFieldWidth;
+        const double width = std::min(find::kDropWidth, std::max(formWidth, find::kFieldWidth));
+        matches_->Move(std::max(0.0, right - width), top + height, width, find::kDropHeight);
+    });
+}
+
+void NodeSearch::ShowMatches() {
+    if (!field_ || !matches_) return;
+    const std::vector<FoundObject> found = Find(field_->Text());
+    IgnoreStep([&] { matches_->Clear(); });
+    for (const FoundObject& f : found)
+        IgnoreStep([&] {
+            w::ListItem item = matches_->Add(NodeKey(f.pathId), f.name);
+            item.SetSubItem(1, f.path);
+        });
+    if (found.empty()) {
+        HideMatches();
+        return;
+    }
+    IgnoreStep([&] { matches_->SetVisible(true); });
+    IgnoreStep([&] { matches_->BringToFront(); });
+}
+
+void NodeSearch::HideMatches() {
+    if (matches_) IgnoreStep([&] { matches_->SetVisible(false); });
+}
+
+void NodeSearch::GoToItem(w::ListItem item) {
+    int32_t id = 0;
+    IgnoreStep([&] { id = GetKeyID(item); });
+    if (id == 0) return;
+    HideMatches();
+    GoTo(id);
+}
+
+bool NodeSearch::HandleKey(int keyCode, int shift) {
+    if (keyCode == 'F' && shift == w::shift::kCtrl) {
+        OpenField();
+        return true;
+    }
+    if (!shown_ || shift != 0) return false;
+    const w::IControl* active = form_.ActiveControl();
+    if (active == field_) {
+        if (keyCode == w::vk::kEscape) {
+            CloseField();
+            return true;
+        }
+        const bool listed = matches_->Visible() && matches_->Count() > 0;
+        if (keyCode == w::vk::kDown && listed) {
+            IgnoreStep([&] {
+                matches_->SetFocus();
+                if (!matches_->SelectedItem()) matches_->SetSelectedItem(matches_->ItemAt(0));
+            });
+            return true;
+        }
+        if (keyCode == w::vk::kReturn && listed) {
+            w::ListItem item = matches_->SelectedItem();
+            GoToItem(item ? item : matches_->ItemAt(0));
+            return true;
+        }
+        return false;
+    }
+    if (active == matches_) {
+        if (keyCode == w::vk::kReturn) {
+            if (w::ListItem item = matches_->SelectedItem()) GoToItem(item);
+            return true;
+        }
+        if (keyCode == w::vk::kEscape) {
+            HideMatches();
+            IgnoreStep([&] { field_->SetFocus(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Keeping the search in step with the tree list ---------------------------------------------
+// Invalidated after the change too: a search typed while the change let events run read the
+// list half done.
+
+void TreeChangeWatch::BuildTree(bool schemePartOnly) {
+    search_.Invalidate();
+    builder_.BuildTree(schemePartOnly);
+    search_.Invalidate();
+}
+
+void TreeChangeWatch::ReloadSubtree(int32_t pathId) {
+    search_.Invalidate();
+    builder_.ReloadSubtree(pathId);
+    search_.Invalidate();
+}
+
+void TreeChangeWatch::RefreshNode(const runtime::VariantArray& NodeList) {
+    search_.Invalidate();
+    builder_.RefreshNode(NodeList);
+    search_.Invalidate();
+}
+
+}  // namespace quenta::navigator

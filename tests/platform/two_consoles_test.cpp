@@ -1,0 +1,173 @@
+// Two console processes on one SQLite database (WAL) at the same time, each a scripted user:
+// both create, rename and delete scheme types; then each refreshes and sees the other's; then
+// one deletes an object the other still lists, and the other's edit of it is reported, not a
+// crash. Nothing is lost, nothing clashes, every write ends as its console left it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+
+#include "services/database.h"
+
+namespace {
+
+constexpr int kObjects = 12;
+
+std::string Name(char console, int i) { return std::string(1, console) + "方案类型" + std::to_string(i); }
+std::string Renamed(char console, int i) { return Name(console, i) + "改"; }
+// Every third object is renamed, every third (from the second) deleted.
+bool IsRenamed(int i) { return i % 3 == 1; }
+bool IsDeleted(int i) { return i % 3 == 2; }
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// One console's script: its writes, a signal, the other's writes seen after a refresh, and a
+// last round in which `console` 'A' deletes what 'B' edits.
+std::string Script(char console, const QString& dir) {
+    const char other = console == 'A' ? 'B' : 'A';
+    auto flag = [&](const char* what, char who) { return Quoted((dir + "/" + what + who).toStdString()); };
+    std::string s =
+        "open 64500102\n"
+        "expand \"Z/5合并报表\\系统管理\"\n"
+        "click \"Z/5合并报表\\系统管理\\合并方案\"\n";
+    for (int i = 0; i < kObjects; ++i) {
+        s += "fill FName=" + Name(console, i) + " FNumber=" + std::string(1, console) + std::to_string(i) + " ok\n";
+        s += "popup list mnulvnew item1\n";
+        if (IsRenamed(i)) s += "item " + Name(console, i) + "\nfill FName=" + Renamed(console, i) + " ok\npopup list mnulvedit\n";
+        if (IsDeleted(i)) s += "item " + Name(console, i) + "\nanswer yes\npopup list mnulvdelete\n";
+    }
+    s += "touch " + flag("written", console) + "\n";
+    s += "wait-for " + flag("written", other) + " 120\n";
+    s += "popup list mnulvrefresh\n";
+    s += "state\n";  // the line the test reads for what this console lists
+    s += "touch " + flag("listed", console) + "\n";
+    if (console == 'A') {
+        // Only once B lists it, so that B's list is stale when A has deleted it.
+        s += "wait-for " + flag("listed", 'B') + " 120\n";
+        s += "item " + Name('B', 0) + "\nanswer yes\npopup list mnulvdelete\n";
+        s += "touch " + flag("deleted", 'A') + "\n";
+    } else {
+        s += "wait-for " + flag("deleted", 'A') + " 120\n";
+        s += "item " + Name('B', 0) + "\nfill FName=" + Name('B', 0) + "再改 ok\npopup list mnulvedit\n";
+    }
+    return s;
+}
+
+QStringList Names(const QString& file, const char* sql) {
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QString::fromUtf8(sql)));
+        while (q.next()) out << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    out.sort();
+    return out;
+}
+
+int Errors(const QString& line) {
+    const auto m = QRegularExpression(QStringLiteral("\"errors\":\\[(.*?)\\]")).match(line);
+    return m.hasMatch() ? static_cast<int>(m.captured(1).count(QStringLiteral("\"number\""))) : -1;
+}
+
+TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
+    static int argc = 1;
+    static char name[] = "two_consoles_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
+    services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
+    const QStringList typesBefore = Names(db, "SELECT fname FROM scheme_types");
+
+    std::map<char, QProcess*> consoles;
+    for (char c : {'A', 'B'}) {
+        const std::string script = Script(c, dir.path());
+        QFile f(dir.filePath(QStringLiteral("console%1.qs").arg(QChar(c))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script.data(), static_cast<qint64>(script.size()));
+        f.close();
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        p->setProcessEnvironment(env);
+        // To files: a console blocked on a full pipe would keep the other waiting for its turn.
+        p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(QChar(c))));
+        p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(QChar(c))));
+        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--script"), f.fileName(), QStringLiteral("--db"), db});
+        consoles[c] = p;
+    }
+    std::map<char, QStringList> lines;
+    for (auto& [c, p] : consoles) {
+        ASSERT_TRUE(p->waitForFinished(300000)) << c << " did not end";
+        auto read = [&](const char* stem) {
+            QFile f(dir.filePath(QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(QChar(c))));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString err = read("err");
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c << err.toStdString();
+        EXPECT_EQ(p->exitCode(), 0) << c << err.toStdString();
+        lines[c] = read("out").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        delete p;
+    }
+
+    // Every write of both consoles succeeded while the other wrote too.
+    int conflicts = 0;
+    for (auto& [c, out] : lines)
+        for (const QString& line : out.mid(0, out.size() - (c == 'B' ? 4 : 0)))
+            if (Errors(line) > 0) {
+                ++conflicts;
+                ADD_FAILURE() << c << ": " << line.toStdString();
+            }
+
+    // Each lists the other's objects after its refresh, under the names the other left.
+    for (char c : {'A', 'B'}) {
+        const char other = c == 'A' ? 'B' : 'A';
+        QString listed;
+        for (const QString& line : lines[c])
+            if (line.contains(QStringLiteral("\"command\":\"state\""))) listed = line;
+        ASSERT_FALSE(listed.isEmpty()) << c;
+        // The list's items only: the tree may still show a node until its folder is reloaded.
+        listed = listed.mid(listed.indexOf(QStringLiteral("\"list\":")));
+        listed = listed.left(listed.indexOf(QStringLiteral("\"hosted\":")));
+        for (int i = 0; i < kObjects; ++i) {
+            const std::string expected = IsRenamed(i) ? Renamed(other, i) : Name(other, i);
+            const bool shown = listed.contains(QString::fromStdString("\"text\":\"" + expected + "\""));
+            EXPECT_EQ(shown, !IsDeleted(i)) << c << " sees " << expected;
+        }
+    }
+
+    // The database holds exactly what both left: nothing lost, nothing twice.
+    QStringList expected = typesBefore;
+    for (char c : {'A', 'B'})
+        for (int i = 0; i < kObjects; ++i) {
+            if (IsDeleted(i) || (c == 'B' && i == 0)) continue;
+            expected << QString::fromStdString(IsRenamed(i) ? Renamed(c, i) : Name(c, i));
+        }
+    expected.sort();
+    EXPECT_EQ(Names(db, "SELECT fname FROM scheme_types"), expected);
+    EXPECT_EQ(Names(db, "SELECT fname FROM tree_nodes WHERE fparentid = 140"), expected)
+        << "the tree records follow the scheme types";
+
+    // B edits the object A deleted: reported clearly, the console goes on.
+    ASSERT_FALSE(lines['B'].isEmpty());
+    const QString& stale = lines['B'].last();
+    EXPECT_TRUE(stale.contains(QStringLiteral("不存在"))) << stale.toStdString();
+    std::printf("two consoles: %d operations each, %d conflicts, %d lost\n", kObjects + kObjects / 3 * 2, conflicts,
+                static_cast<int>(expected.size()) - static_cast<int>(Names(db, "SELECT fname FROM scheme_types").size()));
+}
+
+}  // namespace
