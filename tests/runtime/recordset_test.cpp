@@ -650,6 +650,61 @@ TEST(RecordsetIndexes, PrefixSearchStillSeesNonTextValues) {
     EXPECT_EQ(Ids(*rs), std::vector<int>{1});
 }
 
+// Indexes are built from a whole column at once; on a column large enough that its keys fill a
+// table far beyond a handful of slots (wrapping round its end), every filter an index answers
+// must select what a scan selects, before and after the column changes.
+TEST(RecordsetIndexes, BuiltOverALargeColumnTheyAnswerAsAScanDoes) {
+    constexpr int kRecords = 40000;
+    std::vector<std::vector<Variant>> rows;
+    for (int i = 1; i <= kRecords; ++i) {
+        Variant value;  // names repeat in other letter cases, some read as numbers, some are not texts
+        switch (i % 7) {
+            case 0: value = Variant(static_cast<int32_t>(i % 50)); break;
+            case 1: value = Variant(std::string("0") + std::to_string(i % 50)); break;
+            case 2: value = Variant(std::string(i % 2 ? "Name" : "NAME") + std::to_string(i % 300)); break;
+            case 3: value = Variant(); break;
+            default: value = Variant("报表\\" + std::to_string(i)); break;
+        }
+        rows.push_back({Variant(static_cast<int32_t>(i)), Variant(static_cast<int32_t>(i / 9)), value,
+                        Variant("根\\" + std::to_string(i % 13) + "\\" + std::to_string(i % 131) + "\\" + std::to_string(i))});
+    }
+    auto rs = Recordset::FromRows({"FPathID", "FParentID", "FName", "FFullPath"}, rows);
+    const std::vector<std::string> filters = {
+        "FName='name7'", "FName='NAME8'", "FName='报表\\39995'", "FName='报表\\4'", "FName=7", "FName='07'",
+        "FName=49", "FName='0'", "FName='nothing'", "FParentID=0", "FParentID=4444", "FParentID=20000",
+        "FFullPath='根\\3\\40\\39990'", "FFullPath='根\\3\\40\\1'", "FFullPath Like '根\\3\\%'",
+        "FFullPath Like '根\\12\\130\\%'", "FPathID=40000", "FPathID=1 Or FName='name5'"};
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& f : filters) {
+            SCOPED_TRACE(f);
+            const std::vector<int> scanned = [&] {
+                rs->SetFilter("Not Not (" + f + ")");
+                return Ids(*rs);
+            }();
+            rs->SetFilter(f);
+            EXPECT_EQ(Ids(*rs), scanned);
+        }
+        // Every path is a key of its own: each finds its record and no other.
+        int wrong = 0;
+        for (int i = 1; i <= kRecords; ++i) {
+            if (i == 4444) continue;
+            rs->SetFilter("FFullPath=" + FilterLiteral(rows[static_cast<size_t>(i - 1)][3].ToString()));
+            const std::vector<int> found = Ids(*rs);
+            if (found != std::vector<int>{i}) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    };
+    check("built");
+    // Changes through the indexes: a name becomes another's in other case, a record goes, one comes.
+    rs->SetFilter("FPathID=39995");
+    rs->SetField("FName", "name7");
+    rs->SetFilter("FPathID=4444");
+    rs->Delete();
+    rs->AddNew({"FPathID", "FParentID", "FName", "FFullPath"}, {L(50000), L(4444), "07", "根\\3\\40\\1"});
+    check("changed");
+}
+
 TEST(RecordsetIndexes, AddNewWithAFieldNamedTwiceKeepsTheLastValueOnly) {
     auto rs = Fixture();
     rs->SetFilter("FPathID=1");  // the index exists before the record comes

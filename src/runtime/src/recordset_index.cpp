@@ -52,22 +52,32 @@ void EqualityIndex::ForEachPosting(Self& self, const Literal& lit, F&& f) {
 }
 
 void EqualityIndex::Build(const std::vector<Cell>& column) {
-    // Sized up front to the number of distinct numbers: growing a key field's map to a
-    // million keys step by step costs several times the build itself.
-    std::vector<double> keys;
-    std::vector<uint64_t> textKeys;
-    for (const Cell& c : column) {
-        if (c.IsNumber() && c.num == c.num) keys.push_back(NumberKey(c.num));
-        else if (c.kind == Cell::Kind::Text) textKeys.push_back(TextKeyOf(c.text()));
+    // Numbers: the map is sized up front to the number of distinct ones (growing a key
+    // field's map to a million keys step by step costs several times the build itself).
+    // Texts are filed in hash order: a full path is a key of its own per record, and filed
+    // in row order each would wait for a cache miss in a table of a million slots.
+    std::vector<double> numbers;
+    std::vector<RowMap<uint64_t>::Entry> texts;
+    for (size_t r = 0; r < column.size(); ++r) {
+        const Cell& c = column[r];
+        if (c.IsNumber() && c.num == c.num) numbers.push_back(NumberKey(c.num));
+        else if (c.kind == Cell::Kind::Text)
+            texts.push_back(RowMap<uint64_t>::MakeEntry(TextKeyOf(c.text()), static_cast<uint32_t>(r)));
     }
-    std::sort(keys.begin(), keys.end());
-    nums_.Reserve(static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin()));
-    keys = {};
-    std::sort(textKeys.begin(), textKeys.end());
-    texts_.Reserve(static_cast<size_t>(std::unique(textKeys.begin(), textKeys.end()) - textKeys.begin()));
-    textKeys = {};
-    for (size_t r = 0; r < column.size(); ++r)
-        ForEachKey(column[r], [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
+    std::sort(numbers.begin(), numbers.end());
+    nums_.Reserve(static_cast<size_t>(std::unique(numbers.begin(), numbers.end()) - numbers.begin()));
+    numbers = {};
+    texts_.Fill(texts);
+    texts = {};
+    for (size_t r = 0; r < column.size(); ++r) {
+        const Cell& c = column[r];
+        if (c.kind != Cell::Kind::Text) {
+            ForEachKey(c, [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
+        } else {
+            double v = 0;  // a text that reads as a number is found by that number too
+            if (text::ParseNumber(c.text(), v) && v == v) nums_[NumberKey(v)].Insert(static_cast<uint32_t>(r));
+        }
+    }
 }
 
 void EqualityIndex::Add(uint32_t row, const Cell& c) {

@@ -122,17 +122,40 @@ public:
         if (keys * 2 > slots_.size()) Rehash(std::bit_ceil(std::max<size_t>(16, keys * 2)));
     }
 
+    // A whole column's postings at once. Filed one by one in row order, each would probe a
+    // random slot of a table far larger than the cache (a million keys: most of the build
+    // was spent waiting for those misses); sorted by hash, they walk the table once.
+    struct Entry {
+        uint64_t hash;
+        Key key;
+        uint32_t row;
+    };
+    static Entry MakeEntry(const Key& key, uint32_t row) { return {KeyHash()(key), key, row}; }
+    void Fill(std::vector<Entry>& entries) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.row < b.row;
+        });
+        size_t distinct = 0;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (i == 0 || entries[i].hash != entries[i - 1].hash || !(entries[i].key == entries[i - 1].key)) ++distinct;
+        Reserve(count_ + distinct);
+        for (const Entry& e : entries) (*this)[e.key].Insert(e.row);
+    }
+
 private:
     struct Slot {
         Key key{};
         RowList rows;
         bool used = false;
     };
-    size_t Home(const Key& key) const { return static_cast<size_t>(KeyHash()(key)) & mask_; }
+    // The hash's high bits pick the slot, so that keys in hash order have their slots in order.
+    size_t Home(const Key& key) const { return HomeOf(KeyHash()(key)); }
+    size_t HomeOf(uint64_t hash) const { return static_cast<size_t>(hash >> shift_); }
     void Rehash(size_t capacity) {
         std::vector<Slot> old = std::move(slots_);
         slots_ = std::vector<Slot>(capacity);
         mask_ = capacity - 1;
+        shift_ = 64 - std::countr_zero(capacity);
         for (Slot& s : old) {
             if (!s.used) continue;
             size_t i = Home(s.key);
@@ -143,6 +166,7 @@ private:
 
     std::vector<Slot> slots_;
     size_t mask_ = 0;
+    int shift_ = 63;
     size_t count_ = 0;
 };
 
