@@ -15,6 +15,7 @@
 namespace {
 
 using namespace quenta;
+using quenta::testing::BenchWindow;
 using quenta::testing::TreeListColumns;
 using runtime::Variant;
 
@@ -118,21 +119,15 @@ private:
 // One window over a generated tree, built once.
 struct Bench {
     explicit Bench(int64_t total, bool privateCopy = false)
-        : tree(Tree(total)), info(std::make_shared<BenchTreeInfo>(tree)) {
+        : tree(Tree(total)), info(WithCopy(std::make_shared<BenchTreeInfo>(tree), privateCopy)), window(info),
+          frm(window.frm) {}
+    static std::shared_ptr<BenchTreeInfo> WithCopy(std::shared_ptr<BenchTreeInfo> info, bool privateCopy) {
         info->privateCopy = privateCopy;
-        State().systemContext = world.context;
-        world.context->login->props = fakes::kDefaultProps;
-        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(0, "");
-        registration = std::make_unique<runtime::ScopedRegistration>(
-            std::string(contracts::progid::kTreeViewInfo), [i = info] { return runtime::ObjectRef(i); });
-        frm = navigator::FrmCRSub::Create(world.toolkit);
-        frm->Form().Load();
-        frm->Loader().BuildTree(false);
+        return info;
     }
-    fakes::FakeWorld world;
     const GeneratedTree& tree;
     std::shared_ptr<BenchTreeInfo> info;
-    std::unique_ptr<runtime::ScopedRegistration> registration;
+    BenchWindow window;
     std::shared_ptr<navigator::FrmCRSub> frm;
 };
 
@@ -263,15 +258,7 @@ private:
 struct ChangeBench {
     static constexpr int32_t kNewObject = 9000000;
     explicit ChangeBench(int64_t total)
-        : tree(Tree(total)), info(std::make_shared<ChangingTreeInfo>(tree)) {
-        State().systemContext = world.context;
-        world.context->login->props = fakes::kDefaultProps;
-        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(0, "");
-        registration = std::make_unique<runtime::ScopedRegistration>(
-            std::string(contracts::progid::kTreeViewInfo), [i = info] { return runtime::ObjectRef(i); });
-        frm = navigator::FrmCRSub::Create(world.toolkit);
-        frm->Form().Load();
-        frm->Loader().BuildTree(false);
+        : tree(Tree(total)), info(std::make_shared<ChangingTreeInfo>(tree)), window(info), frm(window.frm) {
         // The branch is the current node, its children listed, as after a click on it.
         frm->CurPathKey = kBranch;
         frm->CurPathName = tree.branchPath;
@@ -295,10 +282,9 @@ struct ChangeBench {
         frm->Loader().ReloadChildNodes(frm->CurPathKey);
         frm->List().FillList(frm->CurPathKey);
     }
-    fakes::FakeWorld world;
     const GeneratedTree& tree;
     std::shared_ptr<ChangingTreeInfo> info;
-    std::unique_ptr<runtime::ScopedRegistration> registration;
+    BenchWindow window;
     std::shared_ptr<navigator::FrmCRSub> frm;
     runtime::VariantArray paths;
 };

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace quenta;
+using quenta::testing::BenchWindow;
 using quenta::testing::TreeListColumns;
 
 // Heap in use, the chunks glibc maps on their own included.
@@ -97,21 +98,13 @@ private:
 
 // One window over a generated tree, built once; the index is made by a first search.
 struct Bench {
-    explicit Bench(int64_t total) : tree(Tree(total)), info(std::make_shared<BenchTreeInfo>(tree)) {
-        State().systemContext = world.context;
-        world.context->login->props = fakes::kDefaultProps;
-        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(0, "");
-        registration = std::make_unique<runtime::ScopedRegistration>(
-            std::string(contracts::progid::kTreeViewInfo), [i = info] { return runtime::ObjectRef(i); });
-        frm = navigator::FrmCRSub::Create(world.toolkit);
-        frm->Form().Load();
-        frm->Loader().BuildTree(false);
+    explicit Bench(int64_t total)
+        : tree(Tree(total)), info(std::make_shared<BenchTreeInfo>(tree)), window(info), frm(window.frm) {
         frm->Finder().Find("报表");
     }
-    fakes::FakeWorld world;
     const GeneratedTree& tree;
     std::shared_ptr<BenchTreeInfo> info;
-    std::unique_ptr<runtime::ScopedRegistration> registration;
+    BenchWindow window;
     std::shared_ptr<navigator::FrmCRSub> frm;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "quenta/navigator/parts/common.h"
 #include "quenta/navigator/window/frm_crsub.h"
 #include "quenta/period/current_period.h"
+#include "runtime/component_registry.h"
 #include "runtime/date.h"
 #include "runtime/error.h"
 #include "runtime/param_dictionary.h"
@@ -374,6 +376,24 @@ public:
     std::shared_ptr<FakeRateInfo> rateInfo = std::make_shared<FakeRateInfo>();
     std::shared_ptr<fakes::FakeChildFrame> frame = std::make_shared<fakes::FakeChildFrame>();
     contracts::widgets::WindowHandle container = 0;
+    std::shared_ptr<navigator::FrmCRSub> frm;
+};
+
+// A navigator window over the given tree-info service, loaded and built once with the console's
+// login: where the benchmarks start before they time anything.
+struct BenchWindow {
+    explicit BenchWindow(std::shared_ptr<contracts::ITreeViewInfo> info) {
+        State().systemContext = world.context;
+        world.context->login->props = fakes::kDefaultProps;
+        State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(0, "");
+        registration = std::make_unique<runtime::ScopedRegistration>(
+            std::string(contracts::progid::kTreeViewInfo), [info] { return runtime::ObjectRef(info); });
+        frm = navigator::FrmCRSub::Create(world.toolkit);
+        frm->Form().Load();
+        frm->Loader().BuildTree(false);
+    }
+    fakes::FakeWorld world;
+    std::unique_ptr<runtime::ScopedRegistration> registration;
     std::shared_ptr<navigator::FrmCRSub> frm;
 };
 
