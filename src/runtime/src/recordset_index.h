@@ -17,8 +17,8 @@ namespace runtime::detail {
 
 // Value to rows, for "Field = constant". A value is filed under each key a constant could
 // equal it by: a text under a hash of its lower-case form and, when it reads as one, its
-// number. Hashing spares a string per record (a path field of a million records took over a
-// second to index); texts that share a hash are told apart by the caller's check.
+// number. Hashing spares a string per record, which made indexing a path field of a million
+// records slow; texts that share a hash are told apart by the caller's check.
 class EqualityIndex {
 public:
     void Build(const std::vector<Cell>& column);
