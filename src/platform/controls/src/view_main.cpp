@@ -59,13 +59,8 @@ public:
         crWin_ = std::move(crWin);
         services::RateSystem old;
         if (mode == 1) {
-            const int32_t id = DetailId(detail, "ViewMain.EditRate", "汇率体系");
-            bool found = false;
-            for (const auto& r : Catalog().ListRateSystems())
-                if (r.id == id) old = r, found = true;
-            if (!found)
-                throw runtime::Error(runtime::err::kItemNotFound, "汇率体系 " + std::to_string(id) + " 不存在。",
-                                     "VIVADIduvOve.ViewMain.EditRate");
+            old = Existing(Catalog().ListRateSystems(), DetailId(detail, "ViewMain.EditRate", "汇率体系"), "汇率体系",
+                           "VIVADIduvOve.ViewMain.EditRate");
         } else if (mode != 0) {
             throw ViewerError("ViewMain.EditRate", "不支持的编辑方式 " + std::to_string(mode) + "。");
         }
@@ -105,13 +100,9 @@ public:
     bool EditCurrencySchema(int16_t mode, runtime::Variant& detail) override {
         services::CurrencyScheme old;
         if (mode == 1) {
-            const int32_t id = DetailId(detail, "ViewMain.EditCurrencySchema", "外币折算方案");
-            bool found = false;
-            for (const auto& s : Catalog().ListCurrencySchemes())
-                if (s.id == id) old = s, found = true;
-            if (!found)
-                throw runtime::Error(runtime::err::kItemNotFound, "外币折算方案 " + std::to_string(id) + " 不存在。",
-                                     "VIVADIduvOve.ViewMain.EditCurrencySchema");
+            old = Existing(Catalog().ListCurrencySchemes(),
+                           DetailId(detail, "ViewMain.EditCurrencySchema", "外币折算方案"), "外币折算方案",
+                           "VIVADIduvOve.ViewMain.EditCurrencySchema");
         } else if (mode != 0) {
             throw ViewerError("ViewMain.EditCurrencySchema", "不支持的编辑方式 " + std::to_string(mode) + "。");
         }

@@ -1,5 +1,6 @@
 // The organisation viewer: scheme types, schemes and the companies of a scheme. Every dialog
 // writes through the catalogue in one transaction when the user confirms it.
+#include <functional>
 #include <map>
 
 #include "quenta/contracts/viewers.h"
@@ -164,20 +165,10 @@ public:
         const services::SchemeTypeInfo type = NeedSchemeType(frameworkId);
         auto dialog = NewDialog(kSchemeTypeForm, "修改合并方案类型");
         if (!dialog) return false;
-        auto& name = dialog->AddText("Name", "名称：", type.name);
-        auto& number = dialog->AddText("Number", "编码：", type.number);
-        bool changed = false;
-        const bool stored = Edit("UpdateFrame", *dialog, [&] {
-            CheckTypedName(name.Text());
-            changed = name.Text() != type.name || number.Text() != type.number;
-            if (!changed) return;
-            auto catalog = Catalog();
-            catalog.InTransaction([&] {
-                if (name.Text() != type.name) catalog.RenameSchemeType(type.id, name.Text());
-                if (number.Text() != type.number) catalog.RenumberSchemeType(type.id, number.Text());
-            });
-        });
-        return stored && changed;
+        return EditNameAndNumber(
+            "UpdateFrame", *dialog, type.name, type.number,
+            [&](services::Catalog& c, const std::string& name) { c.RenameSchemeType(type.id, name); },
+            [&](services::Catalog& c, const std::string& number) { c.RenumberSchemeType(type.id, number); });
     }
 
     bool UpdateClass(double schemeId) override {
@@ -188,20 +179,10 @@ public:
         for (const auto& t : Catalog().ListSchemeTypes())
             if (t.id == scheme.typeId) typeName = t.name;
         dialog->AddInfo("Frame", "方案类型：", typeName);
-        auto& name = dialog->AddText("Name", "名称：", scheme.name);
-        auto& number = dialog->AddText("Number", "编码：", scheme.number);
-        bool changed = false;
-        const bool stored = Edit("UpdateClass", *dialog, [&] {
-            CheckTypedName(name.Text());
-            changed = name.Text() != scheme.name || number.Text() != scheme.number;
-            if (!changed) return;
-            auto catalog = Catalog();
-            catalog.InTransaction([&] {
-                if (name.Text() != scheme.name) catalog.RenameScheme(scheme.id, name.Text());
-                if (number.Text() != scheme.number) catalog.RenumberScheme(scheme.id, number.Text());
-            });
-        });
-        return stored && changed;
+        return EditNameAndNumber(
+            "UpdateClass", *dialog, scheme.name, scheme.number,
+            [&](services::Catalog& c, const std::string& name) { c.RenameScheme(scheme.id, name); },
+            [&](services::Catalog& c, const std::string& number) { c.RenumberScheme(scheme.id, number); });
     }
 
     bool UpdateCompany(const std::string& companyTag, int32_t& selectedKey, int16_t kind) override {
@@ -212,29 +193,25 @@ public:
                               "公司标记“" + companyTag + "”缺少第二段（公司编号），无法确定要修改的公司。");
         const int32_t companyId = IdOf(TagFieldNumber(fields[1]), "公司");
         const services::Catalog catalog = Catalog();
-        std::optional<services::CompanyInfo> company;
-        for (const auto& co : catalog.ListCompanies())
-            if (co.id == companyId) company = co;
-        if (!company)
-            throw runtime::Error(runtime::err::kItemNotFound, "公司 " + std::to_string(companyId) + " 不存在。",
-                                 "VIVADIduvOve.ViewOrg.UpdateCompany");
+        const services::CompanyInfo company =
+            Existing(catalog.ListCompanies(), companyId, "公司", "VIVADIduvOve.ViewOrg.UpdateCompany");
 
         auto dialog = NewDialog(kCompanyForm, kind == 2 ? "修改合营公司" : "修改公司");
         if (!dialog) return false;
         if (auto s = Scheme(TagFieldNumber(fields[0]))) dialog->AddInfo("Class", "合并方案：", s->name);
-        auto& name = dialog->AddText("Name", "名称：", company->name);
-        auto& number = dialog->AddText("Number", "编码：", company->number);
+        auto& name = dialog->AddText("Name", "名称：", company.name);
+        auto& number = dialog->AddText("Number", "编码：", company.number);
         bool changed = false;
         const bool stored = Edit("UpdateCompany", *dialog, [&] {
             CheckTypedName(name.Text());
-            changed = name.Text() != company->name || number.Text() != company->number;
+            changed = name.Text() != company.name || number.Text() != company.number;
             if (!changed) return;
-            if (name.Text() != company->name)
+            if (name.Text() != company.name)
                 for (const auto& co : catalog.ListCompanies())
-                    if (co.id != company->id && SameName(co.name, name.Text()))
+                    if (co.id != company.id && SameName(co.name, name.Text()))
                         throw ViewerError("ViewOrg.UpdateCompany", "已有名为“" + co.name + "”的公司。");
             auto writer = Catalog();
-            writer.InTransaction([&] { writer.UpdateCompany({company->id, name.Text(), number.Text()}); });
+            writer.InTransaction([&] { writer.UpdateCompany({company.id, name.Text(), number.Text()}); });
         });
         return stored && changed;
     }
@@ -274,6 +251,28 @@ public:
     }
 
 private:
+    using Write = std::function<void(services::Catalog&, const std::string&)>;
+
+    // Adds the name and number rows to `dialog`; on OK, a changed name and number are stored
+    // through `rename` and `renumber` in one transaction. True when something was stored.
+    bool EditNameAndNumber(const char* member, EditDialog& dialog, const std::string& oldName,
+                           const std::string& oldNumber, const Write& rename, const Write& renumber) {
+        auto& name = dialog.AddText("Name", "名称：", oldName);
+        auto& number = dialog.AddText("Number", "编码：", oldNumber);
+        bool changed = false;
+        const bool stored = Edit(member, dialog, [&] {
+            CheckTypedName(name.Text());
+            changed = name.Text() != oldName || number.Text() != oldNumber;
+            if (!changed) return;
+            auto catalog = Catalog();
+            catalog.InTransaction([&] {
+                if (name.Text() != oldName) rename(catalog, name.Text());
+                if (number.Text() != oldNumber) renumber(catalog, number.Text());
+            });
+        });
+        return stored && changed;
+    }
+
     std::optional<services::CompanyInfo> HoldingCompany(int32_t schemeId) const {
         const services::Catalog catalog = Catalog();
         for (const auto& m : catalog.ListSchemeCompanies())

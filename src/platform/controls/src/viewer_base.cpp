@@ -97,18 +97,11 @@ std::optional<services::SchemeInfo> ViewerBase::Scheme(double tag) const {
 }
 
 services::SchemeInfo ViewerBase::NeedScheme(double id) const {
-    const int32_t wanted = IdOf(id, "合并方案");
-    for (const auto& s : Catalog().ListSchemes())
-        if (s.id == wanted) return s;
-    throw runtime::Error(runtime::err::kItemNotFound, "合并方案 " + std::to_string(wanted) + " 不存在。", "VIVADIduvOve");
+    return Existing(Catalog().ListSchemes(), IdOf(id, "合并方案"), "合并方案", "VIVADIduvOve");
 }
 
 services::SchemeTypeInfo ViewerBase::NeedSchemeType(double id) const {
-    const int32_t wanted = IdOf(id, "合并方案类型");
-    for (const auto& t : Catalog().ListSchemeTypes())
-        if (t.id == wanted) return t;
-    throw runtime::Error(runtime::err::kItemNotFound, "合并方案类型 " + std::to_string(wanted) + " 不存在。",
-                         "VIVADIduvOve");
+    return Existing(Catalog().ListSchemeTypes(), IdOf(id, "合并方案类型"), "合并方案类型", "VIVADIduvOve");
 }
 
 services::Catalog ViewerBase::Catalog() const {

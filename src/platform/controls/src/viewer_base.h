@@ -10,6 +10,7 @@
 #include "controls/viewers.h"
 #include "edit_dialog.h"
 #include "quenta/contracts/consolidation.h"
+#include "runtime/error.h"
 #include "runtime/object.h"
 #include "services/catalog.h"
 
@@ -51,6 +52,15 @@ protected:
 
 // An error of a viewer: `member` is where it was raised.
 runtime::Error ViewerError(const std::string& member, const std::string& description);
+
+// The entry of `list` with that id; a missing one (deleted meanwhile, perhaps by another
+// console) is reported as "<what> <id> 不存在。" from `source`.
+template <class T>
+T Existing(const std::vector<T>& list, int32_t id, const std::string& what, const std::string& source) {
+    for (const auto& entry : list)
+        if (entry.id == id) return entry;
+    throw runtime::Error(runtime::err::kItemNotFound, what + " " + std::to_string(id) + " 不存在。", source);
+}
 
 // An object id handed over as a double: a whole number from 1 up, else an error naming it.
 int32_t IdOf(double id, const char* what);
