@@ -90,26 +90,17 @@ struct GeneratedTree {
     }
 };
 
-const GeneratedTree& Tree(int64_t total) {
-    static std::map<int64_t, std::unique_ptr<GeneratedTree>> cache;
-    auto& t = cache[total];
-    if (!t) t = std::make_unique<GeneratedTree>(total);
-    return *t;
-}
+const GeneratedTree& Tree(int64_t total) { return quenta::testing::TreeOfSize<GeneratedTree>(total); }
 
 // The tree-info service over a generated tree: the whole list (a cursor over the shared rows,
 // or a private copy) or the records below the branch.
-class BenchTreeInfo : public contracts::ITreeViewInfo {
+class BenchTreeInfo : public quenta::testing::TreeListOnlyInfo {
 public:
     explicit BenchTreeInfo(const GeneratedTree& tree) : tree_(tree) {}
-    runtime::RecordsetRef GetClassList(const std::string&, runtime::Date) override { return nullptr; }
-    bool GetClassRight(const std::string&, int32_t&) override { return false; }
     runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
         if (params->Exists("Filter")) return tree_.branchBelow->Clone();
         return privateCopy ? runtime::Recordset::FromRows(TreeListColumns(), tree_.rows) : tree_.table->Clone();
     }
-    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
-    runtime::ParamDictionaryRef GetDetail(const std::string&, const std::string&) override { return nullptr; }
     bool privateCopy = false;  // for benchmarks that change the list
 
 private:
@@ -224,18 +215,14 @@ BENCHMARK(BM_RefreshNodeByPath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(ben
 // a "Filter" from them with the record set's path index, as a database answers it by a path
 // range: its part grows with the branch, so what grows with the list is the navigator's.
 
-class ChangingTreeInfo : public contracts::ITreeViewInfo {
+class ChangingTreeInfo : public quenta::testing::TreeListOnlyInfo {
 public:
     explicit ChangingTreeInfo(const GeneratedTree& tree)
         : rows_(runtime::Recordset::FromRows(TreeListColumns(), tree.rows)), cursor_(rows_->Clone()) {}
-    runtime::RecordsetRef GetClassList(const std::string&, runtime::Date) override { return nullptr; }
-    bool GetClassRight(const std::string&, int32_t&) override { return false; }
     runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
         cursor_->SetFilter(params->Exists("Filter") ? params->Item("Filter").ToString() : std::string());
         return cursor_->Copy();
     }
-    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
-    runtime::ParamDictionaryRef GetDetail(const std::string&, const std::string&) override { return nullptr; }
 
     // A new object (a detail, so listed but not a tree node) below a folder.
     void AddObject(int32_t id, int32_t parent, const std::string& parentPath) {

@@ -74,23 +74,14 @@ struct GeneratedTree {
     }
 };
 
-const GeneratedTree& Tree(int64_t total) {
-    static std::map<int64_t, std::unique_ptr<GeneratedTree>> cache;
-    auto& t = cache[total];
-    if (!t) t = std::make_unique<GeneratedTree>(total);
-    return *t;
-}
+const GeneratedTree& Tree(int64_t total) { return quenta::testing::TreeOfSize<GeneratedTree>(total); }
 
-class BenchTreeInfo : public contracts::ITreeViewInfo {
+class BenchTreeInfo : public quenta::testing::TreeListOnlyInfo {
 public:
     explicit BenchTreeInfo(const GeneratedTree& tree) : tree_(tree) {}
-    runtime::RecordsetRef GetClassList(const std::string&, runtime::Date) override { return nullptr; }
-    bool GetClassRight(const std::string&, int32_t&) override { return false; }
     runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef&) override {
         return tree_.table->Clone();
     }
-    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
-    runtime::ParamDictionaryRef GetDetail(const std::string&, const std::string&) override { return nullptr; }
 
 private:
     const GeneratedTree& tree_;

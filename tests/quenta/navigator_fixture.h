@@ -379,6 +379,25 @@ public:
     std::shared_ptr<navigator::FrmCRSub> frm;
 };
 
+// A tree-info service that answers only the tree list: what the benchmarks' services share.
+class TreeListOnlyInfo : public contracts::ITreeViewInfo {
+public:
+    runtime::RecordsetRef GetClassList(const std::string&, runtime::Date) override { return nullptr; }
+    bool GetClassRight(const std::string&, int32_t&) override { return false; }
+    runtime::RecordsetRef GetTypeList(const std::string&) override { return nullptr; }
+    runtime::ParamDictionaryRef GetDetail(const std::string&, const std::string&) override { return nullptr; }
+};
+
+// One generated tree of each size per process, made on first use: a million records take
+// seconds to generate, and every benchmark of that size reads the same tree.
+template <class Tree>
+const Tree& TreeOfSize(int64_t total) {
+    static std::map<int64_t, std::unique_ptr<Tree>> made;
+    auto& tree = made[total];
+    if (!tree) tree = std::make_unique<Tree>(total);
+    return *tree;
+}
+
 // A navigator window over the given tree-info service, loaded and built once with the console's
 // login: where the benchmarks start before they time anything.
 struct BenchWindow {
