@@ -156,8 +156,7 @@ private:
             if (m.schemeId != scheme.id) continue;
             auto it = companies.find(m.companyId);
             if (it == companies.end()) continue;
-            rows.push_back({indent + "  " + it->second.name, it->second.number,
-                            m.holding ? "母公司" : (m.kind == 2 ? "第二类公司" : "子公司")});
+            rows.push_back({indent + "  " + it->second.name, it->second.number, KindText(m)});
         }
         if (depth > 16) return;  // a cycle in the data must not recurse for ever
         for (const auto& sub : schemes)

@@ -16,10 +16,6 @@ namespace c = quenta::contracts;
 
 constexpr const char* kNewCompany = "（新公司）";
 
-std::string KindText(const services::SchemeCompanyInfo& m) {
-    return m.holding ? "母公司" : (m.kind == 2 ? "第二类公司" : "子公司");
-}
-
 // The number after the first ":" of a field of a company tag ("FCompanyID:5").
 double TagFieldNumber(const std::string& field) {
     const auto colon = field.find(':');

@@ -109,4 +109,8 @@ services::Catalog ViewerBase::Catalog() const {
     return services::Catalog(db_);
 }
 
+std::string KindText(const services::SchemeCompanyInfo& membership) {
+    return membership.holding ? "母公司" : (membership.kind == 2 ? "第二类公司" : "子公司");
+}
+
 }  // namespace platform::controls

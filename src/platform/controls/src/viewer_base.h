@@ -65,6 +65,9 @@ T Existing(const std::vector<T>& list, int32_t id, const std::string& what, cons
 // An object id handed over as a double: a whole number from 1 up, else an error naming it.
 int32_t IdOf(double id, const char* what);
 
+// How a company stands in a scheme, as the viewers' lists show it.
+std::string KindText(const services::SchemeCompanyInfo& membership);
+
 // A tag as the user reads it: whole numbers without a decimal part.
 std::string TagText(double tag);
 
