@@ -444,10 +444,14 @@ TEST_F(QtNavigatorCommands, ScreenReadersFindEveryControlByNameAndTabReachesTheS
         SCOPED_TRACE(want.control);
         const Accessible* a = find(want.control);
         ASSERT_NE(a, nullptr) << "not in the accessibility tree";
-        if (!want.roles.empty())
+        if (!want.roles.empty()) {
             EXPECT_NE(std::find(want.roles.begin(), want.roles.end(), a->role), want.roles.end()) << a->role;
-        if (want.name) EXPECT_EQ(a->name, QString::fromUtf8(want.name));
-        else EXPECT_FALSE(a->name.isEmpty());
+        }
+        if (want.name) {
+            EXPECT_EQ(a->name, QString::fromUtf8(want.name));
+        } else {
+            EXPECT_FALSE(a->name.isEmpty());
+        }
     }
     EXPECT_FALSE(find("sbImg")->description.isEmpty());
     EXPECT_EQ(wq::WidgetOf(*nav->Control("cboClass"))->accessibleName(), QStringLiteral("当前报表方案"));

@@ -99,7 +99,9 @@ TEST_F(Viewers, EachViewShowsTheSchemeTheTagNamesAndClosesOnItsButton) {
         ASSERT_EQ(log->shown.size(), before + 1);
         EXPECT_EQ(log->shown.back().caption, k.caption);
         EXPECT_EQ(log->shown.back().rows.size(), k.rows.size());
-        if (k.rows.empty()) EXPECT_NE(seen->heading.find("999"), std::string::npos) << seen->heading;
+        if (k.rows.empty()) {
+            EXPECT_NE(seen->heading.find("999"), std::string::npos) << seen->heading;
+        }
     }
 }
 

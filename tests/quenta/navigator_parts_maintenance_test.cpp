@@ -1079,7 +1079,9 @@ TEST(LeftPlace, OnlyWellFormedPlacesAreRead) {
     for (const Case& c : cases) {
         const auto got = ParseLeftPlace(c.text);
         ASSERT_EQ(got.has_value(), c.place.has_value()) << c.text;
-        if (got) EXPECT_EQ(FormatLeftPlace(*got), FormatLeftPlace(*c.place)) << c.text;
+        if (got) {
+            EXPECT_EQ(FormatLeftPlace(*got), FormatLeftPlace(*c.place)) << c.text;
+        }
     }
 }
 
