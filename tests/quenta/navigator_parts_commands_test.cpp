@@ -780,18 +780,18 @@ TEST_F(CommandsOnTheWindow, BarClicksKeysLabelEditsAndColumnsReachTheirParts) {
     user::ClickTool(*frm.Bar(), frm.Bar()->Band(bar::kPopLVLook)->Tool(bar::kLvSmall));
     EXPECT_EQ(frm.LV().View(), w::ListViewMode::SmallIcons);
 
-    // Renaming in place is refused in both panes.
+    // Renaming in place is refused in both panes; a folder's click fills the list first.
+    user::ClickNode(frm.TV(), nav.Node(5));
     w::TreeNode node = frm.TV().SelectedNode();
     ASSERT_TRUE(node);
     const std::string text = node.Text();
     EXPECT_FALSE(user::EditNodeLabel(frm.TV(), node, "改名"));
     EXPECT_EQ(node.Text(), text);
-    if (frm.LV().Count() > 0) {
-        w::ListItem item = frm.LV().ItemAt(0);
-        const std::string itemText = item.Text();
-        EXPECT_FALSE(user::EditItemLabel(frm.LV(), item, "改名"));
-        EXPECT_EQ(item.Text(), itemText);
-    }
+    ASSERT_GT(frm.LV().Count(), 0u);
+    w::ListItem item = frm.LV().ItemAt(0);
+    const std::string itemText = item.Text();
+    EXPECT_FALSE(user::EditItemLabel(frm.LV(), item, "改名"));
+    EXPECT_EQ(item.Text(), itemText);
 
     // A console shortcut pressed in the window runs the console's tool and never reaches the
     // focused control; a key without a tool does.
