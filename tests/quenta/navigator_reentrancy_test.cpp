@@ -118,13 +118,16 @@ TEST_F(NavigatorReentrancy, SchemeChangeDuringABuildRunsAfterIt) {
 TEST_F(NavigatorReentrancy, ClicksAndExpansionsDuringABuildLeaveOneConsistentTree) {
     WideSchemePart(30);
     nav.Open();
+    int ran = 0;
     for (int i = 1; i <= 8; ++i)
         Post(
             [&, i] {
+                ++ran;
                 if (w::TreeNode node = nav.Node(i % 2 ? 10 : 5)) user::ClickNode(frm().TV(), node);
             },
             i);
     frm().Loader().BuildTree(false);
+    EXPECT_EQ(ran, 8);  // every one came while the build let events through
     user::ExpandNode(frm().TV(), nav.Node(10));
     EXPECT_EQ(nav.ChildKeys(10).size(), 33u);
     EXPECT_EQ(nav.ChildKeys(20000).size(), 1u);
@@ -149,8 +152,16 @@ TEST_F(NavigatorReentrancy, RebuildDuringAnExpansionStopsTheExpansion) {
 TEST_F(NavigatorReentrancy, SecondClickOnTheSameNodeDuringItsExpansion) {
     WideSchemePart(10);
     nav.Open();
-    Post([&] { user::ClickNode(frm().TV(), nav.Node(10)); }, 3);
+    int secondClicks = 0;
+    Post(
+        [&] {
+            ++secondClicks;
+            user::ClickNode(frm().TV(), nav.Node(10));
+        },
+        3);
     user::ClickNode(frm().TV(), nav.Node(10));
+    // The second click ran inside the first one's expansion, not after it.
+    EXPECT_EQ(secondClicks, 1);
     EXPECT_EQ(frm().CurPathKey, 10);
     ExpectConsistentTree();
 }
