@@ -197,8 +197,13 @@ TEST_F(ConsoleFrame, CloseToolClosesTheWindowUnlessTheCarriedWindowRefuses) {
     EXPECT_TRUE(console->Windows().empty());
     EXPECT_FALSE(form->Loaded());
     EXPECT_EQ(journal.calls.back(), "ToolBarClick close");
-    // A closed window's frame runs nothing more.
-    EXPECT_NO_THROW(l->frame->ExecuteTool(close));
+    // A closed window's frame runs none of the console's commands any more.
+    l->frame->ExecuteTool(close);
+    l->frame->ExecuteTool(widgets::toolbar::CreateToolbar()->CreateTool("Arrange2"));
+    l->frame->ExecuteTool(widgets::toolbar::CreateToolbar()->CreateTool("Quit"));
+    EXPECT_TRUE(console->Windows().empty());
+    EXPECT_TRUE(workspace->Arrangements().empty());
+    EXPECT_EQ(workspace->Quits(), 0);
 }
 
 TEST_F(ConsoleFrame, TheSinkCanKeepTheConsoleFromRunningItsCommand) {

@@ -47,6 +47,7 @@ protected:
         auto control = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
         ASSERT_TRUE(control) << key;
         ++opened;
+        lastFunction = key;
         progIds.insert(control->ProgId());
         CheckHosted(*control, key);
     }
@@ -77,6 +78,7 @@ protected:
     w::ITreeView* tree = nullptr;
     w::IImageCombo* selector = nullptr;
     int expanded = 0, opened = 0;
+    std::string lastFunction;  // key of the last node that hosted a control
     std::set<std::string> progIds;
 };
 
@@ -96,14 +98,20 @@ TEST_F(NavigatorWalk, EveryFolderAndFunctionOfASchemeAndOfSystemManagement) {
     EXPECT_GT(expanded, schemeFolders);
     EXPECT_TRUE(world.framework->Errors().empty()) << world.framework->Journal().front();
 
+    ASSERT_GT(opened, schemeFunctions) << "system management hosts functions too";
+
     // Closing the console window asks the hosted control and takes the window away.
-    auto last = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
+    const std::size_t made = world.controls->created.size();
+    ASSERT_TRUE(tree->Node(lastFunction)) << lastFunction;
+    user::ClickNode(*tree, tree->Node(lastFunction));
+    ASSERT_EQ(world.controls->created.size(), made + 1);
+    auto hosted = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
+    ASSERT_TRUE(hosted);
+    const auto& m = hosted->Messages();
+    EXPECT_EQ(std::find(m.begin(), m.end(), "QueryUnload"), m.end());
     ASSERT_TRUE(world.View().ClickTool("close"));
     EXPECT_TRUE(world.console->Windows().empty());
-    if (last && opened > schemeFunctions) {
-        const auto& m = last->Messages();
-        EXPECT_NE(std::find(m.begin(), m.end(), "QueryUnload"), m.end());
-    }
+    EXPECT_NE(std::find(m.begin(), m.end(), "QueryUnload"), m.end());
 }
 
 TEST(StandInControls, EveryControlOfTheDispatchTableIsRegistered) {

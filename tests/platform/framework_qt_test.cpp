@@ -223,13 +223,21 @@ TEST_F(Popups, CancelledBandOpensNoMenu) {
     });
     services.PopupBand(band);
     EXPECT_FALSE(shown);
+    EXPECT_EQ(opened, std::vector<std::string>{"popListView"});  // asked, and refused
     EXPECT_TRUE(clicked.empty());
 }
 
 TEST_F(Popups, ClosingWithoutChoiceClicksNothing) {
     QtFrameworkServices services({}, toolbars);
-    services.SetModalHook([](QWidget& w) { w.close(); });
+    std::vector<QString> shown;
+    services.SetModalHook([&](QWidget& w) {
+        shown.push_back(w.objectName());
+        EXPECT_TRUE(w.isVisible());
+        w.close();
+    });
     services.PopupBand(band);
+    EXPECT_EQ(shown, std::vector<QString>{"popListView"});
+    EXPECT_EQ(opened, std::vector<std::string>{"popListView"});
     EXPECT_TRUE(clicked.empty());
 }
 
