@@ -1,8 +1,15 @@
 # quenta_add_test(<name> SOURCES <files...> LIBS <targets...> [QT])
 # One executable per unit; every GoogleTest case becomes a CTest test.
 # QT marks tests that need a (headless) Qt platform.
+# Every LIBS entry must be a target of this build: a test whose part is missing stops the
+# configuration rather than quietly dropping out of the suite.
 function(quenta_add_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  foreach(lib ${T_LIBS})
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "test ${name} needs ${lib}, which this build does not define")
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(props "")

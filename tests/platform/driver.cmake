@@ -1,51 +1,45 @@
 # The console without a display: the script reader and JSON writer, the executable's --script
 # and --self-test, the end-to-end scripts and the tour.
-if(TARGET platform_driver)
-  quenta_add_test(driver_script_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_script_test.cpp
-    LIBS platform_driver)
-endif()
-if(TARGET quenta-console AND TARGET platform_driver)
-  quenta_add_test(driver_console_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_console_test.cpp
-    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-  add_dependencies(driver_console_test quenta-console)
-  # The runner's dialog hooks in-process, with the library loaded as the console loads it.
-  quenta_add_test(driver_runner_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_runner_test.cpp
-    LIBS platform_driver platform_console Qt6::Core)
-  target_include_directories(driver_runner_test PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/driver/src)
-  add_dependencies(driver_runner_test quenta)
-  target_compile_definitions(driver_console_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
-  # Each script holds its own expect lines; the self-test walk and the tour run as CI cases.
-  file(GLOB driver_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scripts/*.qs)
-  foreach(script ${driver_scripts} ${CMAKE_SOURCE_DIR}/scripts/tour.qs)
-    get_filename_component(stem ${script} NAME_WE)
-    add_test(NAME console_script_${stem} COMMAND quenta-console --script ${script})
-    set_tests_properties(console_script_${stem} PROPERTIES LABELS console_script
-      ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
-  endforeach()
-  add_test(NAME console_self_test COMMAND quenta-console --self-test)
-  set_tests_properties(console_self_test PROPERTIES LABELS console_script
+quenta_add_test(driver_script_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_script_test.cpp
+  LIBS platform_driver)
+quenta_add_test(driver_console_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_console_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(driver_console_test quenta-console)
+# The runner's dialog hooks in-process, with the library loaded as the console loads it.
+quenta_add_test(driver_runner_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_runner_test.cpp
+  LIBS platform_driver platform_console Qt6::Core)
+target_include_directories(driver_runner_test PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/driver/src)
+add_dependencies(driver_runner_test quenta)
+target_compile_definitions(driver_console_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# Each script holds its own expect lines; the self-test walk and the tour run as CI cases.
+file(GLOB driver_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scripts/*.qs)
+foreach(script ${driver_scripts} ${CMAKE_SOURCE_DIR}/scripts/tour.qs)
+  get_filename_component(stem ${script} NAME_WE)
+  add_test(NAME console_script_${stem} COMMAND quenta-console --script ${script})
+  set_tests_properties(console_script_${stem} PROPERTIES LABELS console_script
     ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
-endif()
+endforeach()
+add_test(NAME console_self_test COMMAND quenta-console --self-test)
+set_tests_properties(console_self_test PROPERTIES LABELS console_script
+  ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
 # Each outside component fails once during a scripted session.
-if(TARGET quenta-console AND TARGET platform_services)
-  quenta_add_test(fault_injection_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
-    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-  add_dependencies(fault_injection_test quenta-console)
-  target_compile_definitions(fault_injection_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
-  # Names users type, end to end through the console.
-  quenta_add_test(e2e_names_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_names_test.cpp
-    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-  add_dependencies(e2e_names_test quenta-console)
-  target_compile_definitions(e2e_names_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
-  # Two consoles writing to one database at once.
-  quenta_add_test(two_consoles_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_test.cpp
-    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-  add_dependencies(two_consoles_test quenta-console)
-  target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
-endif()
+quenta_add_test(fault_injection_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(fault_injection_test quenta-console)
+target_compile_definitions(fault_injection_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# Names users type, end to end through the console.
+quenta_add_test(e2e_names_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_names_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(e2e_names_test quenta-console)
+target_compile_definitions(e2e_names_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# Two consoles writing to one database at once.
+quenta_add_test(two_consoles_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(two_consoles_test quenta-console)
+target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
