@@ -12,3 +12,9 @@ target_compile_definitions(language_test PRIVATE QUENTA_KEYS_FILE="${CMAKE_SOURC
 quenta_add_test(support_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/support_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support_test_env.cpp
   LIBS platform_support runtime Qt6::Widgets)
+# The library's contract suite (tests/quenta/contracts) over the real console, framework and
+# services; the library's tests run the same suite over their fakes.
+quenta_add_test(contracts_platform_test QT
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/contracts_platform_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support_test_env.cpp
+  LIBS platform_console platform_services platform_framework widgets_model runtime Qt6::Widgets)
+target_include_directories(contracts_platform_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/quenta)

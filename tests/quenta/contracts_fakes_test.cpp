@@ -1,10 +1,13 @@
-// One small fake per component family, registered under its programmatic identifier and
-// created back through the registry: the interfaces can be implemented, created by id in
-// any letter case, and called with their by-reference arguments.
+// The recording fakes the library's tests stand on, held to the same contract suite as the
+// platform's real components, so a test that passes on a fake says something about the real
+// console. Below, the shapes of the remaining interfaces: by-reference and optional arguments,
+// and one component family not mistaken for another.
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "contracts/component_contract_suite.h"
+#include "fake_world.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/console_controls.h"
@@ -23,6 +26,38 @@
 #include "quenta/contracts/wizards.h"
 #include "runtime/component_registry.h"
 #include "runtime/text.h"
+
+namespace {
+
+namespace fakes = quenta::fakes;
+
+// The fakes of one FakeWorld, seen the way the contract suite asks.
+class FakeComponents {
+public:
+    FakeComponents() { world.security->granted.insert({3, 1}); }
+
+    std::shared_ptr<quenta::contracts::IConsoleMain> ConsoleMain() { return world.console; }
+    std::intptr_t CarriedHandle() {
+        const auto& carried = world.console->childControl->children;
+        return carried.empty() ? 0 : carried.back();
+    }
+    std::string StatusPanelText(int32_t index) { return world.consoleService->bar->Panel(index)->text; }
+    void Answer(bool yes) { world.framework->answers.push_back(yes); }
+    std::vector<std::string> Questions() { return world.framework->questions; }
+    std::vector<std::string> Messages() { return world.framework->messages; }
+    std::shared_ptr<quenta::contracts::widgets::IToolkit> Toolkit() { return world.toolkit; }
+    std::string LimitedProps() { return "Server=demo;User=liuyang;Language=CHS;"; }
+    int32_t MonthlyCycle() { return fakes::kMonthlyCycle; }
+    int32_t DailyCycle() { return fakes::kDailyCycle; }
+
+    fakes::FakeWorld world;
+};
+
+}  // namespace
+
+namespace component_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Fakes, ComponentContract, ::testing::Types<FakeComponents>);
+}  // namespace component_contract
 
 namespace c = quenta::contracts;
 namespace progid = quenta::contracts::progid;
@@ -50,59 +85,12 @@ public:
     std::weak_ptr<c::IChildFrameEvents> sink;
 };
 
-class FakeChildControl : public c::IChildControl {
-public:
-    std::intptr_t hwnd() const override { return 0x5100; }
-    void ChildHWND(std::intptr_t h) override { child = h; }
-    std::intptr_t child = 0;
-};
-
-class FakePanel : public c::IStatusPanel {
-public:
-    std::string Text() const override { return text_; }
-    void Text(const std::string& t) override { text_ = t; }
-
-private:
-    std::string text_;
-};
-
-class FakeStatusBar : public c::IStatusBar {
-public:
-    std::shared_ptr<c::IStatusPanel> Panels(int32_t index) override {
-        auto& p = panels[index];
-        if (!p) p = std::make_shared<FakePanel>();
-        return p;
-    }
-    std::map<int32_t, std::shared_ptr<FakePanel>> panels;
-};
-
-class FakeConsoleService : public c::IConsoleService {
-public:
-    std::shared_ptr<c::IStatusBar> StatusBar() override { return bar; }
-    std::shared_ptr<FakeStatusBar> bar = std::make_shared<FakeStatusBar>();
-};
-
 class RecordingSink : public c::IChildFrameEvents {
 public:
     void ToolBarClick(const std::shared_ptr<c::widgets::ITool>&, bool&) override { ++clicks; }
     void MenuBandOpen(const std::shared_ptr<c::widgets::IBand>&) override { ++opens; }
     int clicks = 0, opens = 0;
 };
-
-TEST(ConsoleContractTest, ChildControlCarriesTheNavigatorWindow) {
-    auto fake = std::make_shared<FakeChildControl>();
-    auto reg = Register(progid::kChildControl, fake);
-    auto control = CreateObject<c::IChildControl>("z5uriruraziv.childcontrol");
-    control->ChildHWND(control->hwnd() + 1);
-    EXPECT_EQ(fake->child, 0x5101);
-}
-
-TEST(ConsoleContractTest, StatusBarPanelFourTakesThePeriodText) {
-    auto fake = std::make_shared<FakeConsoleService>();
-    auto reg = Register(progid::kConsoleService, fake);
-    CreateObject<c::IConsoleService>(progid::kConsoleService)->StatusBar()->Panels(4)->Text("2004年5期[月报表]");
-    EXPECT_EQ(fake->bar->panels.at(4)->Text(), "2004年5期[月报表]");
-}
 
 TEST(ConsoleContractTest, ChildFrameHoldsItsEventSinkWeakly) {
     FakeChildFrame frame;
@@ -113,42 +101,6 @@ TEST(ConsoleContractTest, ChildFrameHoldsItsEventSinkWeakly) {
     EXPECT_EQ(sink->clicks, 1);
     sink.reset();
     EXPECT_TRUE(frame.sink.expired());
-}
-
-// The console's main object takes every argument by reference and reports to the listener.
-class FakeConsoleMain : public c::IConsoleMain {
-public:
-    runtime::ObjectRef ShowForm(std::string& title, std::string& sCtrlProgID, std::string&, bool&,
-                                std::string& sTitle, bool&, std::shared_ptr<c::ILoadCtrlListener>& oEvnt) override {
-        seen = title + "|" + sCtrlProgID + "|" + sTitle;
-        auto frame = std::make_shared<FakeChildFrame>();
-        attached = oEvnt->AttachObject(nullptr, frame) && oEvnt->AfterShow();
-        return frame;
-    }
-    void RefreshSystem() override {}
-    std::string seen;
-    bool attached = false;
-};
-
-class FakeListener : public c::ILoadCtrlListener {
-public:
-    bool AttachObject(const std::shared_ptr<c::IControlContainer>&, const c::ChildFrameRef& frame) override {
-        frame->SetWindowCaption("attached");
-        return true;
-    }
-    bool AfterShow() override { return true; }
-};
-
-TEST(ConsoleContractTest, ShowFormReportsTheLoadedControlToTheListener) {
-    FakeConsoleMain console;
-    std::string title = "合并报表", cls(progid::kChildControl), form = title, caption = title;
-    bool global = false, refresh = true;
-    std::shared_ptr<c::ILoadCtrlListener> listener = std::make_shared<FakeListener>();
-    auto result = console.ShowForm(title, cls, form, global, caption, refresh, listener);
-    EXPECT_EQ(console.seen, "合并报表|Z5URIRuraziv.ChildControl|合并报表");
-    EXPECT_TRUE(console.attached);
-    ASSERT_TRUE(std::dynamic_pointer_cast<FakeChildFrame>(result));
-    EXPECT_EQ(std::dynamic_pointer_cast<FakeChildFrame>(result)->caption, "attached");
 }
 
 // The library's own entry is creatable by its id like any component.
@@ -176,29 +128,6 @@ TEST(ConsoleContractTest, TheLibraryEntryIsCreatableByItsId) {
 
 // --- framework -------------------------------------------------------------------------------
 
-class FakeSettings : public c::ISettingsStore {
-public:
-    runtime::Variant ReadSetting(const std::string& a, const std::string& s, const std::string& k,
-                                 const runtime::Variant& d) override {
-        auto it = values.find(a + "/" + s + "/" + runtime::text::ToLowerAscii(k));
-        return it == values.end() ? d : it->second;
-    }
-    void WriteSetting(const std::string& a, const std::string& s, const std::string& k,
-                      const runtime::Variant& v) override {
-        values[a + "/" + s + "/" + runtime::text::ToLowerAscii(k)] = v;
-    }
-    std::map<std::string, runtime::Variant> values;
-};
-
-class FakeUtilities : public c::ICommonUtilities {
-public:
-    std::string FormatPlaceholders(const std::string& text, const runtime::VariantArray& args) override {
-        return runtime::text::ReplaceNoCase(text, "%1", args.empty() ? "" : args[0].ToString());
-    }
-    std::shared_ptr<c::ISettingsStore> SettingsStore() override { return settings; }
-    std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
-};
-
 class FakeFrameworkServices : public c::IFrameworkServices {
 public:
     void ReportError(const runtime::Error& e, const runtime::VariantArray&) override { reported.push_back(e); }
@@ -208,14 +137,6 @@ public:
     void SelectComboItem(c::widgets::IComboBox&, const runtime::Variant&, bool, bool) override {}
     std::vector<runtime::Error> reported;
 };
-
-TEST(FrameworkContractTest, SettingsReadBackWhatWasWrittenAndDefaultOtherwise) {
-    auto reg = Register(progid::kCommonUtilities, std::make_shared<FakeUtilities>());
-    auto store = CreateObject<c::ICommonUtilities>(progid::kCommonUtilities)->SettingsStore();
-    EXPECT_EQ(store->ReadSetting("CR", "ControlPanel", "LastDate", "2004-05-31"), runtime::Variant("2004-05-31"));
-    store->WriteSetting("CR", "ControlPanel", "CycleID", int32_t{3});
-    EXPECT_EQ(store->ReadSetting("CR", "ControlPanel", "CycleID", int32_t{1}), runtime::Variant(int32_t{3}));
-}
 
 TEST(FrameworkContractTest, ErrorReportReceivesTheWholeError) {
     auto fake = std::make_shared<FakeFrameworkServices>();
@@ -313,12 +234,6 @@ private:
     std::shared_ptr<FakeLoginInfo> login_ = std::make_shared<FakeLoginInfo>();
 };
 
-class EmptySchemeType : public c::ISchemeType {
-public:
-    int32_t ID() const override { return 0; }
-    std::string Name() const override { return {}; }
-};
-
 TEST(ConsolidationContractTest, ContextKeepsItsLoginAndFindsSchemes) {
     auto reg = runtime::ScopedRegistration(std::string(progid::kSystemContext),
                                            [] { return std::make_shared<FakeSystemContext>(); });
@@ -329,36 +244,6 @@ TEST(ConsolidationContractTest, ContextKeepsItsLoginAndFindsSchemes) {
     EXPECT_THROW(context->Schemes(true)->Item(8), runtime::Error);
     // A second creation is a new context: nothing is shared by the registry.
     EXPECT_NE(CreateObject<c::ISystemContext>(progid::kSystemContext), context);
-}
-
-TEST(ConsolidationContractTest, ANewSchemeTypeIsEmpty) {
-    auto reg = runtime::ScopedRegistration(std::string(progid::kSchemeType),
-                                           [] { return std::make_shared<EmptySchemeType>(); });
-    EXPECT_LE(CreateObject<c::ISchemeType>(progid::kSchemeType)->ID(), 0);
-}
-
-// --- security --------------------------------------------------------------------------------
-
-class FakeSecurity : public c::ISecurityInfo {
-public:
-    bool AccessCheck(const std::string&, int32_t subsystem, int32_t right, int32_t, bool raise) override {
-        const bool allowed = subsystem == 64500 && right != 44;
-        if (!allowed && raise) throw runtime::Error(runtime::err::kNoRight, "没有权限", "TRSBase.SecurityInfo");
-        return allowed;
-    }
-};
-
-TEST(SecurityContractTest, ADenialRaisesTheNoRightErrorWhenAskedTo) {
-    auto reg = Register(progid::kSecurity, std::make_shared<FakeSecurity>());
-    auto security = CreateObject<c::ISecurityInfo>(progid::kSecurity);
-    EXPECT_TRUE(security->AccessCheck("", 64500, 43, 1, true));
-    EXPECT_FALSE(security->AccessCheck("", 64500, 44, 2, false));
-    try {
-        security->AccessCheck("", 64500, 44, 2, true);
-        FAIL() << "no error raised";
-    } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.Number(), static_cast<int32_t>(0x80044010u));
-    }
 }
 
 // --- tree services ---------------------------------------------------------------------------

@@ -18,7 +18,14 @@ namespace c = quenta::contracts;
 
 class FakeChildFrame : public c::IChildFrame {
 public:
-    void ExecuteTool(const std::shared_ptr<c::widgets::ITool>& tool) override { executed.push_back(tool); }
+    // Like the console: the tool reaches the frame's sink as a click would.
+    void ExecuteTool(const std::shared_ptr<c::widgets::ITool>& tool) override {
+        executed.push_back(tool);
+        if (auto s = sink.lock()) {
+            bool bUse = false;
+            s->ToolBarClick(tool, bUse);
+        }
+    }
     void SetWindowCaption(const std::string& text) override { captions.push_back(text); }
     std::shared_ptr<c::widgets::IToolbar> ConsoleBar() override { return bar; }
     void AttachBar(const std::shared_ptr<c::widgets::IToolbar>& b) override {
