@@ -21,12 +21,15 @@
 #include "console/register.h"
 #include "contracts/component_contract_suite.h"
 #include "framework/qt_services.h"
+#include "language/language_service.h"
+#include "quenta/contracts/prog_ids.h"
 #include "services/database.h"
 #include "widgets/model/toolkit.h"
 
 namespace {
 
 namespace c = quenta::contracts;
+namespace progid = quenta::contracts::progid;
 
 class PlatformComponents {
 public:
