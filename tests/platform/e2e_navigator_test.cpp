@@ -100,7 +100,9 @@ TEST_F(NavigatorWalk, EveryFolderAndFunctionOfASchemeAndOfSystemManagement) {
 
     ASSERT_GT(opened, schemeFunctions) << "system management hosts functions too";
 
-    // Closing the console window asks the hosted control and takes the window away.
+    // Closing the console window asks the hosted control and takes the window away. A folder
+    // first, so that the function is opened anew.
+    user::ClickNode(*tree, tree->FirstRoot());
     const std::size_t made = world.controls->created.size();
     ASSERT_TRUE(tree->Node(lastFunction)) << lastFunction;
     user::ClickNode(*tree, tree->Node(lastFunction));
