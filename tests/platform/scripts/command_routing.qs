@@ -100,6 +100,17 @@ expect errors.length 0
 tool mnuinit
 expect current.CurPathKey 240
 expect hosted.progId DIVERIdazu.SystemPara
+# A right click on the tree while a function is hosted shows the tree's menu, as in the Qt
+# console, though the frame now shows the control's bar; its refresh keeps the function.
+expect toolbar.0 bandControl:mnuclose
+popup tree mnutvrefresh
+expect ok true
+expect popups.0.band popTreeView
+expect popups.0.entries.length 1
+expect popups.0.entries.0.caption 刷新
+expect hosted.progId DIVERIdazu.SystemPara
+expect current.CurPathKey 240
+expect errors.length 0
 
 # The navigator of a scheme: the period tool asks for the period and reloads.
 on-period scheme-type=股份公司合并 date=2024-09-30 ok

@@ -4,9 +4,11 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/platform.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
 #include "framework/scripted_services.h"
+#include "framework/toolbar_directory.h"
 #include "quenta/contracts/observation.h"
 #include "runner.h"
 #include "widgets/model/toolkit.h"
@@ -206,14 +208,12 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
     for (; popupsSeen_ < fw.Popups().size(); ++popupsSeen_) {
         const std::string& name = fw.Popups()[popupsSeen_];
         Array entries;
-        for (const auto& weak : bars_)
-            if (auto bar = weak.lock())
-                if (auto band = bar->Band(name)) {
-                    for (const auto& t : band->Tools())
-                        if (t->Visible() && !t->IsSeparator())
-                            entries.push_back(Object{{"name", t->Name()}, {"caption", t->Caption()}});
-                    break;
-                }
+        // A band of no bar the console was given shows no menu, as in the Qt console.
+        if (auto band = fw.PoppedBands()[popupsSeen_].lock())
+            if (world_.console->Platform().Toolbars().BarOfBand(band))
+                for (const auto& t : band->Tools())
+                    if (t->Visible() && !t->IsSeparator())
+                        entries.push_back(Object{{"name", t->Name()}, {"caption", t->Caption()}});
         popups.push_back(Object{{"band", name}, {"entries", std::move(entries)}});
     }
     Array dialogs(dialogs_.begin(), dialogs_.end());
