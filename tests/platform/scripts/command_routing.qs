@@ -90,10 +90,18 @@ key Shift+F1
 expect help.0 70052
 tool miHContents
 expect help.0 70001
-# A shortcut no console tool carries reaches the focused control untouched.
+# A shortcut no console tool carries reaches the focused control untouched; one that a console
+# tool carries (F5, refresh) runs the tool and never reaches the control.
 key Ctrl+A
 expect ok true
+expect key.passed true
+expect key.focus LV
 expect help.length 0
+expect errors.length 0
+key F5
+expect ok true
+expect key.passed false
+expect key.focus LV
 expect errors.length 0
 
 # Navigation starts at the system parameters of system management.

@@ -299,7 +299,11 @@ bool Runner::Execute(const Command& c, std::string& why) {
         }
         int code = 0, shift = 0;
         ParseKey(a[0], code, shift);
-        user::PressKey(*form, code, shift);
+        // Which control had the focus, and whether the key reached it or the window took it.
+        w::IControl* focused = form->ActiveControl();
+        const std::string focus = focused ? focused->Name() : std::string();
+        const bool passed = user::PressKey(*form, code, shift);
+        key_ = json::Object{{"passed", passed}, {"focus", focus.empty() ? json::Value() : json::Value(focus)}};
         return true;
     }
     if (n == "splitter") return Splitter(std::atof(a[0].c_str()), why);

@@ -187,6 +187,8 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
         }
     s.emplace_back("toolbar", std::move(tools));
     s.emplace_back("geometry", Geometry(form));
+    s.emplace_back("key", std::move(key_));
+    key_ = Value();
 
     Array panels;
     for (int i = 1; i <= platform::console::StatusBar::kPanelCount; ++i) panels.emplace_back(world_.console->Status()->Text(i));
