@@ -1,11 +1,15 @@
 // Each outside component the navigator uses fails once, through the driver's `fail`, while a
 // scripted session opens, expands, lists, opens functions, refreshes and switches the period:
-// the console never crashes, the failure reaches the user at most once, the same action works
+// the console never crashes, the user sees the failure as each row says (one report, the
+// no-right control naming it, or nothing where failures are ignored), the same action works
 // right after, and the database holds what it held before.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -16,6 +20,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "console_process.h"
@@ -31,23 +36,41 @@ constexpr const char* kStart =
     "expand \"Z/5合并报表\\系统管理\"\n"
     "expand \"Z/5合并报表\\数据查询\"\n";
 
+// What the user sees of the fault.
+enum class Outcome {
+    kReported,  // one error report
+    kNoRight,   // the no-right control in the pane, naming the failure; no report
+    kAbsorbed,  // nothing: the failing step is one whose failures are ignored
+};
+
 struct Case {
     const char* component;
     const char* member;  // "" = the next creation
     const char* action;  // one script line, done with the fault and again without it
+    Outcome outcome;
+    const char* why;     // why the user sees it that way
 };
 
+constexpr const char* kNavigation = "the navigation command goes through NotifyMessage, which ignores every failure";
+constexpr const char* kSwitching = "a failure while switching functions hosts the no-right control with its description";
+constexpr const char* kBoundary = "the command, or the selector fill it runs, reports the failure once where it catches it";
+
 const Case kCases[] = {
-    {"ZIRIDOverive.CTreeViewInfo", "GetDetail", "tool mnuinit"},
-    {"ZIRIDOverive.CTreeViewInfo", "", "tool mnuinit"},
-    {"REDEZAvudid.RateInfo", "", "click \"Z/5合并报表\\系统管理\\汇率体系\""},
-    {"TRSBase.SecurityInfo", "", "click \"Z/5合并报表\\数据查询\\股权关系查询\""},
-    {"DIVERIdazu.Holden", "", "click \"Z/5合并报表\\数据查询\\股权关系查询\""},
-    {"ZIRIDOverive.CTreeViewInfo", "", "tool mnuperiod"},
-    {"ZIRIDOverive.CTreeViewInfo", "GetTreeList", "tool mnuperiod"},
-    {"ZIRIDOverive.CTreeViewInfo", "", "open 64500101"},
-    {"ZIRIDOverive.CTreeViewInfo", "GetClassList", "open 64500101"},
+    {"ZIRIDOverive.CTreeViewInfo", "GetDetail", "tool mnuinit", Outcome::kAbsorbed, kNavigation},
+    {"ZIRIDOverive.CTreeViewInfo", "", "tool mnuinit", Outcome::kAbsorbed, kNavigation},
+    {"REDEZAvudid.RateInfo", "", "click \"Z/5合并报表\\系统管理\\汇率体系\"", Outcome::kNoRight, kSwitching},
+    {"TRSBase.SecurityInfo", "", "click \"Z/5合并报表\\数据查询\\股权关系查询\"", Outcome::kNoRight, kSwitching},
+    {"DIVERIdazu.Holden", "", "click \"Z/5合并报表\\数据查询\\股权关系查询\"", Outcome::kReported,
+     "hosting reports a control that cannot be created itself, and the switch does not report it again"},
+    {"ZIRIDOverive.CTreeViewInfo", "", "tool mnuperiod", Outcome::kReported, kBoundary},
+    {"ZIRIDOverive.CTreeViewInfo", "GetTreeList", "tool mnuperiod", Outcome::kReported, kBoundary},
+    {"ZIRIDOverive.CTreeViewInfo", "", "open 64500101", Outcome::kReported, kBoundary},
+    {"ZIRIDOverive.CTreeViewInfo", "GetClassList", "open 64500101", Outcome::kReported, kBoundary},
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.component << (*c.member ? "." : "") << c.member << " during " << c.action;
+}
 
 using console_process::ErrorsOn;
 
@@ -86,7 +109,17 @@ protected:
 
 using FaultInjection = ConsoleProcessTest<Case>;
 
-TEST_P(FaultInjection, ReportedAtMostOnceAndTheWindowStaysUsable) {
+QJsonObject Parsed(const QString& line) { return QJsonDocument::fromJson(line.toUtf8()).object(); }
+
+const char* Named(Outcome o) {
+    switch (o) {
+        case Outcome::kReported: return "reported once";
+        case Outcome::kNoRight: return "the no-right control";
+        default: return "absorbed";
+    }
+}
+
+TEST_P(FaultInjection, ShowsTheUserItsOneOutcomeAndTheWindowStaysUsable) {
     const Case& c = GetParam();
     const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
     services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
@@ -97,20 +130,47 @@ TEST_P(FaultInjection, ReportedAtMostOnceAndTheWindowStaysUsable) {
     const std::string script = std::string(kStart) + fail + "\n" + c.action + "\n" + c.action + "\n";
     const QStringList lines = RunScript(dir, db, script);
     ASSERT_EQ(lines.size(), 6);
-    const QString& faulty = lines[4];
-    const QString& again = lines[5];
-    EXPECT_TRUE(lines[3].contains(QStringLiteral("\"ok\":true"))) << "fail was refused: " << lines[3].toStdString();
-    EXPECT_TRUE(faulty.contains(QStringLiteral("\"ok\":true"))) << faulty.toStdString();
-    EXPECT_TRUE(faulty.contains(QStringLiteral("\"injected\":[\"")))
-        << "the fault never went off, so the case tests nothing: " << faulty.toStdString();
-    const int reported = ErrorsOn(faulty);
-    EXPECT_LE(reported, 1) << "reported more than once: " << faulty.toStdString();
-    EXPECT_TRUE(again.contains(QStringLiteral("\"ok\":true"))) << again.toStdString();
-    EXPECT_EQ(ErrorsOn(again), 0) << "the same action fails after the fault: " << again.toStdString();
+    const QJsonObject faulty = Parsed(lines[4]);
+    const QJsonObject again = Parsed(lines[5]);
+    const std::string shown = lines[4].toStdString();
+    EXPECT_TRUE(Parsed(lines[3])[QStringLiteral("ok")].toBool()) << "fail was refused: " << lines[3].toStdString();
+    EXPECT_TRUE(faulty[QStringLiteral("ok")].toBool()) << shown;
+    EXPECT_FALSE(faulty[QStringLiteral("injected")].toArray().isEmpty())
+        << "the fault never went off, so the case tests nothing: " << shown;
+
+    // Each outcome exactly: an error list that is missing, or holds a second report, fails.
+    const QString injected = QStringLiteral("injected failure of ") + QString::fromUtf8(c.component);
+    const QJsonValue errors = faulty[QStringLiteral("errors")];
+    ASSERT_TRUE(errors.isArray()) << "the line has no error list: " << shown;
+    const QJsonObject hosted = faulty[QStringLiteral("hosted")].toObject();
+    const bool noRight = hosted[QStringLiteral("progId")].toString() == QStringLiteral("DIVERIdazu.NoRight");
+    switch (c.outcome) {
+        case Outcome::kReported:
+            ASSERT_EQ(errors.toArray().size(), 1) << shown;
+            EXPECT_TRUE(errors.toArray()[0].toObject()[QStringLiteral("description")].toString().startsWith(injected))
+                << shown;
+            EXPECT_FALSE(noRight) << shown;
+            break;
+        case Outcome::kNoRight: {
+            EXPECT_EQ(errors.toArray().size(), 0) << shown;
+            EXPECT_TRUE(noRight) << shown;
+            const QString info =
+                hosted[QStringLiteral("context")].toObject()[QStringLiteral("ErrInfo")].toString();
+            EXPECT_TRUE(info.contains(injected)) << "the pane does not name the failure: " << shown;
+            break;
+        }
+        case Outcome::kAbsorbed:
+            EXPECT_EQ(errors.toArray().size(), 0) << shown;
+            EXPECT_TRUE(faulty[QStringLiteral("messages")].toArray().isEmpty()) << shown;
+            EXPECT_FALSE(noRight) << shown;
+            break;
+    }
+    EXPECT_TRUE(again[QStringLiteral("ok")].toBool()) << lines[5].toStdString();
+    EXPECT_EQ(ErrorsOn(lines[5]), 0) << "the same action fails after the fault: " << lines[5].toStdString();
     EXPECT_EQ(Dump(db), before) << "the failed action changed the database";
     // The outcome table of this harness, in the test log.
-    std::printf("fault %s%s%s during \"%s\": %s\n", c.component, *c.member ? "." : "", c.member, c.action,
-                reported == 1 ? "reported once" : "ignored or silent");
+    std::printf("fault %s%s%s during \"%s\": %s (%s)\n", c.component, *c.member ? "." : "", c.member, c.action,
+                Named(c.outcome), c.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigator, FaultInjection, ::testing::ValuesIn(kCases));

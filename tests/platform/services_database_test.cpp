@@ -3,14 +3,20 @@
 // and refuses writes aloud, and PostgreSQL connects with a time-out.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,13 +218,55 @@ TEST_F(SqliteFiles, AReadOnlyDatabaseOpensReadOnlyAndRefusesWritesAloudOnce) {
     EXPECT_EQ(Count(db, "companies"), companies);
 }
 
+// Runs `check` as a user that owns `paths` but is not root, and returns its exit status (-1 when
+// it did not end normally). Root writes any file whatever its permissions, and CI runs as root,
+// so there the check runs in a child process that has given up root for "nobody".
+int AsUnprivilegedOwner(const std::vector<std::string>& paths, const std::function<int()>& check) {
+    if (geteuid() != 0) return check();
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) return -2;
+    for (const std::string& p : paths)
+        if (chown(p.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -3;
+    const pid_t child = fork();
+    if (child < 0) return -4;
+    if (child == 0) {
+        // Groups first: without root a process can no longer change them.
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0 ||
+            geteuid() == 0)
+            _exit(90);
+        _exit(check());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -5;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file the user cannot write opens read-only instead of failing at the first write with
+// SQLite's own words. The test used to skip itself as root, which CI is, so it never ran there.
 TEST_F(SqliteFiles, AFileThatCannotBeWrittenOpensReadOnly) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes any file: permissions cannot make it read-only";
-    const std::string path = Path("locked.sqlite");
+    // When root runs the test the folder is root's own: the other user must reach into it.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ExeGroup | QFile::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string path = (folder + QStringLiteral("/locked.sqlite")).toStdString();
     services::Database::Open(DatabaseConfig::Sqlite(path));
-    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner);
-    auto db = services::Database::Open(Named(path));
-    EXPECT_TRUE(db->ReadOnly());
+    // Only the file is locked: its folder stays writable to its owner, as SQLite's journal needs.
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    enum { kReadOnly = 0, kWritable = 1, kNotOpened = 2, kNotTheDemo = 3 };
+    const int outcome = AsUnprivilegedOwner({folder.toStdString(), path}, [&] {
+        try {
+            auto db = services::Database::Open(Named(path));
+            if (db->Name() != "quenta-demo") return int(kNotTheDemo);
+            return db->ReadOnly() ? int(kReadOnly) : int(kWritable);
+        } catch (const runtime::Error& e) {
+            std::fprintf(stderr, "%s\n", e.Description().c_str());
+            return int(kNotOpened);
+        }
+    });
+    EXPECT_EQ(outcome, kReadOnly) << "1: opened writable, 2: not opened, 3: another database, 90: could not "
+                                     "give up root, negative: the other user could not be set up";
 }
 
 }  // namespace

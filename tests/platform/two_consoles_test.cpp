@@ -29,15 +29,22 @@ bool IsDeleted(int i) { return i % 3 == 2; }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// One console's script: its writes, a signal, the other's writes seen after a refresh, and a
-// last round in which `console` 'A' deletes what 'B' edits.
+// One console's script: ready to write, it waits for the other to be ready too, so that their
+// writes overlap; then its writes, a signal, the other's writes seen after a refresh, and a
+// last round in which `console` 'A' deletes what 'B' edits. A wait that runs out ends the
+// script (its `expect` fails), so a run in which one console finishes first cannot pass.
 std::string Script(char console, const QString& dir) {
     const char other = console == 'A' ? 'B' : 'A';
     auto flag = [&](const char* what, char who) { return Quoted((dir + "/" + what + who).toStdString()); };
+    auto waitFor = [&](const char* what, char who) {
+        return "wait-for " + flag(what, who) + " 120\nexpect ok true\n";
+    };
     std::string s =
         "open 64500102\n"
         "expand \"Z/5合并报表\\系统管理\"\n"
         "click \"Z/5合并报表\\系统管理\\合并方案\"\n";
+    s += "touch " + flag("ready", console) + "\n";
+    s += waitFor("ready", other);
     for (int i = 0; i < kObjects; ++i) {
         s += "fill FName=" + Name(console, i) + " FNumber=" + std::string(1, console) + std::to_string(i) + " ok\n";
         s += "popup list mnulvnew item1\n";
@@ -45,17 +52,17 @@ std::string Script(char console, const QString& dir) {
         if (IsDeleted(i)) s += "item " + Name(console, i) + "\nanswer yes\npopup list mnulvdelete\n";
     }
     s += "touch " + flag("written", console) + "\n";
-    s += "wait-for " + flag("written", other) + " 120\n";
+    s += waitFor("written", other);
     s += "popup list mnulvrefresh\n";
     s += "state\n";  // the line the test reads for what this console lists
     s += "touch " + flag("listed", console) + "\n";
     if (console == 'A') {
         // Only once B lists it, so that B's list is stale when A has deleted it.
-        s += "wait-for " + flag("listed", 'B') + " 120\n";
+        s += waitFor("listed", 'B');
         s += "item " + Name('B', 0) + "\nanswer yes\npopup list mnulvdelete\n";
         s += "touch " + flag("deleted", 'A') + "\n";
     } else {
-        s += "wait-for " + flag("deleted", 'A') + " 120\n";
+        s += waitFor("deleted", 'A');
         s += "item " + Name('B', 0) + "\nfill FName=" + Name('B', 0) + "再改 ok\npopup list mnulvedit\n";
     }
     return s;
@@ -122,6 +129,15 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
         EXPECT_EQ(p->exitCode(), 0) << c << err.toStdString();
         lines[c] = read("out").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         delete p;
+    }
+
+    // Each wrote only once the other was ready to write.
+    for (auto& [c, out] : lines) {
+        const QString barrier = QStringLiteral("ready") + QChar(c == 'A' ? 'B' : 'A');
+        QString met;
+        for (const QString& line : out)
+            if (line.contains(QStringLiteral("\"command\":\"wait-for")) && line.contains(barrier)) met = line;
+        EXPECT_TRUE(met.contains(QStringLiteral("\"ok\":true"))) << c << " did not meet the other: " << met.left(240).toStdString();
     }
 
     // Every write of both consoles succeeded while the other wrote too.

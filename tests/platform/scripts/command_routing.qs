@@ -90,16 +90,35 @@ key Shift+F1
 expect help.0 70052
 tool miHContents
 expect help.0 70001
-# A shortcut no console tool carries reaches the focused control untouched.
+# A shortcut no console tool carries reaches the focused control untouched; one that a console
+# tool carries (F5, refresh) runs the tool and never reaches the control.
 key Ctrl+A
 expect ok true
+expect key.passed true
+expect key.focus LV
 expect help.length 0
+expect errors.length 0
+key F5
+expect ok true
+expect key.passed false
+expect key.focus LV
 expect errors.length 0
 
 # Navigation starts at the system parameters of system management.
 tool mnuinit
 expect current.CurPathKey 240
 expect hosted.progId DIVERIdazu.SystemPara
+# A right click on the tree while a function is hosted shows the tree's menu, as in the Qt
+# console, though the frame now shows the control's bar; its refresh keeps the function.
+expect toolbar.0 bandControl:mnuclose
+popup tree mnutvrefresh
+expect ok true
+expect popups.0.band popTreeView
+expect popups.0.entries.length 1
+expect popups.0.entries.0.caption 刷新
+expect hosted.progId DIVERIdazu.SystemPara
+expect current.CurPathKey 240
+expect errors.length 0
 
 # The navigator of a scheme: the period tool asks for the period and reloads.
 on-period scheme-type=股份公司合并 date=2024-09-30 ok

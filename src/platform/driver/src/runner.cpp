@@ -9,9 +9,11 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/platform.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
 #include "framework/scripted_services.h"
+#include "framework/toolbar_directory.h"
 #include "language/language_service.h"
 #include "quenta/contracts/tree_services.h"
 #include "runtime/component_registry.h"
@@ -148,13 +150,6 @@ std::shared_ptr<platform::console::ChildWindow> Runner::ActiveWindow() {
     }
     if (!active && !windows.empty()) active = windows.back();
     active_ = active;
-    if (active)
-        if (auto* view = dynamic_cast<platform::console::HeadlessChildView*>(active->View()))
-            if (auto bar = view->Bar()) {
-                bool known = false;
-                for (const auto& b : bars_) known = known || b.lock() == bar;
-                if (!known) bars_.push_back(bar);
-            }
     return active;
 }
 
@@ -304,7 +299,11 @@ bool Runner::Execute(const Command& c, std::string& why) {
         }
         int code = 0, shift = 0;
         ParseKey(a[0], code, shift);
-        user::PressKey(*form, code, shift);
+        // Which control had the focus, and whether the key reached it or the window took it.
+        w::IControl* focused = form->ActiveControl();
+        const std::string focus = focused ? focused->Name() : std::string();
+        const bool passed = user::PressKey(*form, code, shift);
+        key_ = json::Object{{"passed", passed}, {"focus", focus.empty() ? json::Value() : json::Value(focus)}};
         return true;
     }
     if (n == "splitter") return Splitter(std::atof(a[0].c_str()), why);
@@ -423,10 +422,9 @@ bool Runner::Popup(const Command& c, std::string& why) {
     world_.framework->QueuePopupAction([this, armed, names, outcome](const std::shared_ptr<w::IBand>& band) {
         if (!*armed) return;
         *armed = false;
-        // The bar that owns the band: one of the bars the console frame showed.
-        std::shared_ptr<w::IToolbar> bar;
-        for (const auto& weak : bars_)
-            if (auto b = weak.lock(); b && b->Band(band->Name()) == band) bar = b;
+        // The band's bar is found the way the Qt console's popups find it: in the console's
+        // directory of the bars its frames were given, whichever bar the frame shows now.
+        std::shared_ptr<w::IToolbar> bar = world_.console->Platform().Toolbars().BarOfBand(band);
         // A menu shows what its band-open rules leave visible, as the Qt framework's menus do.
         if (bar && !bar->OpenBand(band)) {
             if (!names.empty()) *outcome = "the menu " + band->Name() + " did not open";
@@ -449,7 +447,7 @@ bool Runner::Popup(const Command& c, std::string& why) {
                 }
             }
             if (!bar) {
-                *outcome = "the menu " + band->Name() + " belongs to no toolbar the window showed";
+                *outcome = "the menu " + band->Name() + " belongs to no toolbar the console was given";
                 return;
             }
             bar->ClickTool(tool);

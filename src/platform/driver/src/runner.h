@@ -76,9 +76,9 @@ private:
     std::deque<Action> periodActions_, fillActions_;
     std::set<w::IForm*> openDialogs_;
     std::vector<std::string> dialogs_;  // captions since the last line
+    json::Value key_;                   // what became of the key a `key` command pressed
     // Injected faults that went off since the last line ("progId" or "progId.member").
     std::shared_ptr<std::vector<std::string>> firedFaults_ = std::make_shared<std::vector<std::string>>();
-    std::vector<std::weak_ptr<w::IToolbar>> bars_;  // every bar seen attached, to find popup bands
     std::size_t messagesSeen_ = 0, questionsSeen_ = 0, errorsSeen_ = 0, helpSeen_ = 0, popupsSeen_ = 0;
 };
 

@@ -4,9 +4,11 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/platform.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
 #include "framework/scripted_services.h"
+#include "framework/toolbar_directory.h"
 #include "quenta/contracts/observation.h"
 #include "runner.h"
 #include "widgets/model/toolkit.h"
@@ -185,6 +187,8 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
         }
     s.emplace_back("toolbar", std::move(tools));
     s.emplace_back("geometry", Geometry(form));
+    s.emplace_back("key", std::move(key_));
+    key_ = Value();
 
     Array panels;
     for (int i = 1; i <= platform::console::StatusBar::kPanelCount; ++i) panels.emplace_back(world_.console->Status()->Text(i));
@@ -206,14 +210,12 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
     for (; popupsSeen_ < fw.Popups().size(); ++popupsSeen_) {
         const std::string& name = fw.Popups()[popupsSeen_];
         Array entries;
-        for (const auto& weak : bars_)
-            if (auto bar = weak.lock())
-                if (auto band = bar->Band(name)) {
-                    for (const auto& t : band->Tools())
-                        if (t->Visible() && !t->IsSeparator())
-                            entries.push_back(Object{{"name", t->Name()}, {"caption", t->Caption()}});
-                    break;
-                }
+        // A band of no bar the console was given shows no menu, as in the Qt console.
+        if (auto band = fw.PoppedBands()[popupsSeen_].lock())
+            if (world_.console->Platform().Toolbars().BarOfBand(band))
+                for (const auto& t : band->Tools())
+                    if (t->Visible() && !t->IsSeparator())
+                        entries.push_back(Object{{"name", t->Name()}, {"caption", t->Caption()}});
         popups.push_back(Object{{"band", name}, {"entries", std::move(entries)}});
     }
     Array dialogs(dialogs_.begin(), dialogs_.end());

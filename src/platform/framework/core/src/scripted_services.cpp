@@ -38,6 +38,7 @@ bool ScriptedFrameworkServices::AskQuestion(const std::string& text, int32_t sty
 void ScriptedFrameworkServices::PopupBand(const std::shared_ptr<quenta::contracts::widgets::IBand>& band) {
     std::string name = band ? band->Name() : std::string();
     popups_.push_back(name);
+    poppedBands_.push_back(band);
     journal_.push_back("popup: " + name);
     if (popupActions_.empty()) return;
     auto action = std::move(popupActions_.front());
@@ -61,6 +62,7 @@ void ScriptedFrameworkServices::Clear() {
     errors_.clear();
     messages_.clear();
     popups_.clear();
+    poppedBands_.clear();
     journal_.clear();
     questions_.clear();
     combos_.clear();

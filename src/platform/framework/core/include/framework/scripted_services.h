@@ -50,6 +50,8 @@ public:
     const std::vector<Question>& Questions() const { return questions_; }
     std::size_t UnscriptedQuestions() const;
     const std::vector<std::string>& Popups() const { return popups_; }  // band names
+    // The bands themselves, one per popup: a band's name may stand in several windows' bars.
+    const std::vector<std::weak_ptr<quenta::contracts::widgets::IBand>>& PoppedBands() const { return poppedBands_; }
     const std::vector<ComboSelection>& ComboSelections() const { return combos_; }
     // Every call in order, as "error: <number> <description>", "message: <text>",
     // "question: <text>", "popup: <band>", "combo: <name>=<value>".
@@ -59,6 +61,7 @@ public:
 private:
     std::vector<runtime::Error> errors_;
     std::vector<std::string> messages_, popups_, journal_;
+    std::vector<std::weak_ptr<quenta::contracts::widgets::IBand>> poppedBands_;
     std::vector<Question> questions_;
     std::vector<ComboSelection> combos_;
     std::deque<bool> answers_;
