@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds (incrementally, as setup.sh does) and makes the Debian package
-# build/quenta_<version>_<architecture>.deb; prints its path as the last line.
+# build/quenta_<version>_<architecture>.deb (the only one there afterwards); prints its path.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUENTA_BUILD_DIR:-$ROOT/build}"

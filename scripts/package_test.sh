@@ -6,7 +6,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUENTA_BUILD_DIR:-$ROOT/build}"
 
-deb="$(bash "$ROOT/scripts/package.sh" | tail -n 1)"
+bash "$ROOT/scripts/package.sh"
+deb="$(ls "$BUILD"/quenta_*.deb)"
 version="$(sed -n 's/^project(Quenta VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
 [ "$(basename "$deb")" = "quenta_${version}_$(dpkg --print-architecture).deb" ] \
   || { echo "package: unexpected file name $deb" >&2; exit 1; }
@@ -24,7 +25,7 @@ for f in bin/quenta-console lib/quenta/libQuenta.so share/man/man1/quenta-consol
   [ -s "$usr/$f" ] || fail "the package has no /usr/$f"
 done
 desktop-file-validate "$usr/share/applications/quenta-console.desktop" || fail "the desktop entry is not valid"
-zcat "$usr/share/man/man1/quenta-console.1.gz" | grep -q -- '--self-test' || fail "the manual page lacks the options"
+zcat "$usr/share/man/man1/quenta-console.1.gz" | grep -q 'self\\-test' || fail "the manual page lacks the options"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite; do
