@@ -11,6 +11,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
   fonts-wqy-microhei xvfb xauth
+  help2man dpkg-dev file desktop-file-utils
 )
 # test.sh adds the PostgreSQL server its tests start
 read -r -a extra <<<"${QUENTA_EXTRA_PACKAGES:-}"

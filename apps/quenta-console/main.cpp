@@ -44,48 +44,108 @@ bool WithoutDisplay() {
     return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
 }
 
+// The command line's options; the same set answers --help and --version without a display.
+struct Options {
+    QCommandLineOption func{QStringLiteral("func"), QStringLiteral("Opens the function with this FUNCID at start."),
+                            QStringLiteral("funcid")};
+    QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Login user (default admin)."),
+                            QStringLiteral("user"), QStringLiteral("admin")};
+    QCommandLineOption accept{QStringLiteral("accept-period"),
+                              QStringLiteral("Confirms the period dialog as shown (unattended runs).")};
+    QCommandLineOption shot{QStringLiteral("screenshot"), QStringLiteral("Saves the main window to this PNG file."),
+                            QStringLiteral("file.png")};
+    QCommandLineOption quitAfter{QStringLiteral("quit-after"),
+                                 QStringLiteral("Quits after this many milliseconds (after the screenshot)."),
+                                 QStringLiteral("ms")};
+    QCommandLineOption select{QStringLiteral("select"),
+                              QStringLiteral("Clicks the navigator's tree node of this shown path (segments joined by "
+                                             "\\) once the function is open."),
+                              QStringLiteral("path")};
+    QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("Language: CHS, CHT or EN (as QUENTA_LANG)."),
+                            QStringLiteral("code")};
+    QCommandLineOption createDemo{QStringLiteral("create-demo"),
+                                  QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names "
+                                                 "when that file is missing or empty.")};
+    QCommandLineOption timing{QStringLiteral("timing"),
+                              QStringLiteral("Prints the seconds and peak memory until the navigator shows (and "
+                                             "until the first function is hosted, with --select) and quits.")};
+    // Handled by the driver before this parser runs; listed so that --help names them.
+    QCommandLineOption script{QStringLiteral("script"),
+                              QStringLiteral("Runs the script without a display on a fresh copy of the demo "
+                                             "database, printing the state after each command as a JSON line."),
+                              QStringLiteral("file")};
+    QCommandLineOption selfTest{QStringLiteral("self-test"),
+                                QStringLiteral("Runs the subsystem's standalone start and the navigator's self-test "
+                                               "walk without a display; exits 0 when it passes.")};
+    QCommandLineOption db{QStringLiteral("db"),
+                          QStringLiteral("With --script or --self-test: the SQLite database to use instead."),
+                          QStringLiteral("file")};
+    QCommandLineOption settings{QStringLiteral("settings"),
+                                QStringLiteral("With --script or --self-test: keeps the per-user settings in this "
+                                               "folder."),
+                                QStringLiteral("dir")};
+
+    explicit Options(QCommandLineParser& cli) {
+        cli.setApplicationDescription(QStringLiteral(
+            "Quenta ERP console: opens the consolidated statements subsystem on the demo database.\n"
+            "\n"
+            "Environment:\n"
+            "  QUENTA_DB=<file>     another SQLite database (with --create-demo to create it)\n"
+            "  QUENTA_PG=<string>   a PostgreSQL database (\"host=... port=... dbname=... user=...\")\n"
+            "  QUENTA_LANG=<code>   the language: CHS, CHT or EN\n"
+            "  QUENTA_TRACE=<file>  appends the console's calls into the subsystem to this log"));
+        cli.addHelpOption();
+        cli.addVersionOption();
+        cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing, script, selfTest, db,
+                        settings});
+    }
+};
+
+void Name() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenta"));
+    QCoreApplication::setApplicationName(QStringLiteral("quenta-console"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUENTA_VERSION));
+}
+
+// --help and --version print and end before any display is asked for (the manual page is
+// made from them at build time, on machines without one).
+bool OnlyText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String arg(argv[i]);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("-?") ||
+            arg == QLatin1String("--help-all") || arg == QLatin1String("--version") || arg == QLatin1String("-v"))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // --script FILE and --self-test run headless, before any display is asked for.
     if (driver::Wanted(argc, argv)) return driver::Run(argc, argv);
+    if (OnlyText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        Name();
+        QCommandLineParser cli;
+        Options options(cli);
+        cli.process(core);  // prints and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quenta"));
-    QApplication::setApplicationName(QStringLiteral("quenta-console"));
+    Name();
+    QGuiApplication::setDesktopFileName(QStringLiteral("quenta-console"));
 
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Quenta ERP console"));
-    cli.addHelpOption();
-    QCommandLineOption func(QStringLiteral("func"), QStringLiteral("Opens the function with this FUNCID at start."),
-                            QStringLiteral("funcid"));
-    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login user (default admin)."), QStringLiteral("user"),
-                            QStringLiteral("admin"));
-    QCommandLineOption accept(QStringLiteral("accept-period"),
-                              QStringLiteral("Confirms the period dialog as shown (unattended runs)."));
-    QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Saves the main window to this PNG file."),
-                            QStringLiteral("file.png"));
-    QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                 QStringLiteral("Quits after this many milliseconds (after the screenshot)."),
-                                 QStringLiteral("ms"));
-    QCommandLineOption select(QStringLiteral("select"),
-                              QStringLiteral("Clicks the navigator's tree node of this shown path (segments joined by "
-                                             "\\) once the function is open."),
-                              QStringLiteral("path"));
-    QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Language: CHS, CHT or EN (as QUENTA_LANG)."),
-                            QStringLiteral("code"));
-    QCommandLineOption createDemo(QStringLiteral("create-demo"),
-                                  QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names when "
-                                                 "that file is missing or empty."));
-    QCommandLineOption timing(QStringLiteral("timing"),
-                              QStringLiteral("Prints the seconds and peak memory until the navigator shows (and until "
-                                             "the first function is hosted, with --select) and quits."));
-    cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing});
+    const Options o(cli);
     cli.process(app);
     // Without a function to open nothing would ever show and the run would not end.
-    if (cli.isSet(timing) && !cli.isSet(func)) return Fail(QStringLiteral("--timing needs --func"), true);
-    if (cli.isSet(lang)) qputenv("QUENTA_LANG", cli.value(lang).toUtf8());
+    if (cli.isSet(o.timing) && !cli.isSet(o.func)) return Fail(QStringLiteral("--timing needs --func"), true);
+    if (cli.isSet(o.db) || cli.isSet(o.settings))
+        return Fail(QStringLiteral("--db and --settings go with --script or --self-test"), true);
+    if (cli.isSet(o.lang)) qputenv("QUENTA_LANG", cli.value(o.lang).toUtf8());
     platform::console::UseConsoleLanguage(platform::language::DefaultLanguage());
-    const bool unattended = WithoutDisplay() || cli.isSet(quitAfter) || cli.isSet(shot);
+    const bool unattended = WithoutDisplay() || cli.isSet(o.quitAfter) || cli.isSet(o.shot);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
     std::unique_ptr<platform::console::Platform> owned;
@@ -94,14 +154,14 @@ int main(int argc, char** argv) {
     platform::console::PluginLibrary library;
     try {
         auto config = services::DatabaseConfig::FromEnvironment();
-        if (cli.isSet(createDemo)) config.create = true;
+        if (cli.isSet(o.createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
         platform::controls::RegisterQtControls(toolkit, controlLog);
         platform::controls::RegisterViewers(toolkit, owned->Database());
         platform::wizards::RegisterWizards(owned->Database());
         const QString path = platform::console::FindLibrary(QCoreApplication::applicationDirPath());
         if (path.isEmpty())
-            return Fail(platform::console::ConsoleText("找不到 libQuenta.so（可执行文件所在目录或 ../lib）"), unattended);
+            return Fail(platform::console::ConsoleText("找不到 libQuenta.so（可执行文件所在目录、../lib 或 ../lib/quenta）"), unattended);
         library.Load(path, toolkit);
         biz = library.CreateApplication();
     } catch (const runtime::Error& e) {
@@ -112,22 +172,22 @@ int main(int argc, char** argv) {
 
     platform::console::Login login;
     login.database = owned->Database()->Name();
-    login.user = cli.value(user).toStdString();
+    login.user = cli.value(o.user).toStdString();
     platform::console::MainWindow window(toolkit, std::move(owned), login);
-    if (cli.isSet(timing)) console_app::ReportStartup(window, *controlLog, cli.isSet(select));
+    if (cli.isSet(o.timing)) console_app::ReportStartup(window, *controlLog, cli.isSet(o.select));
     window.show();
     window.Start(biz);
 
-    if (cli.isSet(accept))
+    if (cli.isSet(o.accept))
         toolkit->WhenModal("frmPeriod", [](quenta::contracts::widgets::IForm& f) {
             widgets::model::user::Click(*dynamic_cast<quenta::contracts::widgets::IButton*>(f.Control("cmdOK")));
         });
     // Opening a function runs to its end (the period dialog included), so the picture is taken
     // right after it and the node selection, once the queued drawing has run.
-    const int id = cli.isSet(func) ? cli.value(func).toInt() : 0;
-    const std::string path = cli.value(select).toStdString();
-    const QString file = cli.value(shot);
-    const bool shotNow = cli.isSet(shot) && !cli.isSet(quitAfter);
+    const int id = cli.isSet(o.func) ? cli.value(o.func).toInt() : 0;
+    const std::string path = cli.value(o.select).toStdString();
+    const QString file = cli.value(o.shot);
+    const bool shotNow = cli.isSet(o.shot) && !cli.isSet(o.quitAfter);
     QTimer::singleShot(0, &window, [&window, id, path, file, shotNow] {
         if (id) window.OpenFunction(id);
         if (!path.empty() && !window.SelectNode(path))
@@ -137,8 +197,8 @@ int main(int argc, char** argv) {
         if (!window.grab().save(file)) std::fprintf(stderr, "quenta-console: cannot write %s\n", qPrintable(file));
         QCoreApplication::exit(0);
     });
-    if (cli.isSet(quitAfter)) {
-        QTimer::singleShot(cli.value(quitAfter).toInt(), &app, [&window, file] {
+    if (cli.isSet(o.quitAfter)) {
+        QTimer::singleShot(cli.value(o.quitAfter).toInt(), &app, [&window, file] {
             if (!file.isEmpty()) window.grab().save(file);
             QCoreApplication::exit(0);
         });

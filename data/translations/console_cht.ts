@@ -128,8 +128,8 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <source>找不到 libQuenta.so（可执行文件所在目录或 ../lib）</source>
-        <translation>找不到 libQuenta.so（可執行檔所在目錄或 ../lib）</translation>
+        <source>找不到 libQuenta.so（可执行文件所在目录、../lib 或 ../lib/quenta）</source>
+        <translation>找不到 libQuenta.so（可執行檔所在目錄、../lib 或 ../lib/quenta）</translation>
     </message>
     <message>
         <source>启动失败：</source>

@@ -128,8 +128,8 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>找不到 libQuenta.so（可执行文件所在目录或 ../lib）</source>
-        <translation>libQuenta.so not found (in the executable&apos;s folder or ../lib)</translation>
+        <source>找不到 libQuenta.so（可执行文件所在目录、../lib 或 ../lib/quenta）</source>
+        <translation>libQuenta.so not found (in the executable&apos;s folder, ../lib or ../lib/quenta)</translation>
     </message>
     <message>
         <source>启动失败：</source>

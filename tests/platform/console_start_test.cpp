@@ -1,6 +1,6 @@
 // The console executable started unattended (offscreen, --quit-after) against configurations
 // that cannot work: each start-up error reaches standard error, the process ends non-zero by
-// itself, and a password from the connection string shows up nowhere.
+// itself, and a password from the connection string shows up nowhere. Its --help and --version.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,50 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"RandomBytes", "QUENTA_DB", "{dir}/named.sqlite",
                   QByteArray::fromHex("9c4be1d27f03aa5610ee84c39b27d5f0").repeated(256), "not a database"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// --help and --version answer on a machine without any display (the manual page is made from
+// them while building), print to standard output and end with 0.
+struct TextCase {
+    const char* name;
+    QStringList arguments;
+    std::vector<std::string> printed;  // each must appear in standard output
+};
+
+class ConsoleText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ConsoleText, PrintsWithoutADisplayAndEndsWithZero) {
+    const TextCase& c = GetParam();
+    QTemporaryDir dir;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // The X11 platform with no server to reach: asking for a display would abort.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUENTA_CONSOLE_EXE), c.arguments);
+    ASSERT_TRUE(process.waitForFinished(120000)) << "the console did not end by itself";
+    const std::string out = process.readAllStandardOutput().toStdString();
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    for (const std::string& text : c.printed) EXPECT_NE(out.find(text), std::string::npos) << text << " in:\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleText,
+    ::testing::Values(
+        TextCase{"Version", {QStringLiteral("--version")}, {"quenta-console " QUENTA_VERSION "\n"}},
+        TextCase{"VersionAmongOtherOptions",
+                 {QStringLiteral("--lang"), QStringLiteral("EN"), QStringLiteral("--version")},
+                 {"quenta-console " QUENTA_VERSION "\n"}},
+        // The manual page has only this text: every way of running the console is in it.
+        TextCase{"Help",
+                 {QStringLiteral("--help")},
+                 {"--version", "--func", "--lang", "--script", "--self-test", "--db", "--settings", "QUENTA_DB",
+                  "QUENTA_PG", "QUENTA_LANG", "QUENTA_TRACE"}}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

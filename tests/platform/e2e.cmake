@@ -33,7 +33,14 @@ quenta_add_test(console_start_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_start_test.cpp
   LIBS Qt6::Core)
 add_dependencies(console_start_test quenta-console)
-target_compile_definitions(console_start_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+target_compile_definitions(console_start_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>"
+  QUENTA_VERSION="${PROJECT_VERSION}")
 # The console reaches the library only through its exported entry points: no link to it.
 add_test(NAME console_does_not_link_the_library
          COMMAND sh -c "ldd \"$1\" | grep libQuenta && exit 1; exit 0" sh $<TARGET_FILE:quenta-console>)
+# Where the console finds the library, in the build folder's layout and in the installed one.
+quenta_add_test(console_library_path_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_library_path_test.cpp
+  LIBS platform_console Qt6::Core)
+target_compile_definitions(console_library_path_test PRIVATE
+  QUENTA_INSTALL_BINDIR="${QUENTA_INSTALL_BINDIR}" QUENTA_INSTALL_PLUGINDIR="${QUENTA_INSTALL_PLUGINDIR}")

@@ -30,8 +30,11 @@ runtime::Error LoadError(const QString& path, const std::string& what) {
 
 QString FindLibrary(const QString& executableDir) {
     const QDir dir(executableDir);
-    for (const QString& candidate : {dir.filePath(QString::fromLatin1(kLibraryFile)),
-                                     dir.filePath(QStringLiteral("../lib/") + QString::fromLatin1(kLibraryFile))}) {
+    const QString file = QString::fromLatin1(kLibraryFile);
+    // The build folder keeps it in ../lib; an installed console in its plug-in folder, found
+    // relative to the executable so that the installed tree can live under any prefix.
+    for (const QString& candidate : {dir.filePath(file), dir.filePath(QStringLiteral("../lib/") + file),
+                                     dir.filePath(QStringLiteral(QUENTA_PLUGIN_DIR "/") + file)}) {
         if (QFileInfo::exists(candidate)) return QFileInfo(candidate).canonicalFilePath();
     }
     return {};

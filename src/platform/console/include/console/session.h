@@ -17,7 +17,8 @@ class HeadlessToolkit;
 
 namespace platform::console {
 
-// The library file in the executable's folder or in ../lib beside it; empty when neither has it.
+// The library file in the executable's folder, in ../lib beside it or in the installed plug-in
+// folder (../lib/quenta); empty when none has it.
 QString FindLibrary(const QString& executableDir);
 
 class PluginLibrary {
