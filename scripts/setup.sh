@@ -20,8 +20,10 @@ PACKAGES+=("${extra[@]}")
 source "$ROOT/scripts/packages.sh"
 install_missing_packages "${PACKAGES[@]}"
 
-# Let clones in other folders share compiled objects.
+# Let clones in other folders share compiled objects: paths relative to the clone, and the
+# compile folder (recorded in the debug information) left out of the cache key.
 export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
 
 # QUENTA_CMAKE_ARGS: more options for a new build folder (sanitize.sh passes its own)
 read -r -a cmake_args <<<"${QUENTA_CMAKE_ARGS:-}"
