@@ -47,6 +47,10 @@ class RouteTest : public ApplicationTest, public ::testing::WithParamInterface<R
 
 TEST_P(RouteTest, GrantedRightOpensItsTarget) {
     const RouteCase& c = GetParam();
+    // The first call makes the context with the console's string; the context's string then
+    // changes, so a rights check that took the console's string instead would show.
+    Call(FakeWorld::Params(0));
+    world.context->login->props = quenta::fakes::kContextProps;
     Call(FakeWorld::Params(c.funcId));
     EXPECT_TRUE(world.framework->errors.empty());
     const auto& calls = world.console->calls;
@@ -82,7 +86,7 @@ TEST_P(RouteTest, GrantedRightOpensItsTarget) {
     EXPECT_EQ(world.fileApply->imports, c.opens == Opens::GroupImport ? 1 : 0);
     if (c.right) {
         ASSERT_EQ(world.security->calls.size(), 1u);
-        EXPECT_EQ(world.security->calls[0].props, quenta::fakes::kDefaultProps);
+        EXPECT_EQ(world.security->calls[0].props, quenta::fakes::kContextProps);
         EXPECT_EQ(world.security->calls[0].subsystem, 64500);
         EXPECT_EQ(world.security->calls[0].right, c.right);
         EXPECT_EQ(world.security->calls[0].kind, c.kind);
@@ -91,7 +95,7 @@ TEST_P(RouteTest, GrantedRightOpensItsTarget) {
         EXPECT_TRUE(world.security->calls.empty());
     }
     EXPECT_TRUE(StatusWrites().empty());  // none of these asks for a period
-    EXPECT_EQ(world.diagnostics->ends.size(), 1u);
+    EXPECT_EQ(world.diagnostics->ends.size(), 2u);  // both calls ran to their end
 }
 
 class DeniedRouteTest : public RouteTest {};
