@@ -345,6 +345,10 @@ TEST_P(ViewerDialogs, RefusedMovesDeletesAndTagsRaiseClearErrorsAndChangeNothing
         {"move below its own sub-scheme", [&] { move(1, 2.0); }, "下级方案"},
         {"move a scheme that is not there", [&] { move(99, std::nullopt); }, "不存在"},
         {"delete a scheme type that has schemes", [] { Org()->DeleteFrame(1); }, "还有合并方案"},
+        // the question before it names the one scheme: its sub-schemes must not go unasked
+        {"delete a scheme that has sub-schemes", [] { Org()->DeleteClass(1); },
+         "合并方案“集团合并”下还有子方案“华东区域合并”、“华南区域合并”，不能删除。"},
+        {"delete a scheme with one sub-scheme", [] { Org()->DeleteClass(4); }, "下还有子方案“装备制造子方案”，"},
         {"remove the holding company", [] { Org()->RemoveCompanyFromClass(1, 1); }, "控股公司"},
         {"a company tag without its second field",
          [] {

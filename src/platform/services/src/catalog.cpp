@@ -236,15 +236,21 @@ void Catalog::DeleteScheme(int32_t id) {
     auto& d = db_->impl();
     sql::Transaction tx(d);
     const SchemeRow scheme = NeedScheme(d, id);
-    const auto all = SchemeSubtree(d, id);
+    // The question before a delete names this scheme only: its sub-schemes, their companies
+    // and rights must not go with it unasked. Checked inside the write, as another console
+    // may just have added one.
+    std::string subs;
+    {
+        sql::Query q(d, "SELECT fname FROM schemes WHERE fparentid = ? ORDER BY fnumber, fid");
+        q.Bind(id).Exec();
+        while (q.Next()) subs += (subs.empty() ? "“" : "、“") + q.Text(0) + "”";
+    }
+    if (!subs.empty()) throw Refused("合并方案“" + scheme.name + "”下还有子方案" + subs + "，不能删除。");
     RemoveNode(d, kScopeAll, scheme.pathId);
-    // children before parents
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        for (const char* text : {"DELETE FROM scheme_companies WHERE fclassid = ?", "DELETE FROM class_rights WHERE fclassid = ?",
-                                 "DELETE FROM tree_nodes WHERE fscope = ?", "DELETE FROM schemes WHERE fid = ?"}) {
-            sql::Query q(d, text);
-            q.Bind(*it).Exec();
-        }
+    for (const char* text : {"DELETE FROM scheme_companies WHERE fclassid = ?", "DELETE FROM class_rights WHERE fclassid = ?",
+                             "DELETE FROM tree_nodes WHERE fscope = ?", "DELETE FROM schemes WHERE fid = ?"}) {
+        sql::Query q(d, text);
+        q.Bind(id).Exec();
     }
     tx.Commit();
 }

@@ -108,7 +108,7 @@ public:
     void RenumberScheme(int32_t id, const std::string& number);
     // 0 makes it a first-level scheme of its type; never across types nor below itself.
     void MoveScheme(int32_t id, int32_t newParentSchemeId);
-    void DeleteScheme(int32_t id);  // with its sub-schemes
+    void DeleteScheme(int32_t id);  // refused while it has sub-schemes
     int32_t CreateCompany(const std::string& name, const std::string& number);
     // Name and number of a company, in every scheme that holds it (their records and tags).
     void UpdateCompany(const CompanyInfo& company);
