@@ -308,4 +308,36 @@ TEST_P(TreeServiceTest, NamesWithTheSeparatorOrTakenBySiblingsAreRefused) {
     EXPECT_EQ(Ids(TreeList(kAdmin, "SYSADMIN", -1, SubtreeFilter(kRoot + "\\数据查询"))).count(id), 1u);
 }
 
+// The properties of an object that another console deletes just before this one writes them:
+// once checked before the write took its lock, the write found no record and passed for stored.
+TEST_P(TreeServiceTest, PropertiesOfAnObjectDeletedMeanwhileAreReportedMissing) {
+    auto cat = catalog();
+    ObjectSpec s;
+    s.parentId = 1400;
+    s.name = "临时分析";
+    s.type = 1;
+    s.icon = "BBWJJ";
+    const int32_t id = cat.AddObject(s);
+    const services::DatabaseConfig config =
+        GetParam() == services_test::Backend::Postgres
+            ? services::DatabaseConfig::Postgres(services_test::PgServer(), schema_)
+            : services::DatabaseConfig::Sqlite(dir_.filePath("quenta.sqlite").toStdString());
+    bool deleted = false;
+    db_->impl().beforeWriteLock = [&] {
+        services::Catalog(services::Database::Open(config)).DeleteObject(id);  // the other console
+        deleted = true;
+    };
+    auto values = runtime::ParamDictionary::Create();
+    values->Item("FRemark", "不会保存");
+    try {
+        CreateObject<c::ITreeViewUpdate>(progid::kTreeViewUpdate)->Update(kAdmin, id, values);
+        ADD_FAILURE() << "a write that stored nothing passed";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), runtime::err::kItemNotFound);
+        EXPECT_EQ(e.Description(), "对象 " + std::to_string(id) + "不存在。");
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(At(TreeList(kAdmin, "SYSADMIN", -1), id));
+}
+
 }  // namespace
