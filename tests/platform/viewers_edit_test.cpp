@@ -7,6 +7,7 @@
 #include "runtime/text.h"
 
 #include "quenta/contracts/data_services.h"
+#include "quenta/contracts/tree_services.h"
 #include "quenta/contracts/viewers.h"
 #include "viewers_edit_support.h"
 
@@ -324,6 +325,42 @@ TEST_P(ViewerDialogs, ANewCompanyMayNotTakeTheNameOfAnExistingOne) {
     EXPECT_FALSE(Org()->AddCompanyToClass(1, type));
     EXPECT_NE(seen->message.find("请在“已有公司”中选择它"), std::string::npos) << seen->message;
     EXPECT_EQ(viewers_test::Changes(start, Tables()), "");
+}
+
+// A currency translation scheme has one remark: what the properties store is what its edit
+// dialog opens with and what the list shows, and the dialog's OK stores it there too. The
+// scheme's own row once kept a second copy that the dialog wrote over the tree record's.
+TEST_P(ViewerDialogs, ACurrencySchemeHasOneRemark) {
+    const std::string path = kCurrencySchemes + "\\时态法";
+    auto remarkShown = [&] {
+        auto node = ByPath(path);
+        return node ? node->Field("FRemark").ToString() : std::string("(no record)");
+    };
+    auto node = ByPath(path);
+    ASSERT_TRUE(node);
+    const int32_t pathId = node->Field("FPathID").ToLong();
+    auto values = runtime::ParamDictionary::Create();
+    values->Item("FRemark", "按时态法折算");
+    runtime::CreateObject<c::ITreeViewUpdate>(progid::kTreeViewUpdate)->Update(kAdmin, pathId, values);
+    ASSERT_EQ(remarkShown(), "按时态法折算");
+
+    runtime::Variant detail = SchemaDetail(2);
+    EXPECT_EQ(detail.As<runtime::ParamDictionary>()->Item("FRemark").ToString(), "按时态法折算");
+    auto seen = Answer(kCurrencySchemeForm, {{"RateSystem", "中国人民银行外汇牌价"}});
+    EXPECT_TRUE(Main()->EditCurrencySchema(1, detail));
+    EXPECT_EQ(seen->opened["Remark"], "按时态法折算");
+    EXPECT_EQ(remarkShown(), "按时态法折算");  // a change of rate system keeps it
+
+    detail = SchemaDetail(2);
+    Answer(kCurrencySchemeForm, {{"Remark", "期末按时态法"}});
+    EXPECT_TRUE(Main()->EditCurrencySchema(1, detail));
+    EXPECT_EQ(remarkShown(), "期末按时态法");
+    EXPECT_EQ(SchemaDetail(2).As<runtime::ParamDictionary>()->Item("FRemark").ToString(), "期末按时态法");
+    for (const auto& cs : catalog().ListCurrencySchemes()) {
+        if (cs.id == 2) {
+            EXPECT_EQ(cs.remark, "期末按时态法");
+        }
+    }
 }
 
 // Members without a dialog: what the catalogue refuses comes back as an error and changes nothing.

@@ -416,9 +416,9 @@ int32_t Catalog::CreateCurrencyScheme(const CurrencyScheme& c) {
     s.remark = c.remark;
     s.tag = std::to_string(id);
     const int32_t pathId = TreeWriter(d).Insert(s);
-    sql::Query q(d, "INSERT INTO currency_schemes (fid, fname, fnumber, fratesystemid, fremark, fpathid)"
-                    " VALUES (?, ?, ?, ?, ?, ?)");
-    q.Bind(id).Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.remark).Bind(pathId).Exec();
+    // the remark lives in the tree record only, where the list and the properties show it
+    sql::Query q(d, "INSERT INTO currency_schemes (fid, fname, fnumber, fratesystemid, fpathid) VALUES (?, ?, ?, ?, ?)");
+    q.Bind(id).Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(pathId).Exec();
     tx.Commit();
     return id;
 }
@@ -432,8 +432,8 @@ void Catalog::UpdateCurrencyScheme(const CurrencyScheme& c) {
     SetNodeNumber(d, kScopeAll, pathId, c.number);
     sql::Query r(d, "UPDATE tree_nodes SET fremark = ? WHERE fscope = 0 AND fpathid = ?");
     r.Bind(c.remark).Bind(pathId).Exec();
-    sql::Query q(d, "UPDATE currency_schemes SET fname = ?, fnumber = ?, fratesystemid = ?, fremark = ? WHERE fid = ?");
-    q.Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.remark).Bind(c.id).Exec();
+    sql::Query q(d, "UPDATE currency_schemes SET fname = ?, fnumber = ?, fratesystemid = ? WHERE fid = ?");
+    q.Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.id).Exec();
     tx.Commit();
 }
 
@@ -502,7 +502,8 @@ std::vector<RateSystem> Catalog::ListRateSystems() const {
 }
 
 std::vector<CurrencyScheme> Catalog::ListCurrencySchemes() const {
-    sql::Query q(db_->impl(), "SELECT fid, fname, fnumber, fremark, fratesystemid FROM currency_schemes ORDER BY fid");
+    sql::Query q(db_->impl(), "SELECT c.fid, c.fname, c.fnumber, t.fremark, c.fratesystemid FROM currency_schemes c"
+                              " LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = c.fpathid ORDER BY c.fid");
     q.Exec();
     std::vector<CurrencyScheme> out;
     while (q.Next()) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)});
