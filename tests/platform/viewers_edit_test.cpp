@@ -327,6 +327,57 @@ TEST_P(ViewerDialogs, ANewCompanyMayNotTakeTheNameOfAnExistingOne) {
     EXPECT_EQ(viewers_test::Changes(start, Tables()), "");
 }
 
+// Names that differ from a sibling's by blanks around them only look the same in the tree: they
+// are taken, in every dialog that names an object. The refusal names the sibling as stored.
+TEST_P(ViewerDialogs, ASiblingNameWithBlanksAroundItIsTaken) {
+    const std::string ideographic = "\xE3\x80\x80";
+    struct Case {
+        const char* what;
+        const char* form;
+        std::string name;
+        std::function<bool()> call;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"a new scheme type", kSchemeTypeForm, "股份公司合并 ", [] { return Org()->CreateFrame(); },
+         "已有名为“股份公司合并”的对象"},
+        {"a renamed scheme type", kSchemeTypeForm, "股份公司合并" + ideographic, [] { return Org()->UpdateFrame(2); },
+         "已有名为“股份公司合并”的对象"},
+        {"a new scheme beside its sibling", kSchemeForm, ideographic + "华东区域合并",
+         [] { return Org()->CreateClass(1, 1); }, "已有名为“华东区域合并”的对象"},
+        {"a renamed scheme", kSchemeForm, "华东区域合并" + ideographic, [] { return Org()->UpdateClass(3); },
+         "已有名为“华东区域合并”的对象"},
+        {"a new company", kCompanyForm, " 华信重工装备有限公司 ",
+         [] {
+             int32_t type = 0;
+             return Org()->AddCompanyToClass(1, type);
+         },
+         "已有名为“华信重工装备有限公司”的公司"},
+        {"a new rate system", kRateSystemForm, "集团内部汇率 ", [] { return Main()->EditRate(nullptr, 0); },
+         "已有名为“集团内部汇率”的对象"},
+        {"a new currency translation scheme", kCurrencySchemeForm, " 时态法",
+         [] {
+             runtime::Variant detail = runtime::ParamDictionary::Create();
+             return Main()->EditCurrencySchema(0, detail);
+         },
+         "已有名为“时态法”的对象"},
+    };
+    const auto start = Tables();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto seen = Answer(k.form, {{"Name", k.name}});
+        EXPECT_FALSE(k.call());
+        EXPECT_TRUE(seen->refused);
+        EXPECT_NE(seen->message.find(k.says), std::string::npos) << seen->message;
+    }
+    EXPECT_EQ(viewers_test::Changes(start, Tables()), "");
+
+    // A name free once trimmed is stored as typed, blanks included.
+    Answer(kSchemeTypeForm, {{"Name", " 海外合并 "}});
+    ASSERT_TRUE(Org()->CreateFrame());
+    ExpectRecord(kSchemes + "\\ 海外合并 ", 10001, "");
+}
+
 // A currency translation scheme has one remark: what the properties store is what its edit
 // dialog opens with and what the list shows, and the dialog's OK stores it there too. The
 // scheme's own row once kept a second copy that the dialog wrote over the tree record's.

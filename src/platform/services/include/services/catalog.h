@@ -3,12 +3,13 @@
 // renamed, moved or deleted here updates its tree record and the full paths below it. The
 // viewers and the seed use it; the read services only read. Each call is one transaction.
 // Names may not contain "\" (the path separator) nor be empty, and siblings may not share a
-// name (compared without regard to case).
+// name (compared by NameKey).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/date.h"
@@ -75,6 +76,11 @@ struct SchemeCompanyInfo {
     int kind = 1;
     bool holding = false;
 };
+
+// A name as siblings are told apart: without the blanks around it (ASCII blanks, no-break and
+// ideographic spaces), which the tree does not show, and with ASCII letters folded. Names are
+// still stored as typed.
+std::string NameKey(std::string_view name);
 
 // Fixed folders the catalogue files its objects under.
 constexpr int32_t kRateFolder = 115;
