@@ -94,3 +94,12 @@ answer yes
 popup list mnulvdelete
 expect errors.length 0
 expect list.items.length 3
+
+# A scheme that still has sub-schemes is not deleted, though the question named it alone.
+click "Z/5合并报表\系统管理\合并方案\股份公司合并"
+item 集团合并
+answer yes
+popup list mnulvdelete
+expect questions.0.text "您确信要删除名称为： 集团合并 的 合并方案 吗？"
+expect errors.0.description 合并方案“集团合并”下还有子方案“华东区域合并”，不能删除。
+expect list.items[text=集团合并].text 集团合并
