@@ -316,7 +316,7 @@ TEST_P(TreeServiceTest, NamesWithTheSeparatorOrTakenBySiblingsAreRefused) {
 // across the scopes that share a tree. A free name is stored as typed.
 TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
     auto cat = catalog();
-    auto spec = [](int32_t parent, const std::string& name, int32_t scope = services::kScopeAll) {
+    auto folder = [](int32_t parent, const std::string& name, int32_t scope = services::kScopeAll) {
         ObjectSpec s;
         s.parentId = parent;
         s.scope = scope;
@@ -325,29 +325,29 @@ TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
         s.icon = "BBWJJ";
         return s;
     };
-    const int32_t elsewhere = cat.AddObject(spec(1410, "隐藏的检查 "));  // free below 报表查询
-    const int32_t scoped = cat.AddObject(spec(30, "方案分析", 1));     // in scheme 1's tree only
+    const int32_t elsewhere = cat.AddObject(folder(1410, "隐藏的检查 "));  // free below 报表查询
+    const int32_t scoped = cat.AddObject(folder(30, "方案分析", 1));     // in scheme 1's tree only
     const std::string ideographic = "\xE3\x80\x80";
     struct Case {
         const char* what;
         std::function<void()> write;
     };
     const std::vector<Case> cases = {
-        {"added with a trailing blank", [&] { cat.AddObject(spec(1400, "报表查询 ")); }},
-        {"added with a leading tab", [&] { cat.AddObject(spec(1400, "\t报表查询")); }},
-        {"added with ideographic blanks", [&] { cat.AddObject(spec(1400, ideographic + "报表查询" + ideographic)); }},
-        {"added with blanks and in other case", [&] { cat.AddObject(spec(1400, " REPORT")); }},
+        {"added with a trailing blank", [&] { cat.AddObject(folder(1400, "报表查询 ")); }},
+        {"added with a leading tab", [&] { cat.AddObject(folder(1400, "\t报表查询")); }},
+        {"added with ideographic blanks", [&] { cat.AddObject(folder(1400, ideographic + "报表查询" + ideographic)); }},
+        {"added with blanks and in other case", [&] { cat.AddObject(folder(1400, " REPORT")); }},
         {"renamed onto a sibling", [&] { cat.RenameObject(1410, "股权关系查询 "); }},
         {"moved beside a sibling of its name", [&] { cat.MoveObject(elsewhere, 1400); }},
-        {"added to a shared folder beside a scheme's own record", [&] { cat.AddObject(spec(30, " 方案分析", services::kScopeSchemes)); }},
-        {"added to that scheme's tree", [&] { cat.AddObject(spec(30, "方案分析 ", 1)); }},
+        {"added to a shared folder beside a scheme's own record", [&] { cat.AddObject(folder(30, " 方案分析", services::kScopeSchemes)); }},
+        {"added to that scheme's tree", [&] { cat.AddObject(folder(30, "方案分析 ", 1)); }},
         {"two in one batch",
          [&] {
-             std::vector<ObjectSpec> batch{spec(1400, "批量"), spec(1400, "批量 ")};
+             std::vector<ObjectSpec> batch{folder(1400, "批量"), folder(1400, "批量 ")};
              cat.AddObjects(batch);
          }},
     };
-    cat.AddObject(spec(1400, "Report"));
+    cat.AddObject(folder(1400, "Report"));
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         const std::set<std::string> before = Paths(TreeList(kAdmin, "CLASS", 1));
@@ -361,7 +361,7 @@ TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
         EXPECT_EQ(Paths(TreeList(kAdmin, "CLASS", 1)), before);
     }
     // Another scheme's tree does not share the scheme-own record; a free name keeps its blanks.
-    const int32_t other = cat.AddObject(spec(30, " 方案分析 ", 2));
+    const int32_t other = cat.AddObject(folder(30, " 方案分析 ", 2));
     EXPECT_EQ(At(TreeList(kAdmin, "CLASS", 2), other)->Field("FName").ToString(), " 方案分析 ");
     cat.RenameObject(scoped, "方案分析 ", 1);  // its own name with a blank more
     EXPECT_EQ(At(TreeList(kAdmin, "CLASS", 1), scoped)->Field("FName").ToString(), "方案分析 ");
