@@ -90,7 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "case.qs:3: expect windows.length to be 3, but it is 0", 3},
         FailingScript{"ExpectOfAMissingKey", "expect current.NoSuchField 1\n", 1, "NoSuchField: no such member", 1},
         FailingScript{"UnknownCommandRunsNothing", "state\nstate\nfly\n", 2, "case.qs: line 3: unknown command", 0},
-        FailingScript{"UnclosedQuote", "click \"系统管理\n", 2, "line 1: unclosed double quote", 0}),
+        FailingScript{"UnclosedQuote", "click \"系统管理\n", 2, "line 1: unclosed double quote", 0},
+        // A field the dialog has no control for (say, after a rename) once passed unnoticed.
+        FailingScript{"FillOfAFieldTheDialogLacks",
+                      "open 64500102\nexpand \"Z/5合并报表\\系统管理\"\nclick \"Z/5合并报表\\系统管理\\合并方案\"\n"
+                      "fill FTitle=海外合并 ok\npopup list mnulvnew item1\nstate\n",
+                      1, "case.qs:5: fill (line 4): the dialog frmSchemeType (新增合并方案类型) has no field FTitle", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleDriver, PrintsOneStateLinePerCommandWithTheStartInTheFirst) {

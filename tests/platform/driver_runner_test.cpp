@@ -106,6 +106,17 @@ TEST_F(DriverRunner, ADialogThatRefusesItsOkIsCancelledAndTheNextFillAnswersTheN
     EXPECT_EQ(next.name->Text(), "");  // an empty value clears the box
 }
 
+// Regression: a field with no control of its name was skipped, so a renamed control still let
+// a script pass. The dialog is cancelled and the next command fails with the script's mistake.
+TEST_F(DriverRunner, AFillFieldTheDialogLacksCancelsItAndIsAScriptError) {
+    ASSERT_TRUE(Do(R"(fill FName="Group A" FTitle=x ok)"));
+    Dialog dialog(*world.toolkit, "frmProps", "属性");
+    dialog.form->ShowModal();
+    EXPECT_EQ(dialog.pressed, "cancel");
+    EXPECT_FALSE(Do("state"));
+    EXPECT_EQ(At("why"), "fill (line 1): the dialog frmProps (属性) has no field FTitle (txtTitle, chkTitle, cboTitle or datTitle)");
+}
+
 TEST_F(DriverRunner, PeriodDialogTakesTheQueuedButtonElseOk) {
     struct Case {
         const char* queued;  // empty: nothing queued

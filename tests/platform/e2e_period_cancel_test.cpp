@@ -18,6 +18,7 @@ namespace {
 
 namespace user = widgets::model::user;
 
+constexpr int32_t kMonthlyCycle = 1;  // the demo's "月报表"
 constexpr int32_t kDailyCycle = 2;    // the demo's "日报表"
 constexpr int32_t kWeeklyCycle = 90;  // added by the test: the demo has no weekly cycle
 
@@ -93,6 +94,59 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"daily", kDailyCycle, runtime::Date(2024, 5, 15), runtime::Date(2024, 5, 15), 136, "2024-05-15[日报表]"},
         CancelCase{"weekly", kWeeklyCycle, runtime::Date(2024, 5, 15), runtime::Date(2024, 5, 19), 20, "2024年20期[周报表]"}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+// Cancel after a change of cycle once put the old period number back under the new cycle:
+// May as period 5 became 5 January of the day cycle, and day 152 became December under the
+// month cycle. The new cycle stays, and so does the user's report date.
+struct CycleSwitchCase {
+    const char* name;
+    int32_t from, to;
+    int32_t period;  // of 2024-05-31 under `to`
+    const char* periodText;
+};
+
+void PrintTo(const CycleSwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class PeriodCancelAfterCycleChange : public ::testing::TestWithParam<CycleSwitchCase> {};
+
+TEST_P(PeriodCancelAfterCycleChange, KeepsTheNewCycleAndTheReportDate) {
+    const CycleSwitchCase& c = GetParam();
+    ConsoleWorld world;
+    Store("CycleID", c.from);
+    Store("LastDate", "2024-05-31");
+
+    bool shown = false;
+    world.toolkit->WhenModal("frmPeriod", [&](w::IForm& f) {
+        shown = true;
+        auto& cycles = *dynamic_cast<w::IComboBox*>(f.Control("cboCycle"));
+        int index = -1;
+        for (int i = 0; i < cycles.Count(); ++i)
+            if (cycles.ItemData(i) == c.to) index = i;
+        ASSERT_GE(index, 0);
+        cycles.SetFocus();
+        user::Choose(cycles, index);
+        user::Leave(cycles);
+        EXPECT_EQ(quenta::period::CurrentPeriod().CycleID(), c.to);
+        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdCancel")));
+    });
+    world.console->OpenFunction(64500101);
+
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(world.framework->Errors().empty());
+    auto& current = quenta::period::CurrentPeriod();
+    EXPECT_EQ(current.CycleID(), c.to);
+    EXPECT_EQ(current.ReportDate().ToDateString(), "2024-05-31");
+    EXPECT_EQ(current.Year(), 2024);
+    EXPECT_EQ(current.Period(), c.period);
+    EXPECT_EQ(world.console->Application()->GetPeriodString(), c.periodText);
+    EXPECT_EQ(world.Setting("CycleID").ToLong(), c.from);  // Cancel stores nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothDirections, PeriodCancelAfterCycleChange,
+    ::testing::Values(CycleSwitchCase{"MonthlyToDaily", kMonthlyCycle, kDailyCycle, 152, "2024-05-31[日报表]"},
+                      CycleSwitchCase{"DailyToMonthly", kDailyCycle, kMonthlyCycle, 5, "2024年5期[月报表]"}),
+    [](const ::testing::TestParamInfo<CycleSwitchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

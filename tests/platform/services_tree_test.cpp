@@ -1,7 +1,10 @@
 // The tree-info and tree-update services over the demo database: what the navigator's tree
 // list holds for a scheme and for system management, sub-tree reloads by "Filter", details,
 // and full paths that follow renames, moves and deletions.
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/tree_services.h"
@@ -306,6 +309,94 @@ TEST_P(TreeServiceTest, NamesWithTheSeparatorOrTakenBySiblingsAreRefused) {
     EXPECT_THROW(cat.RenameObject(id, "a\\b"), runtime::Error);
     cat.RenameObject(id, "report");  // a change of case only is its own name
     EXPECT_EQ(Ids(TreeList(kAdmin, "SYSADMIN", -1, SubtreeFilter(kRoot + "\\数据查询"))).count(id), 1u);
+}
+
+// Names that differ by blanks around them only look the same in the tree, so they are taken
+// like a name in other letter case: on adding, renaming and moving, in one batch too, and
+// across the scopes that share a tree. A free name is stored as typed.
+TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
+    auto cat = catalog();
+    auto folder = [](int32_t parent, const std::string& name, int32_t scope = services::kScopeAll) {
+        ObjectSpec s;
+        s.parentId = parent;
+        s.scope = scope;
+        s.name = name;
+        s.type = 1;
+        s.icon = "BBWJJ";
+        return s;
+    };
+    const int32_t elsewhere = cat.AddObject(folder(1410, "隐藏的检查 "));  // free below 报表查询
+    const int32_t scoped = cat.AddObject(folder(30, "方案分析", 1));     // in scheme 1's tree only
+    const std::string ideographic = "\xE3\x80\x80";
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"added with a trailing blank", [&] { cat.AddObject(folder(1400, "报表查询 ")); }},
+        {"added with a leading tab", [&] { cat.AddObject(folder(1400, "\t报表查询")); }},
+        {"added with ideographic blanks", [&] { cat.AddObject(folder(1400, ideographic + "报表查询" + ideographic)); }},
+        {"added with blanks and in other case", [&] { cat.AddObject(folder(1400, " REPORT")); }},
+        {"renamed onto a sibling", [&] { cat.RenameObject(1410, "股权关系查询 "); }},
+        {"moved beside a sibling of its name", [&] { cat.MoveObject(elsewhere, 1400); }},
+        {"added to a shared folder beside a scheme's own record", [&] { cat.AddObject(folder(30, " 方案分析", services::kScopeSchemes)); }},
+        {"added to that scheme's tree", [&] { cat.AddObject(folder(30, "方案分析 ", 1)); }},
+        {"two in one batch",
+         [&] {
+             std::vector<ObjectSpec> batch{folder(1400, "批量"), folder(1400, "批量 ")};
+             cat.AddObjects(batch);
+         }},
+    };
+    cat.AddObject(folder(1400, "Report"));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::set<std::string> before = Paths(TreeList(kAdmin, "CLASS", 1));
+        try {
+            k.write();
+            ADD_FAILURE() << "taken names must be refused";
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), runtime::err::kInvalidCall);
+            EXPECT_NE(e.Description().find("同一位置已有名为"), std::string::npos) << e.Description();
+        }
+        EXPECT_EQ(Paths(TreeList(kAdmin, "CLASS", 1)), before);
+    }
+    // Another scheme's tree does not share the scheme-own record; a free name keeps its blanks.
+    const int32_t other = cat.AddObject(folder(30, " 方案分析 ", 2));
+    EXPECT_EQ(At(TreeList(kAdmin, "CLASS", 2), other)->Field("FName").ToString(), " 方案分析 ");
+    cat.RenameObject(scoped, "方案分析 ", 1);  // its own name with a blank more
+    EXPECT_EQ(At(TreeList(kAdmin, "CLASS", 1), scoped)->Field("FName").ToString(), "方案分析 ");
+}
+
+// The properties of an object that another console deletes just before this one writes them:
+// once checked before the write took its lock, the write found no record and passed for stored.
+TEST_P(TreeServiceTest, PropertiesOfAnObjectDeletedMeanwhileAreReportedMissing) {
+    auto cat = catalog();
+    ObjectSpec s;
+    s.parentId = 1400;
+    s.name = "临时分析";
+    s.type = 1;
+    s.icon = "BBWJJ";
+    const int32_t id = cat.AddObject(s);
+    const services::DatabaseConfig config =
+        GetParam() == services_test::Backend::Postgres
+            ? services::DatabaseConfig::Postgres(services_test::PgServer(), schema_)
+            : services::DatabaseConfig::Sqlite(dir_.filePath("quenta.sqlite").toStdString());
+    bool deleted = false;
+    db_->impl().beforeWriteLock = [&] {
+        services::Catalog(services::Database::Open(config)).DeleteObject(id);  // the other console
+        deleted = true;
+    };
+    auto values = runtime::ParamDictionary::Create();
+    values->Item("FRemark", "不会保存");
+    try {
+        CreateObject<c::ITreeViewUpdate>(progid::kTreeViewUpdate)->Update(kAdmin, id, values);
+        ADD_FAILURE() << "a write that stored nothing passed";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), runtime::err::kItemNotFound);
+        EXPECT_EQ(e.Description(), "对象 " + std::to_string(id) + "不存在。");
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(At(TreeList(kAdmin, "SYSADMIN", -1), id));
 }
 
 }  // namespace

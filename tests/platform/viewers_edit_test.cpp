@@ -7,6 +7,7 @@
 #include "runtime/text.h"
 
 #include "quenta/contracts/data_services.h"
+#include "quenta/contracts/tree_services.h"
 #include "quenta/contracts/viewers.h"
 #include "viewers_edit_support.h"
 
@@ -326,6 +327,93 @@ TEST_P(ViewerDialogs, ANewCompanyMayNotTakeTheNameOfAnExistingOne) {
     EXPECT_EQ(viewers_test::Changes(start, Tables()), "");
 }
 
+// Names that differ from a sibling's by blanks around them only look the same in the tree: they
+// are taken, in every dialog that names an object. The refusal names the sibling as stored.
+TEST_P(ViewerDialogs, ASiblingNameWithBlanksAroundItIsTaken) {
+    const std::string ideographic = "\xE3\x80\x80";
+    struct Case {
+        const char* what;
+        const char* form;
+        std::string name;
+        std::function<bool()> call;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"a new scheme type", kSchemeTypeForm, "股份公司合并 ", [] { return Org()->CreateFrame(); },
+         "已有名为“股份公司合并”的对象"},
+        {"a renamed scheme type", kSchemeTypeForm, "股份公司合并" + ideographic, [] { return Org()->UpdateFrame(2); },
+         "已有名为“股份公司合并”的对象"},
+        {"a new scheme beside its sibling", kSchemeForm, ideographic + "华东区域合并",
+         [] { return Org()->CreateClass(1, 1); }, "已有名为“华东区域合并”的对象"},
+        {"a renamed scheme", kSchemeForm, "华东区域合并" + ideographic, [] { return Org()->UpdateClass(3); },
+         "已有名为“华东区域合并”的对象"},
+        {"a new company", kCompanyForm, " 华信重工装备有限公司 ",
+         [] {
+             int32_t type = 0;
+             return Org()->AddCompanyToClass(1, type);
+         },
+         "已有名为“华信重工装备有限公司”的公司"},
+        {"a new rate system", kRateSystemForm, "集团内部汇率 ", [] { return Main()->EditRate(nullptr, 0); },
+         "已有名为“集团内部汇率”的对象"},
+        {"a new currency translation scheme", kCurrencySchemeForm, " 时态法",
+         [] {
+             runtime::Variant detail = runtime::ParamDictionary::Create();
+             return Main()->EditCurrencySchema(0, detail);
+         },
+         "已有名为“时态法”的对象"},
+    };
+    const auto start = Tables();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto seen = Answer(k.form, {{"Name", k.name}});
+        EXPECT_FALSE(k.call());
+        EXPECT_TRUE(seen->refused);
+        EXPECT_NE(seen->message.find(k.says), std::string::npos) << seen->message;
+    }
+    EXPECT_EQ(viewers_test::Changes(start, Tables()), "");
+
+    // A name free once trimmed is stored as typed, blanks included.
+    Answer(kSchemeTypeForm, {{"Name", " 海外合并 "}});
+    ASSERT_TRUE(Org()->CreateFrame());
+    ExpectRecord(kSchemes + "\\ 海外合并 ", 10001, "");
+}
+
+// A currency translation scheme has one remark: what the properties store is what its edit
+// dialog opens with and what the list shows, and the dialog's OK stores it there too. The
+// scheme's own row once kept a second copy that the dialog wrote over the tree record's.
+TEST_P(ViewerDialogs, ACurrencySchemeHasOneRemark) {
+    const std::string path = kCurrencySchemes + "\\时态法";
+    auto remarkShown = [&] {
+        auto node = ByPath(path);
+        return node ? node->Field("FRemark").ToString() : std::string("(no record)");
+    };
+    auto node = ByPath(path);
+    ASSERT_TRUE(node);
+    const int32_t pathId = node->Field("FPathID").ToLong();
+    auto values = runtime::ParamDictionary::Create();
+    values->Item("FRemark", "按时态法折算");
+    runtime::CreateObject<c::ITreeViewUpdate>(progid::kTreeViewUpdate)->Update(kAdmin, pathId, values);
+    ASSERT_EQ(remarkShown(), "按时态法折算");
+
+    runtime::Variant detail = SchemaDetail(2);
+    EXPECT_EQ(detail.As<runtime::ParamDictionary>()->Item("FRemark").ToString(), "按时态法折算");
+    auto seen = Answer(kCurrencySchemeForm, {{"RateSystem", "中国人民银行外汇牌价"}});
+    EXPECT_TRUE(Main()->EditCurrencySchema(1, detail));
+    EXPECT_EQ(seen->opened["Remark"], "按时态法折算");
+    EXPECT_EQ(remarkShown(), "按时态法折算");  // a change of rate system keeps it
+
+    detail = SchemaDetail(2);
+    Answer(kCurrencySchemeForm, {{"Remark", "期末按时态法"}});
+    EXPECT_TRUE(Main()->EditCurrencySchema(1, detail));
+    EXPECT_EQ(remarkShown(), "期末按时态法");
+    EXPECT_EQ(SchemaDetail(2).As<runtime::ParamDictionary>()->Item("FRemark").ToString(), "期末按时态法");
+    for (const auto& cs : catalog().ListCurrencySchemes()) {
+        if (cs.id == 2) {
+            EXPECT_EQ(cs.remark, "期末按时态法");
+        }
+    }
+}
+
 // Members without a dialog: what the catalogue refuses comes back as an error and changes nothing.
 TEST_P(ViewerDialogs, RefusedMovesDeletesAndTagsRaiseClearErrorsAndChangeNothing) {
     auto move = [](double scheme, std::optional<double> parent) {
@@ -345,6 +433,10 @@ TEST_P(ViewerDialogs, RefusedMovesDeletesAndTagsRaiseClearErrorsAndChangeNothing
         {"move below its own sub-scheme", [&] { move(1, 2.0); }, "下级方案"},
         {"move a scheme that is not there", [&] { move(99, std::nullopt); }, "不存在"},
         {"delete a scheme type that has schemes", [] { Org()->DeleteFrame(1); }, "还有合并方案"},
+        // the question before it names the one scheme: its sub-schemes must not go unasked
+        {"delete a scheme that has sub-schemes", [] { Org()->DeleteClass(1); },
+         "合并方案“集团合并”下还有子方案“华东区域合并”、“华南区域合并”，不能删除。"},
+        {"delete a scheme with one sub-scheme", [] { Org()->DeleteClass(4); }, "下还有子方案“装备制造子方案”，"},
         {"remove the holding company", [] { Org()->RemoveCompanyFromClass(1, 1); }, "控股公司"},
         {"a company tag without its second field",
          [] {

@@ -79,7 +79,8 @@ TEST_F(GroupExchangeTest, RoundTripRestoresExactlyWhatWasRemovedAndASecondImport
     const int nodes = CatalogueNodes();
 
     auto c = catalog();
-    c.DeleteScheme(4);  // with its sub-scheme 5 and their companies
+    c.DeleteScheme(5);  // a scheme goes only once its sub-schemes are gone
+    c.DeleteScheme(4);
     c.DeleteSchemeType(2);
     c.DeleteScheme(3);
     c.RemoveCompanyFromScheme(1, 3);

@@ -2,6 +2,8 @@
 // dialog on the navigator's function, and the standalone start.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fake_world.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/host/application.h"
@@ -47,6 +49,10 @@ class RouteTest : public ApplicationTest, public ::testing::WithParamInterface<R
 
 TEST_P(RouteTest, GrantedRightOpensItsTarget) {
     const RouteCase& c = GetParam();
+    // The first call makes the context with the console's string; the context's string then
+    // changes, so a rights check that took the console's string instead would show.
+    Call(FakeWorld::Params(0));
+    world.context->login->props = quenta::fakes::kContextProps;
     Call(FakeWorld::Params(c.funcId));
     EXPECT_TRUE(world.framework->errors.empty());
     const auto& calls = world.console->calls;
@@ -82,7 +88,7 @@ TEST_P(RouteTest, GrantedRightOpensItsTarget) {
     EXPECT_EQ(world.fileApply->imports, c.opens == Opens::GroupImport ? 1 : 0);
     if (c.right) {
         ASSERT_EQ(world.security->calls.size(), 1u);
-        EXPECT_EQ(world.security->calls[0].props, quenta::fakes::kDefaultProps);
+        EXPECT_EQ(world.security->calls[0].props, quenta::fakes::kContextProps);
         EXPECT_EQ(world.security->calls[0].subsystem, 64500);
         EXPECT_EQ(world.security->calls[0].right, c.right);
         EXPECT_EQ(world.security->calls[0].kind, c.kind);
@@ -91,7 +97,7 @@ TEST_P(RouteTest, GrantedRightOpensItsTarget) {
         EXPECT_TRUE(world.security->calls.empty());
     }
     EXPECT_TRUE(StatusWrites().empty());  // none of these asks for a period
-    EXPECT_EQ(world.diagnostics->ends.size(), 1u);
+    EXPECT_EQ(world.diagnostics->ends.size(), 2u);  // both calls ran to their end
 }
 
 class DeniedRouteTest : public RouteTest {};
@@ -272,6 +278,50 @@ INSTANTIATE_TEST_SUITE_P(Texts, FunctionIdTextTest,
                                            TextIdCase{"64500301 export", 1}, TextIdCase{"", 0},
                                            TextIdCase{"   ", 0}, TextIdCase{"abc", 0},
                                            TextIdCase{"export 64500301", 0}));
+
+// An id beyond the 32-bit range used to raise an overflow that the routing reported. No row
+// lists such an id, so it opens nothing and shows nothing, as any unlisted id.
+struct WideIdCase {
+    const char* name;
+    runtime::Variant value;
+};
+
+void PrintTo(const WideIdCase& c, std::ostream* os) { *os << c.name; }
+
+class WideFunctionIdTest : public ApplicationTest, public ::testing::WithParamInterface<WideIdCase> {};
+
+TEST_P(WideFunctionIdTest, IsAnUnlistedId) {
+    auto params = runtime::ParamDictionary::Create();
+    params->Item("FUNCID", GetParam().value);
+    Call(params);
+    EXPECT_TRUE(world.framework->errors.empty());
+    EXPECT_TRUE(world.framework->messages.empty());
+    EXPECT_TRUE(world.console->calls.empty());
+    EXPECT_TRUE(world.security->calls.empty());
+    EXPECT_EQ(world.fileApply->exports + world.fileApply->imports + world.importTool->wizards, 0);
+    EXPECT_EQ(world.diagnostics->ends.size(), 1u);  // the call ran to its end
+    EXPECT_FALSE(runtime::PendingError().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WideFunctionIdTest,
+    ::testing::Values(WideIdCase{"Text", runtime::Variant("99999999999")},
+                      WideIdCase{"NegativeText", runtime::Variant("-99999999999")},
+                      WideIdCase{"TextJustAbove", runtime::Variant("2147483648")},
+                      WideIdCase{"TextBeyondDouble", runtime::Variant("1e400")},
+                      WideIdCase{"Number", runtime::Variant(99999999999.0)},
+                      WideIdCase{"NumberRoundingAbove", runtime::Variant(2147483647.5)},
+                      WideIdCase{"NotANumber", runtime::Variant(std::nan(""))}),
+    [](const ::testing::TestParamInfo<WideIdCase>& info) { return std::string(info.param.name); });
+
+// The range check reads every value as a number: a listed id given as a double still opens.
+TEST_F(ApplicationTest, ListedIdAsADoubleStillRoutes) {
+    auto params = runtime::ParamDictionary::Create();
+    params->Item("FUNCID", runtime::Variant(64500301.0));
+    Call(params);
+    EXPECT_EQ(world.fileApply->exports, 1);
+    EXPECT_TRUE(world.framework->errors.empty());
+}
 
 TEST_F(ApplicationTest, ConsoleInterfaceBeforeAnyCall) {
     EXPECT_EQ(app->SubID(), "cr");

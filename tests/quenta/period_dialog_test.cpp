@@ -383,17 +383,57 @@ TEST_F(PeriodDialogTest, OKErrorIsReportedAndStillConfirms) {
     EXPECT_FALSE(dlg->Form().Loaded());
 }
 
-TEST_F(PeriodDialogTest, CancelRestoresDateYearAndPeriodButNotTheCycle) {
+// Cancel after a cycle change once put back the old period number under the new cycle:
+// period 5 of a month became 5 January of the day cycle, and day 152 became December (or
+// was refused) under the month cycle. The user's report date must survive Cancel.
+struct CycleSwitchCase {
+    const char* name;
+    int32_t from, to;
+    int32_t periodAfter;  // the period of 2004-05-31 under `to`
+};
+
+void PrintTo(const CycleSwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelAfterCycleChangeTest : public PeriodDialogTest, public ::testing::WithParamInterface<CycleSwitchCase> {};
+
+TEST_P(CancelAfterCycleChangeTest, KeepsTheNewCycleAndTheReportDate) {
+    const CycleSwitchCase& c = GetParam();
+    CurrentPeriod().CycleID(c.from);
+    CurrentPeriod().ReportDate(runtime::Date(2004, 5, 31));
     RunModal([&](w::IForm&) {
-        user::Choose(Cycles(), CycleIndex(kDailyCycle));
+        user::Choose(Cycles(), CycleIndex(c.to));
         user::PickDate(Date(), runtime::Date(2004, 8, 20));
+        EXPECT_EQ(CurrentPeriod().CycleID(), c.to);  // written through at once
+        EXPECT_EQ(CurrentPeriod().ReportDate().Month(), 8);
         user::Click(Ctl<w::IButton>("cmdCancel"));
     });
     EXPECT_FALSE(dlg->RetStatus());
     EXPECT_TRUE(dlg->Form().Loaded());  // hidden, not unloaded
     EXPECT_FALSE(dlg->Form().Visible());
-    EXPECT_EQ(CurrentPeriod().CycleID(), kDailyCycle);
+    EXPECT_TRUE(world.framework->errors.empty());
+    EXPECT_EQ(CurrentPeriod().CycleID(), c.to);
+    EXPECT_EQ(CurrentPeriod().ReportDate().ToDateString(), "2004-05-31");
     EXPECT_EQ(CurrentPeriod().Year(), 2004);
+    EXPECT_EQ(CurrentPeriod().Period(), c.periodAfter);
+    EXPECT_EQ(world.periods[0]->log.back(), "ReportDate=2004-05-31");  // nothing moves it afterwards
+    EXPECT_TRUE(world.settings->writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, CancelAfterCycleChangeTest,
+                         ::testing::Values(CycleSwitchCase{"MonthlyToDaily", kMonthlyCycle, kDailyCycle, 152},
+                                           CycleSwitchCase{"DailyToMonthly", kDailyCycle, kMonthlyCycle, 5}),
+                         [](const ::testing::TestParamInfo<CycleSwitchCase>& info) { return std::string(info.param.name); });
+
+// Without a cycle change Cancel puts the three values back in their order.
+TEST_F(PeriodDialogTest, CancelWithTheSameCycleRestoresDateYearAndPeriod) {
+    RunModal([&](w::IForm&) {
+        Year().SetFocus();
+        Year().SetText("2007");
+        user::Leave(Year());
+        user::Click(Ctl<w::IButton>("cmdCancel"));
+    });
+    EXPECT_EQ(CurrentPeriod().CycleID(), kMonthlyCycle);
+    EXPECT_EQ(CurrentPeriod().ReportDate().ToDateString(), "2004-05-31");
     EXPECT_EQ(CurrentPeriod().Period(), 5);
     const auto& log = world.periods[0]->log;
     ASSERT_GE(log.size(), 3u);

@@ -1,5 +1,8 @@
 #include "quenta/host/application.h"
 
+#include <cmath>
+#include <limits>
+
 #include "quenta/contracts/database_identity.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/wizards.h"
@@ -37,10 +40,12 @@ constexpr int32_t kRightCombinedRpt = 53;
 constexpr int32_t kRightImport = 54;
 
 // "FUNCID" as a number. A text is read by its leading number, so an empty or non-numeric
-// text is 0, which opens nothing.
+// text is 0, which opens nothing. A number no 32-bit id can hold is no listed function
+// either: it opens nothing rather than being reported as an overflow.
 int32_t FunctionIdOf(const runtime::Variant& value) {
-    if (value.IsText()) return runtime::text::ToInt32(runtime::text::LeadingNumber(value.ToString()));
-    return value.ToLong();
+    const double id = std::nearbyint(value.IsText() ? runtime::text::LeadingNumber(value.ToString()) : value.ToDouble());
+    if (!(id >= std::numeric_limits<int32_t>::min() && id <= std::numeric_limits<int32_t>::max())) return 0;
+    return runtime::text::ToInt32(id);
 }
 
 bool HasLogin() {

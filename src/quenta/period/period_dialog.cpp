@@ -156,7 +156,7 @@ void frmPeriod::OnLoad() {
         txtYear_->SetText(std::to_string(cp.Year()));
         txtPeriod_->SetText(std::to_string(cp.Period()));
 
-        snapshot_ = Snapshot{cp.ReportDate(), cp.Year(), cp.Period()};
+        snapshot_ = Snapshot{cp.CycleID(), cp.ReportDate(), cp.Year(), cp.Period()};
     });
     if (!loaded) runtime::IgnoreStep([&] { f.Unload(); });
 }
@@ -280,9 +280,13 @@ void frmPeriod::OnOK() {
 void frmPeriod::OnCancel() {
     runtime::ReportAtBoundary(session::ErrorReport(), [&] {
         if (!snapshot_) return;  // the load failed and closed the dialog
-        // The cycle is not part of the snapshot: a cycle chosen here stays.
+        // A cycle chosen here stays; the user's report date comes back under it. The date
+        // goes first, so year and period follow from it in whatever cycle is now set.
         contracts::IReportPeriod& cp = CurrentPeriod();
         cp.ReportDate(snapshot_->reportDate);
+        // Under another cycle the old period number names another span (period 5 of a month
+        // is 5 January of a day cycle): the date alone decides year and period then.
+        if (cp.CycleID() != snapshot_->cycle) return;
         cp.Year(snapshot_->year);
         cp.Period(snapshot_->period);
     });

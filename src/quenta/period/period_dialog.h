@@ -62,7 +62,9 @@ private:
     bool retStatus_ = false;
     // What Cancel puts back: the values the current period had at load. Plain values, as a
     // period object of its own would read them under its own cycle (monthly when none is set).
+    // The cycle is kept only to tell whether the period number still names the same span.
     struct Snapshot {
+        int32_t cycle = 0;
         runtime::Date reportDate;
         int32_t year = 0;
         int32_t period = 0;

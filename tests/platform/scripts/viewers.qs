@@ -81,3 +81,25 @@ fill FRateSystem=欧元汇率 FRemark=按时态法折算 ok
 popup list mnulvedit
 expect dialogs.0 修改外币折算方案
 expect list.items[text=时态法].columns.5 按时态法折算
+
+# The move is stored: the new rate system is in use now, and the old one is free to delete.
+click "Z/5合并报表\系统管理\汇率体系"
+item 欧元汇率
+answer yes
+popup list mnulvdelete
+expect errors.0.description 该汇率体系正被外币折算方案“时态法”使用，不能删除。
+expect list.items.length 4
+item 集团内部汇率
+answer yes
+popup list mnulvdelete
+expect errors.length 0
+expect list.items.length 3
+
+# A scheme that still has sub-schemes is not deleted, though the question named it alone.
+click "Z/5合并报表\系统管理\合并方案\股份公司合并"
+item 集团合并
+answer yes
+popup list mnulvdelete
+expect questions.0.text "您确信要删除名称为： 集团合并 的 合并方案 吗？"
+expect errors.0.description 合并方案“集团合并”下还有子方案“华东区域合并”，不能删除。
+expect list.items[text=集团合并].text 集团合并

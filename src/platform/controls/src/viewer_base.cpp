@@ -29,7 +29,7 @@ std::string TagText(double tag) {
     return whole == tag ? std::to_string(static_cast<long long>(whole)) : std::to_string(tag);
 }
 
-bool SameName(const std::string& a, const std::string& b) { return runtime::text::EqualsNoCase(a, b); }
+bool SameName(const std::string& a, const std::string& b) { return services::NameKey(a) == services::NameKey(b); }
 
 void ViewerBase::ShowList(const std::string& member, const char* formName, const std::string& caption,
                           const std::string& heading, const std::vector<Column>& columns,

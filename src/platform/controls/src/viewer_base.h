@@ -71,7 +71,7 @@ std::string KindText(const services::SchemeCompanyInfo& membership);
 // A tag as the user reads it: whole numbers without a decimal part.
 std::string TagText(double tag);
 
-// ASCII letters compared without case, as sibling names are.
+// Names compared as sibling names are: blanks around them and ASCII letter case do not count.
 bool SameName(const std::string& a, const std::string& b);
 
 runtime::ObjectRef MakeViewOrg(std::shared_ptr<w::IToolkit> toolkit, services::DatabaseRef db,

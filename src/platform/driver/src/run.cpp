@@ -104,6 +104,10 @@ int RunScript(const Options& options, std::ostream& out, std::ostream& err) {
             else ok = execute(c, why);
             const json::Value state = runner.State(step, c, ok, why);
             out << state.Dump() << "\n" << std::flush;
+            if (!runner.ScriptError().empty()) {
+                err << options.script << ":" << c.line << ": " << runner.ScriptError() << "\n";
+                return 1;
+            }
             // An expect reads the line of the last command that was not an expect, so that a
             // row of them checks one action: its ok, why, messages and errors included.
             if (c.name != "expect" || !checked.AsObject()) checked = state;

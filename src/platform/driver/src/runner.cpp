@@ -193,6 +193,13 @@ w::TreeNode Runner::ShownNode(const std::string& path, std::string& why) {
 }
 
 bool Runner::Execute(const Command& c, std::string& why) {
+    const bool ok = Carry(c, why);
+    if (scriptError_.empty()) return ok;
+    why = scriptError_;
+    return false;
+}
+
+bool Runner::Carry(const Command& c, std::string& why) {
     const std::string& n = c.name;
     const auto& a = c.args;
     if (n == "user" || n == "login" || n == "lang") {
@@ -255,7 +262,7 @@ bool Runner::Execute(const Command& c, std::string& why) {
         return true;
     }
     if (n == "fill") {
-        fillActions_.push_back(FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
+        fillActions_.push_back(FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back()), c.line));
         return true;
     }
     if (n == "answer") {
@@ -649,10 +656,10 @@ Runner::Action Runner::PeriodAction(const std::vector<std::string>& fields, cons
     };
 }
 
-Runner::Action Runner::FillAction(const std::vector<std::string>& fields, const std::string& button) {
+Runner::Action Runner::FillAction(const std::vector<std::string>& fields, const std::string& button, int line) {
     // A record field "FName" is set by the control named after it without the "F": a text box
     // "txtName", a check box "chkName", a list "cboName" or a date picker "datName".
-    return [fields, button](w::IForm& f) {
+    return [this, fields, button, line](w::IForm& f) {
         for (const auto& field : fields) {
             auto [key, value] = SplitPair(field);
             const std::string stem = key.size() > 1 && (key[0] == 'F' || key[0] == 'f') ? key.substr(1) : key;
@@ -668,6 +675,16 @@ Runner::Action Runner::FillAction(const std::vector<std::string>& fields, const 
                 int y = 0, m = 0, d = 0;
                 std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d);
                 user::PickDate(*picker, runtime::Date(y, m, d));
+            } else {
+                // A renamed or missing control must not pass unnoticed: the script no longer
+                // says what the user fills in. Nothing half-filled is stored.
+                if (scriptError_.empty())
+                    scriptError_ = "fill (line " + std::to_string(line) + "): the dialog " + f.Name() + " (" +
+                                   f.Caption() + ") has no field " + key + " (txt" + stem + ", chk" + stem + ", cbo" +
+                                   stem + " or dat" + stem + ")";
+                if (f.Control("cmdCancel")) ClickButton(f, "cmdCancel");
+                else f.Hide();
+                return;
             }
         }
         if (button == "ok" && f.Control("cmdOK")) ClickButton(f, "cmdOK");

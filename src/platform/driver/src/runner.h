@@ -29,6 +29,9 @@ public:
 
     // Carries out one command; false with why when the user action could not be done.
     bool Execute(const Command& command, std::string& why);
+    // A fault of the script found while a queued answer ran (a `fill` field that the dialog
+    // has no control for); empty while there is none. The run ends at it.
+    const std::string& ScriptError() const { return scriptError_; }
     // The state line after a command; what appeared since the previous line is in it.
     json::Value State(int step, const Command& command, bool ok, const std::string& why);
 
@@ -49,6 +52,7 @@ private:
     w::TreeNode ShownNode(const std::string& path, std::string& why);
 
     // --- Commands ---
+    bool Carry(const Command& c, std::string& why);
     bool TreeCommand(const Command& c, std::string& why);
     bool Item(const Command& c, std::string& why);
     bool Select(const std::string& path, std::string& why);
@@ -61,7 +65,8 @@ private:
     // --- Dialogs ---
     Action ModalAction(w::IForm& form);
     Action PeriodAction(const std::vector<std::string>& fields, const std::string& button);
-    Action FillAction(const std::vector<std::string>& fields, const std::string& button);
+    // `line`: the script line of the `fill`, named when a field has no control.
+    Action FillAction(const std::vector<std::string>& fields, const std::string& button, int line = 0);
 
     // --- State ---
     json::Value TreeState(w::ITreeView* tree);
@@ -77,6 +82,7 @@ private:
     std::set<w::IForm*> openDialogs_;
     std::vector<std::string> dialogs_;  // captions since the last line
     json::Value key_;                   // what became of the key a `key` command pressed
+    std::string scriptError_;
     // Injected faults that went off since the last line ("progId" or "progId.member").
     std::shared_ptr<std::vector<std::string>> firedFaults_ = std::make_shared<std::vector<std::string>>();
     std::size_t messagesSeen_ = 0, questionsSeen_ = 0, errorsSeen_ = 0, helpSeen_ = 0, popupsSeen_ = 0;

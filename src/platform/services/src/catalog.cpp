@@ -236,15 +236,21 @@ void Catalog::DeleteScheme(int32_t id) {
     auto& d = db_->impl();
     sql::Transaction tx(d);
     const SchemeRow scheme = NeedScheme(d, id);
-    const auto all = SchemeSubtree(d, id);
+    // The question before a delete names this scheme only: its sub-schemes, their companies
+    // and rights must not go with it unasked. Checked inside the write, as another console
+    // may just have added one.
+    std::string subs;
+    {
+        sql::Query q(d, "SELECT fname FROM schemes WHERE fparentid = ? ORDER BY fnumber, fid");
+        q.Bind(id).Exec();
+        while (q.Next()) subs += (subs.empty() ? "“" : "、“") + q.Text(0) + "”";
+    }
+    if (!subs.empty()) throw Refused("合并方案“" + scheme.name + "”下还有子方案" + subs + "，不能删除。");
     RemoveNode(d, kScopeAll, scheme.pathId);
-    // children before parents
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        for (const char* text : {"DELETE FROM scheme_companies WHERE fclassid = ?", "DELETE FROM class_rights WHERE fclassid = ?",
-                                 "DELETE FROM tree_nodes WHERE fscope = ?", "DELETE FROM schemes WHERE fid = ?"}) {
-            sql::Query q(d, text);
-            q.Bind(*it).Exec();
-        }
+    for (const char* text : {"DELETE FROM scheme_companies WHERE fclassid = ?", "DELETE FROM class_rights WHERE fclassid = ?",
+                             "DELETE FROM tree_nodes WHERE fscope = ?", "DELETE FROM schemes WHERE fid = ?"}) {
+        sql::Query q(d, text);
+        q.Bind(id).Exec();
     }
     tx.Commit();
 }
@@ -410,9 +416,9 @@ int32_t Catalog::CreateCurrencyScheme(const CurrencyScheme& c) {
     s.remark = c.remark;
     s.tag = std::to_string(id);
     const int32_t pathId = TreeWriter(d).Insert(s);
-    sql::Query q(d, "INSERT INTO currency_schemes (fid, fname, fnumber, fratesystemid, fremark, fpathid)"
-                    " VALUES (?, ?, ?, ?, ?, ?)");
-    q.Bind(id).Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.remark).Bind(pathId).Exec();
+    // the remark lives in the tree record only, where the list and the properties show it
+    sql::Query q(d, "INSERT INTO currency_schemes (fid, fname, fnumber, fratesystemid, fpathid) VALUES (?, ?, ?, ?, ?)");
+    q.Bind(id).Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(pathId).Exec();
     tx.Commit();
     return id;
 }
@@ -426,8 +432,8 @@ void Catalog::UpdateCurrencyScheme(const CurrencyScheme& c) {
     SetNodeNumber(d, kScopeAll, pathId, c.number);
     sql::Query r(d, "UPDATE tree_nodes SET fremark = ? WHERE fscope = 0 AND fpathid = ?");
     r.Bind(c.remark).Bind(pathId).Exec();
-    sql::Query q(d, "UPDATE currency_schemes SET fname = ?, fnumber = ?, fratesystemid = ?, fremark = ? WHERE fid = ?");
-    q.Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.remark).Bind(c.id).Exec();
+    sql::Query q(d, "UPDATE currency_schemes SET fname = ?, fnumber = ?, fratesystemid = ? WHERE fid = ?");
+    q.Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.id).Exec();
     tx.Commit();
 }
 
@@ -496,7 +502,8 @@ std::vector<RateSystem> Catalog::ListRateSystems() const {
 }
 
 std::vector<CurrencyScheme> Catalog::ListCurrencySchemes() const {
-    sql::Query q(db_->impl(), "SELECT fid, fname, fnumber, fremark, fratesystemid FROM currency_schemes ORDER BY fid");
+    sql::Query q(db_->impl(), "SELECT c.fid, c.fname, c.fnumber, t.fremark, c.fratesystemid FROM currency_schemes c"
+                              " LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = c.fpathid ORDER BY c.fid");
     q.Exec();
     std::vector<CurrencyScheme> out;
     while (q.Next()) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)});

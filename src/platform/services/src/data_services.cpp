@@ -98,8 +98,10 @@ class SchemaInfo : public c::ISchemaInfo {
 public:
     explicit SchemaInfo(DatabaseRef db) : db_(std::move(db)) {}
     Variant GetDetailByID(const std::string&, double id) override {
-        sql::Query q(db_->impl(), "SELECT c.fid, c.fname, c.fnumber, c.fratesystemid, c.fremark, c.fpathid, r.fname"
+        // the remark is the tree record's, the one the list and the properties show
+        sql::Query q(db_->impl(), "SELECT c.fid, c.fname, c.fnumber, c.fratesystemid, t.fremark, c.fpathid, r.fname"
                                   " FROM currency_schemes c LEFT JOIN rate_systems r ON r.fid = c.fratesystemid"
+                                  " LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = c.fpathid"
                                   " WHERE c.fid = ?");
         q.Bind(IdOf(id)).Exec();
         if (!q.Next()) ThrowNotFound("外币折算方案 " + runtime::text::FormatNumber(id));

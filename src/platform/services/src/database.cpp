@@ -45,6 +45,7 @@ Transaction::Transaction(Database::Impl& d) : d_(d), outer_(d.txDepth == 0) {
         throw runtime::Error(kReadOnlyDatabase, message, "Quenta.Services");
     }
     if (outer_) {
+        if (auto meanwhile = std::exchange(d_.beforeWriteLock, nullptr)) meanwhile();
         // Writers take turns, as SQLite makes them: each write transaction holds the one write
         // lock from its start. Otherwise two consoles that lock rows and tables in different
         // orders deadlock on PostgreSQL, and on SQLite a transaction that read first cannot

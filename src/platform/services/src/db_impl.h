@@ -32,6 +32,9 @@ struct Database::Impl {
     bool readOnly = false;
     bool readOnlyNoticed = false;
     std::function<void(const std::string&)> readOnlyNotice;
+    // Runs once, just before the next write takes the write lock: what another console does in
+    // that moment. Tests only; a write must hold whatever it checked through this gap.
+    std::function<void()> beforeWriteLock;
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
     bool pg() const { return config.kind == DatabaseConfig::Kind::Postgres; }

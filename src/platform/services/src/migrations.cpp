@@ -52,6 +52,11 @@ const std::vector<Migration>& Migrations() {
         {
             "CREATE INDEX ix_tree_key ON tree_nodes (fpathkey)",
         },
+        // 4: a currency translation scheme's remark is its tree record's alone. Every write of
+        // the remark reached the tree record, so the copy dropped here holds nothing newer.
+        {
+            "ALTER TABLE currency_schemes DROP COLUMN fremark",
+        },
     };
     return all;
 }

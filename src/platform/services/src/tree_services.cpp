@@ -123,23 +123,25 @@ public:
 
     Variant Update(const std::string&, int32_t pathId, runtime::ParamDictionaryRef& values) override {
         auto& d = db_->impl();
+        // Checked under the write lock: another console may delete the object up to the moment
+        // this one writes, and a write that reached no record must not pass for stored.
+        sql::Transaction tx(d);
         if (!FindAnyScope(d, pathId)) ThrowNotFound("对象 " + std::to_string(pathId));
         if (!values) return true;
-        sql::Transaction tx(d);
         // a fixed object stands in several trees; its properties are one
-        if (values->Exists("FRemark")) {
-            sql::Query q(d, "UPDATE tree_nodes SET fremark = ? WHERE fpathid = ?");
-            q.Bind(values->Item("FRemark").ToString()).Bind(pathId).Exec();
-        }
+        auto write = [&](const char* text, const QVariant& value) {
+            sql::Query q(d, text);
+            q.Bind(value).Bind(pathId).Exec();
+            if (q.raw().numRowsAffected() == 0) ThrowNotFound("对象 " + std::to_string(pathId));
+        };
+        if (values->Exists("FRemark"))
+            write("UPDATE tree_nodes SET fremark = ? WHERE fpathid = ?", sql::Q(values->Item("FRemark").ToString()));
         static const std::pair<const char*, const char*> flags[] = {
             {"FReadOnly", "UPDATE tree_nodes SET freadonly = ? WHERE fpathid = ?"},
             {"FDeleted", "UPDATE tree_nodes SET fdeleted = ? WHERE fpathid = ?"},
             {"FVisible", "UPDATE tree_nodes SET fvisible = ? WHERE fpathid = ?"}};
-        for (const auto& [key, text] : flags) {
-            if (!values->Exists(key)) continue;
-            sql::Query q(d, text);
-            q.Bind(values->Item(key).ToBool()).Bind(pathId).Exec();
-        }
+        for (const auto& [key, text] : flags)
+            if (values->Exists(key)) write(text, QVariant(values->Item(key).ToBool() ? 1 : 0));
         tx.Commit();
         return true;
     }

@@ -25,6 +25,11 @@ std::string Join(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "\\" + name;
 }
 
+[[noreturn]] void ThrowTaken(const std::string& name) {
+    throw runtime::Error(runtime::err::kInvalidCall,
+                         "同一位置已有名为“" + name + "”的对象（名称不区分大小写，也不计首尾的空格）。", "Quenta.Services");
+}
+
 // Whether another record that shares a tree with `scope` has this path already.
 void CheckFreePath(Database::Impl& d, int32_t scope, const std::string& path) {
     const std::string key = PathKey(path);
@@ -38,10 +43,39 @@ void CheckFreePath(Database::Impl& d, int32_t scope, const std::string& path) {
         q.Bind(key).Exec();
         taken = q.Next();
     }
-    if (taken)
-        throw runtime::Error(runtime::err::kInvalidCall, "同一位置已有名为“" + path.substr(path.rfind('\\') + 1) +
-                                                             "”的对象（名称不区分大小写）。",
-                             "Quenta.Services");
+    if (taken) ThrowTaken(path.substr(path.rfind('\\') + 1));
+}
+
+// The children of a parent that share a tree with a record of `scope`, but `self`. Sibling
+// names differ by blanks only where the path check above cannot see it.
+struct Sibling {
+    std::string name;
+    std::string key;
+};
+
+std::vector<Sibling> SiblingsFor(Database::Impl& d, int32_t scope, int32_t parentId, int32_t self = 0) {
+    sql::Query q(d, "SELECT fname, fscope, fpathid FROM tree_nodes WHERE fparentid = ?"
+                    " AND (fscope IN (0, -1, ?) OR ? <= 0)");
+    q.Bind(parentId).Bind(scope).Bind(scope).Exec();
+    std::vector<Sibling> out;
+    while (q.Next()) {
+        if (q.Int(2) == self && q.Int(1) == scope) continue;
+        std::string name = q.Text(0);
+        std::string key = NameKey(name);
+        out.push_back({std::move(name), std::move(key)});
+    }
+    return out;
+}
+
+void CheckFreeSiblingName(Database::Impl& d, int32_t scope, int32_t parentId, const std::string& name, int32_t self) {
+    const std::string key = NameKey(name);
+    for (const auto& sibling : SiblingsFor(d, scope, parentId, self))
+        if (sibling.key == key) ThrowTaken(sibling.name);
+}
+
+// Whether a check made for a record of `checkScope` sees a record of `recordScope`.
+bool Sees(int32_t checkScope, int32_t recordScope) {
+    return checkScope <= 0 || recordScope == kScopeAll || recordScope == kScopeSchemes || recordScope == checkScope;
 }
 
 // Rewrites the paths below oldPath; records of a scheme's own scope move only with an
@@ -70,6 +104,26 @@ std::string PrefixEnd(std::string prefix) {
         prefix.pop_back();
     }
     return prefix;  // no upper bound: callers never ask for an empty prefix
+}
+
+std::string NameKey(std::string_view name) {
+    auto blankAt = [&](std::size_t i, bool back) -> std::size_t {
+        static constexpr std::string_view blanks[] = {" ", "\t", "\r", "\n", "\xC2\xA0", "\xE3\x80\x80"};
+        for (std::string_view b : blanks) {
+            if (name.size() - i < b.size()) continue;
+            if (back ? name.substr(name.size() - i - b.size(), b.size()) == b : name.substr(i, b.size()) == b)
+                return b.size();
+        }
+        return 0;
+    };
+    std::size_t front = 0, back = 0;
+    while (front < name.size())
+        if (std::size_t n = blankAt(front, false)) front += n;
+        else break;
+    while (back + front < name.size())
+        if (std::size_t n = blankAt(back, true)) back += n;
+        else break;
+    return runtime::text::ToLowerAscii(name.substr(front, name.size() - front - back));
 }
 
 void CheckName(const std::string& name, std::string_view what) {
@@ -160,6 +214,14 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
     }
     const std::string path = Join(parentPath, s.name);
     CheckFreePath(d_, s.scope, path);
+    const std::string key = NameKey(s.name);
+    auto known = siblingKeys_.find({s.scope, s.parentId});
+    if (known == siblingKeys_.end()) {
+        std::set<std::string> keys;
+        for (auto& sibling : SiblingsFor(d_, s.scope, s.parentId)) keys.insert(std::move(sibling.key));
+        known = siblingKeys_.emplace(std::make_pair(s.scope, s.parentId), std::move(keys)).first;
+    }
+    if (known->second.count(key)) CheckFreeSiblingName(d_, s.scope, s.parentId, s.name, 0);  // names the sibling
 
     int32_t id = s.pathId;
     if (id == 0) {
@@ -183,16 +245,19 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i) insert_.At(i, values[i]);
     insert_.Exec();
     paths_[{s.scope, id}] = path;
+    for (auto& [where, keys] : siblingKeys_)
+        if (where.second == s.parentId && Sees(where.first, s.scope)) keys.insert(key);
     return id;
 }
 
 void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name) {
     CheckName(name, "对象");
+    sql::Transaction tx(d);  // first: the checks hold until the write
     auto node = FindNode(d, pathId, scope);
     if (!node) ThrowNotFound("对象 " + std::to_string(pathId));
     const std::string newPath = Join(ParentPath(node->fullPath), name);
     if (PathKey(newPath) != PathKey(node->fullPath)) CheckFreePath(d, scope, newPath);
-    sql::Transaction tx(d);
+    CheckFreeSiblingName(d, scope, node->parentId, name, pathId);
     RewriteBelow(d, scope, node->fullPath, newPath);
     sql::Query q(d, "UPDATE tree_nodes SET fname = ?, ffullpath = ?, fpathkey = ? WHERE fscope = ? AND fpathid = ?");
     q.Bind(name).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId).Exec();
@@ -200,6 +265,7 @@ void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::str
 }
 
 void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParentId) {
+    sql::Transaction tx(d);  // first: the checks hold until the write
     auto node = FindNode(d, pathId, scope);
     if (!node) ThrowNotFound("对象 " + std::to_string(pathId));
     auto parent = FindParent(d, newParentId, scope);
@@ -211,7 +277,7 @@ void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParen
     if (node->parentId == newParentId) return;
     const std::string newPath = Join(parent->fullPath, node->name);
     CheckFreePath(d, scope, newPath);
-    sql::Transaction tx(d);
+    CheckFreeSiblingName(d, scope, newParentId, node->name, pathId);
     int32_t index = 1;
     {
         sql::Query q(d, "SELECT MAX(findex) FROM tree_nodes WHERE fparentid = ? AND fscope = ?");

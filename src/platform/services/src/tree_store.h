@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ private:
     sql::Query insert_;
     int32_t nextId_ = 0;
     std::map<std::pair<int32_t, int32_t>, std::string> paths_;  // (scope, id) -> path, this batch
+    // (scope, parent id) -> name keys a record of that scope may not take there, this batch:
+    // read once per parent, so a batch does not read a parent's children again at every child.
+    std::map<std::pair<int32_t, int32_t>, std::set<std::string>> siblingKeys_;
 };
 
 void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name);

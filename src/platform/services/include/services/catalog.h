@@ -3,12 +3,13 @@
 // renamed, moved or deleted here updates its tree record and the full paths below it. The
 // viewers and the seed use it; the read services only read. Each call is one transaction.
 // Names may not contain "\" (the path separator) nor be empty, and siblings may not share a
-// name (compared without regard to case).
+// name (compared by NameKey).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/date.h"
@@ -76,6 +77,11 @@ struct SchemeCompanyInfo {
     bool holding = false;
 };
 
+// A name as siblings are told apart: without the blanks around it (ASCII blanks, no-break and
+// ideographic spaces), which the tree does not show, and with ASCII letters folded. Names are
+// still stored as typed.
+std::string NameKey(std::string_view name);
+
 // Fixed folders the catalogue files its objects under.
 constexpr int32_t kRateFolder = 115;
 constexpr int32_t kCurrencySchemeFolder = 170;
@@ -108,7 +114,7 @@ public:
     void RenumberScheme(int32_t id, const std::string& number);
     // 0 makes it a first-level scheme of its type; never across types nor below itself.
     void MoveScheme(int32_t id, int32_t newParentSchemeId);
-    void DeleteScheme(int32_t id);  // with its sub-schemes
+    void DeleteScheme(int32_t id);  // refused while it has sub-schemes
     int32_t CreateCompany(const std::string& name, const std::string& number);
     // Name and number of a company, in every scheme that holds it (their records and tags).
     void UpdateCompany(const CompanyInfo& company);
