@@ -17,6 +17,7 @@
 #include "quenta/contracts/tree_services.h"
 #include "quenta/contracts/viewers.h"
 #include "quenta/navigator/model/tree_filters.h"
+#include "quenta/navigator/parts/list_pane.h"
 #include "quenta/navigator/parts/object_editor.h"
 #include "quenta/navigator/parts/property_dialog.h"
 #include "quenta/navigator/parts/reopen_place.h"
@@ -804,13 +805,49 @@ TEST_F(MaintenanceOnItsOwn, TheNodeDialogShowsTheRecordAndWritesTrimmedValuesOnO
     EXPECT_EQ(shown["ldCreateDate"], "2024-01-02");
     EXPECT_EQ(shown["txtRemark"], "  工业  ");
     EXPECT_EQ(shown["chkReadOnly"], "1");
-    EXPECT_EQ(shown["chkVisible"], "0");
+    EXPECT_EQ(shown["chkVisible"], "1");  // "隐藏": the object is hidden
     EXPECT_EQ(shown["chkDeleted"], "0");
     EXPECT_EQ(shown["caption"], "属性");
     for (const auto& [name, on] : enabled) EXPECT_TRUE(on) << name;
     EXPECT_EQ(log, (Log{"new CTreeViewUpdate",
                         "Update(ctx,10100,{FRemark=工业;FReadOnly=True;FDeleted=True;FVisible=False})",
                         "RefreshNode(240)"}));
+}
+
+// The box "隐藏" (hidden) reads as its caption and as the list's H flag: ticked for an object
+// that is not visible; ticking it stores FVisible false.
+TEST_F(MaintenanceOnItsOwn, TheHiddenBoxIsTickedForHiddenObjectsAndTickingItHides) {
+    struct Case {
+        bool visible, userClicks;
+        bool shownTicked;  // as the dialog opens
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {true, false, false, "True"},
+        {false, false, true, "False"},
+        {true, true, false, "False"},
+        {false, true, true, "True"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.visible ? "visible" : "hidden") + (c.userClicks ? ", clicked" : "");
+        log.clear();
+        tree.Get(kType).FVisible = c.visible;
+        model.TreeList = tree.Build();
+        At(kType);
+        std::optional<bool> ticked;
+        nav.world.toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+            auto& box = dynamic_cast<w::ICheckBox&>(*f.Control("chkVisible"));
+            ticked = box.Checked();
+            if (c.userClicks) user::Click(box);
+            user::Click(dynamic_cast<w::IButton&>(*f.Control("cmdOK")));
+        });
+        editor->ShowNodeProperties();
+        ASSERT_TRUE(ticked.has_value()) << what;
+        EXPECT_EQ(*ticked, c.shownTicked) << what;
+        EXPECT_EQ(*ticked, PropertyFlags(c.visible, false) == "H") << what;
+        ASSERT_EQ(log.size(), 3u) << what;
+        EXPECT_NE(log[1].find(std::string("FVisible=") + c.stored + "}"), std::string::npos) << what << ": " << log[1];
+    }
 }
 
 TEST_F(MaintenanceOnItsOwn, PropertiesWriteNothingOnCancelForItemsAndForSystemPathsRemarks) {
