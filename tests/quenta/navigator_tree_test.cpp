@@ -370,6 +370,22 @@ TEST(NavigatorTree, ADisabledObjectKeepsItsFlagsThroughPropertiesOKsAndTheRefres
     EXPECT_FALSE(nav.treeInfo->tree.Get(10500).FVisible);
 }
 
+// Without a held tree list (its fetch failed) there is nothing to patch: the reload neither
+// fetches the whole list in its place nor reports anything more.
+TEST(NavigatorTree, ReloadSubtreeWithoutAHeldListFetchesNothing) {
+    NavigatorWorld nav;
+    nav.treeInfo->failTreeList = true;
+    FrmCRSub& frm = nav.Open();
+    ASSERT_EQ(frm.Model().TreeList, nullptr);
+    nav.treeInfo->failTreeList = false;
+    const auto fetches = nav.treeInfo->treeCalls.size();
+    const auto errors = nav.world.framework->errors.size();
+    frm.Loader().ReloadSubtree(180);
+    EXPECT_EQ(nav.treeInfo->treeCalls.size(), fetches);
+    EXPECT_EQ(frm.Model().TreeList, nullptr);
+    EXPECT_EQ(nav.world.framework->errors.size(), errors);
+}
+
 TEST(NavigatorTree, RemoveChildNodesRemovesAllDescendants) {
     NavigatorWorld nav;
     FrmCRSub& frm = nav.Open();

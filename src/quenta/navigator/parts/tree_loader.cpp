@@ -299,7 +299,9 @@ void TreeLoader::ReloadChildNodes(int32_t pathId) {
 
 void TreeLoader::ReloadSubtree(int32_t pathId) {
     try {
-        runtime::RecordsetRef list = TreeRecords();
+        // Only the held list is patched: without one there is nothing to reload into, and the
+        // next build fetches the whole list anyway.
+        runtime::RecordsetRef list = model_.TreeList;
         if (!list) return;
         list->SetFilter(PathIdFilter(pathId));
         if (list->Eof()) return;
