@@ -77,6 +77,46 @@ TEST_F(NavigatorList, ChildItemsCarryTheRecordsTexts) {
     EXPECT_EQ(frm().LV().Arrange(), w::IconArrange::AutoTop);
 }
 
+// A field that cannot be read as text empties only its own column (or the tag); the record is
+// still listed with everything else it holds.
+TEST_F(NavigatorList, AnUnreadableFieldLeavesOnlyItsColumnEmpty) {
+    auto& a = nav.treeInfo->tree.Add(10500, 240, "方案甲");
+    a.FNumber = 17;
+    a.FTypeName = "合并方案";
+    a.FTag = "5";
+    a.FRemark = "备注";
+    a.FVisible = false;
+    nav.Open();
+    const int kTag = 0;  // the tag in place of a column
+    struct Case {
+        const char* field;
+        int column;
+    };
+    const std::vector<Case> cases = {
+        {"FTag", kTag}, {"FNumber", 1}, {"FTypeName", 2}, {"FDate", 3}, {"FVisible", 4}, {"FRemark", 5},
+    };
+    auto shown = [&](const w::ListItem& item, int column) {
+        return column == kTag ? item.Tag() : item.SubItem(column);
+    };
+    for (const Case& c : cases) {
+        runtime::RecordsetRef list = nav.treeInfo->tree.Build();
+        list->SetFilter("FPathID=10500");
+        // A value that is no text, number, date or flag: an object.
+        list->SetField(c.field, runtime::Variant(runtime::ParamDictionary::Create()));
+        frm().Model().TreeList = list;
+        frm().List().FillList(240);
+        const w::ListItem item = Item(10500);
+        ASSERT_TRUE(item) << c.field;
+        EXPECT_EQ(item.Text(), "方案甲") << c.field;
+        EXPECT_EQ(shown(item, c.column), "") << c.field;
+        const std::vector<std::string> expected = {"5", "17", "合并方案", "2024-01-02 03:04:05", "H", "备注"};
+        for (int column = 0; column <= 5; ++column) {
+            if (column == c.column) continue;
+            EXPECT_EQ(shown(item, column), expected[column]) << c.field << " " << column;
+        }
+    }
+}
+
 struct FlagCase {
     bool visible, readOnly;
     const char* flags;

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "navigator_fixture.h"
@@ -16,6 +17,7 @@
 #include "quenta/contracts/tree_services.h"
 #include "quenta/contracts/viewers.h"
 #include "quenta/navigator/model/tree_filters.h"
+#include "quenta/navigator/parts/list_pane.h"
 #include "quenta/navigator/parts/object_editor.h"
 #include "quenta/navigator/parts/property_dialog.h"
 #include "quenta/navigator/parts/reopen_place.h"
@@ -803,13 +805,49 @@ TEST_F(MaintenanceOnItsOwn, TheNodeDialogShowsTheRecordAndWritesTrimmedValuesOnO
     EXPECT_EQ(shown["ldCreateDate"], "2024-01-02");
     EXPECT_EQ(shown["txtRemark"], "  工业  ");
     EXPECT_EQ(shown["chkReadOnly"], "1");
-    EXPECT_EQ(shown["chkVisible"], "0");
+    EXPECT_EQ(shown["chkVisible"], "1");  // "隐藏": the object is hidden
     EXPECT_EQ(shown["chkDeleted"], "0");
     EXPECT_EQ(shown["caption"], "属性");
     for (const auto& [name, on] : enabled) EXPECT_TRUE(on) << name;
     EXPECT_EQ(log, (Log{"new CTreeViewUpdate",
                         "Update(ctx,10100,{FRemark=工业;FReadOnly=True;FDeleted=True;FVisible=False})",
                         "RefreshNode(240)"}));
+}
+
+// The box "隐藏" (hidden) reads as its caption and as the list's H flag: ticked for an object
+// that is not visible; ticking it stores FVisible false.
+TEST_F(MaintenanceOnItsOwn, TheHiddenBoxIsTickedForHiddenObjectsAndTickingItHides) {
+    struct Case {
+        bool visible, userClicks;
+        bool shownTicked;  // as the dialog opens
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {true, false, false, "True"},
+        {false, false, true, "False"},
+        {true, true, false, "False"},
+        {false, true, true, "True"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.visible ? "visible" : "hidden") + (c.userClicks ? ", clicked" : "");
+        log.clear();
+        tree.Get(kType).FVisible = c.visible;
+        model.TreeList = tree.Build();
+        At(kType);
+        std::optional<bool> ticked;
+        nav.world.toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+            auto& box = dynamic_cast<w::ICheckBox&>(*f.Control("chkVisible"));
+            ticked = box.Checked();
+            if (c.userClicks) user::Click(box);
+            user::Click(dynamic_cast<w::IButton&>(*f.Control("cmdOK")));
+        });
+        editor->ShowNodeProperties();
+        ASSERT_TRUE(ticked.has_value()) << what;
+        EXPECT_EQ(*ticked, c.shownTicked) << what;
+        EXPECT_EQ(*ticked, PropertyFlags(c.visible, false) == "H") << what;
+        ASSERT_EQ(log.size(), 3u) << what;
+        EXPECT_NE(log[1].find(std::string("FVisible=") + c.stored + "}"), std::string::npos) << what << ": " << log[1];
+    }
 }
 
 TEST_F(MaintenanceOnItsOwn, PropertiesWriteNothingOnCancelForItemsAndForSystemPathsRemarks) {
@@ -979,6 +1017,51 @@ TEST_F(SchemeMoves, DropsAskTheExactQuestionAndPassTheIdsTheTargetImplies) {
         EXPECT_EQ(tv->SelectedNode().Key(), NodeKey(c.onto)) << c.what;
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+// A scheme type's tag holds a type id, which can equal the dragged scheme's id: only a scheme
+// node with that id is the dragged scheme itself.
+TEST_F(SchemeMoves, ASchemeTypeWithTheDraggedSchemesIdIsNoDropOntoItself) {
+    constexpr int32_t kSchemeSeven = 10230;  // scheme 7, of type 8
+    constexpr int32_t kSchemeEight = 10240;  // scheme 8, of type 8
+    for (auto [id, tag, name] : {std::tuple{kSchemeSeven, "7", "七号方案"}, std::tuple{kSchemeEight, "8", "八号方案"}}) {
+        testing::TreeRecord& r = tree.Add(id, kOtherType, name);
+        r.FType = 10002;
+        r.FTag = tag;
+        r.FTypeName = "合并方案";
+        tv->Add(NodeKey(kOtherType), NodeKey(id), name);
+    }
+    nav.world.context->schemes->schemes[7] = std::make_shared<fakes::FakeScheme>("七号方案", 8);
+    nav.world.context->schemes->schemes[8] = std::make_shared<fakes::FakeScheme>("八号方案", 8);
+    struct Case {
+        const char* what;
+        int32_t from, onto;
+        std::vector<std::string> messages, questions;
+        std::string move;
+    };
+    const std::vector<Case> cases = {
+        {"scheme 7 onto scheme type 7, not its own", kSchemeSeven, kType, {"方案不允许跨方案类型移动。"}, {}, ""},
+        {"scheme 8 onto scheme type 8, its own", kSchemeEight, kOtherType, {},
+         {"注意：移动方案的操作会影响合并范围，您确信要移动方案吗?\r\n源方案:八号方案\r\n目的方案:"
+          "'商业类'方案类型下成为其一级方案吗？"},
+         "MoveClass({FClassID=8})"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        model.TreeList = tree.Build();
+        nav.world.framework->messages.clear();
+        nav.world.framework->questions.clear();
+        nav.world.framework->answers = {true};
+        Drag(c.from, c.onto);
+        EXPECT_EQ(payloads.back(), "合并方案|" + tree.Get(c.from).FTag + "|8") << c.what;
+        EXPECT_EQ(Messages(), c.messages) << c.what;
+        EXPECT_EQ(Questions(), c.questions) << c.what;
+        Log moves;
+        for (const auto& entry : log)
+            if (entry.rfind("MoveClass", 0) == 0) moves.push_back(entry);
+        EXPECT_EQ(moves, c.move.empty() ? Log{} : Log{c.move}) << c.what;
+        EXPECT_TRUE(Errors().empty()) << c.what;
+    }
 }
 
 TEST_F(SchemeMoves, DropsThatCannotMoveEndQuietlyOrWithTheirMessage) {

@@ -280,6 +280,112 @@ TEST(NavigatorTree, ReloadSubtreeReplacesEveryDescendantRecord) {
     EXPECT_EQ(list->RecordCount(), 2);
 }
 
+// A reloaded record holds every field the service sends, as the full fetch's records do.
+TEST(NavigatorTree, ReloadSubtreeKeepsEveryFieldOfTheFreshRecords) {
+    NavigatorWorld nav;
+    auto& t = nav.treeInfo->tree;
+    auto& a = t.Add(10500, 120, "停用");
+    a.FDeleted = true;
+    a.FVisible = false;
+    a.FReadOnly = true;
+    a.FRemark = "备注";
+    a.FTag = "7";
+    a.FTypeName = "方案类型";
+    a.FType = 10001;
+    a.FLookView = 3;
+    a.FIndex = 4;
+    FrmCRSub& frm = nav.Open();
+    frm.Loader().ReloadSubtree(180);
+    runtime::RecordsetRef held = frm.Model().TreeList->Clone();
+    runtime::RecordsetRef sent = t.Build();
+    sent->SetFilter("FPathID=120 OR FPathID=121 OR FPathID=10500");
+    ASSERT_EQ(sent->RecordCount(), 3);
+    for (sent->MoveFirst(); !sent->Eof(); sent->MoveNext()) {
+        const int32_t id = sent->Field("FPathID").ToLong();
+        held->SetFilter("FPathID=" + std::to_string(id));
+        ASSERT_EQ(held->RecordCount(), 1) << id;
+        for (int i = 0; i < sent->FieldCount(); ++i) {
+            const std::string& field = sent->FieldName(i);
+            EXPECT_EQ(held->Field(field).ToString(), sent->Field(i).ToString()) << id << " " << field;
+        }
+    }
+}
+
+// The tree-update service over the fake's records: later tree lists show what it stored.
+class StoringTreeUpdate : public contracts::ITreeViewUpdate {
+public:
+    explicit StoringTreeUpdate(testing::TreeListBuilder& tree) : tree_(tree) {}
+    runtime::Variant Update(const std::string&, int32_t pathId, runtime::ParamDictionaryRef& values) override {
+        testing::TreeRecord& r = tree_.Get(pathId);
+        r.FRemark = values->Item("FRemark").ToString();
+        r.FReadOnly = values->Item("FReadOnly").ToBool();
+        r.FDeleted = values->Item("FDeleted").ToBool();
+        r.FVisible = values->Item("FVisible").ToBool();
+        written.push_back(values->Clone());
+        return true;
+    }
+    std::vector<runtime::ParamDictionaryRef> written;
+
+private:
+    testing::TreeListBuilder& tree_;
+};
+
+// Every properties OK refreshes the parent branch, and the next dialog reads the flags from
+// the reloaded records: OK without changes must store the flags the object had.
+TEST(NavigatorTree, ADisabledObjectKeepsItsFlagsThroughPropertiesOKsAndTheRefreshBetween) {
+    NavigatorWorld nav;
+    auto& object = nav.treeInfo->tree.Add(10500, 240, "停用方案");
+    object.FDeleted = true;
+    object.FVisible = false;
+    object.FReadOnly = true;
+    object.FRemark = "备注";
+    auto update = std::make_shared<StoringTreeUpdate>(nav.treeInfo->tree);
+    nav.world.Replace(contracts::progid::kTreeViewUpdate, [update] { return runtime::ObjectRef(update); });
+    FrmCRSub& frm = nav.Open();
+    user::ExpandNode(frm.TV(), nav.Node(5));
+    user::ClickNode(frm.TV(), nav.Node(10500));
+    ASSERT_EQ(frm.CurPathKey, 10500);
+    const auto fetches = nav.treeInfo->treeCalls.size();
+
+    std::vector<std::string> shown;  // the three boxes as each dialog showed them
+    for (int round = 0; round < 2; ++round) {
+        nav.world.toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+            std::string boxes;
+            for (const char* name : {"chkReadOnly", "chkVisible", "chkDeleted"})
+                boxes += dynamic_cast<w::ICheckBox&>(*f.Control(name)).Checked() ? "1" : "0";
+            shown.push_back(boxes);
+            user::Click(dynamic_cast<w::IButton&>(*f.Control("cmdOK")));
+        });
+        frm.Editor().ShowNodeProperties();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"111", "111"}));
+    EXPECT_EQ(nav.treeInfo->treeCalls.size(), fetches + 2);  // the parent branch, after each OK
+    ASSERT_EQ(update->written.size(), 2u);
+    for (const auto& values : update->written) {
+        EXPECT_TRUE(values->Item("FDeleted").ToBool());
+        EXPECT_FALSE(values->Item("FVisible").ToBool());
+        EXPECT_TRUE(values->Item("FReadOnly").ToBool());
+    }
+    EXPECT_TRUE(nav.treeInfo->tree.Get(10500).FDeleted);
+    EXPECT_FALSE(nav.treeInfo->tree.Get(10500).FVisible);
+}
+
+// Without a held tree list (its fetch failed) there is nothing to patch: the reload neither
+// fetches the whole list in its place nor reports anything more.
+TEST(NavigatorTree, ReloadSubtreeWithoutAHeldListFetchesNothing) {
+    NavigatorWorld nav;
+    nav.treeInfo->failTreeList = true;
+    FrmCRSub& frm = nav.Open();
+    ASSERT_EQ(frm.Model().TreeList, nullptr);
+    nav.treeInfo->failTreeList = false;
+    const auto fetches = nav.treeInfo->treeCalls.size();
+    const auto errors = nav.world.framework->errors.size();
+    frm.Loader().ReloadSubtree(180);
+    EXPECT_EQ(nav.treeInfo->treeCalls.size(), fetches);
+    EXPECT_EQ(frm.Model().TreeList, nullptr);
+    EXPECT_EQ(nav.world.framework->errors.size(), errors);
+}
+
 TEST(NavigatorTree, RemoveChildNodesRemovesAllDescendants) {
     NavigatorWorld nav;
     FrmCRSub& frm = nav.Open();

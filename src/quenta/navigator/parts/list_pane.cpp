@@ -103,7 +103,10 @@ void ListPane::FillChildList(int32_t parentId) {
         IgnoreStep([&] { list->SetFilter(ListChildrenFilter(parentId)); });
         for (IgnoreStep([&] { list->MoveFirst(); }); !list->Eof(); list->MoveNext()) {
             IgnoreStep([&] {
-                const std::string tag = list->Field("FTag").ToString();
+                // An unreadable tag leaves the item's tag empty, as any other unreadable field
+                // leaves its column: the record is still listed.
+                std::string tag;
+                IgnoreStep([&] { tag = list->Field("FTag").ToString(); });
                 if (IsReferenceTag(tag)) {
                     if (!second) second = list->Clone();
                     const auto target = ReferencePathId(tag);

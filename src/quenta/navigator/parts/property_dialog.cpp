@@ -176,7 +176,9 @@ void FrmProperty::ShowRecord(const runtime::Recordset& record) {
     const std::string remark = record.Field("FRemark").ToString();
     txtRemark_->SetText(record.Field("FPathID").ToLong() < 10000 ? LookupText(remark) : remark);
     chkReadOnly_->SetValue(Tick(record.Field("FReadOnly").ToBool()));
-    chkVisible_->SetValue(Tick(record.Field("FVisible").ToBool()));
+    // The box is captioned "hidden": ticked for an object that is not visible, as the list's
+    // H flag shows it. The stored field keeps its meaning.
+    chkVisible_->SetValue(Tick(!record.Field("FVisible").ToBool()));
     chkDeleted_->SetValue(Tick(record.Field("FDeleted").ToBool()));
 }
 
@@ -185,7 +187,7 @@ runtime::ParamDictionaryRef FrmProperty::Values() const {
     values->Item("FRemark", runtime::text::Trim(txtRemark_->Text()));
     values->Item("FReadOnly", chkReadOnly_->Checked());
     values->Item("FDeleted", chkDeleted_->Checked());
-    values->Item("FVisible", chkVisible_->Checked());
+    values->Item("FVisible", !chkVisible_->Checked());
     return values;
 }
 

@@ -35,7 +35,8 @@ public:
     void SetEditable(bool editable);
     // Shows a tree record (FFullPath, FTypeName, FDate, FRemark, FPathID and the flags).
     void ShowRecord(const runtime::Recordset& record);
-    // What OK writes: "FRemark" trimmed, "FReadOnly", "FDeleted", "FVisible".
+    // What OK writes: "FRemark" trimmed, "FReadOnly", "FDeleted", and "FVisible" true when the
+    // box "隐藏" (hidden) is not ticked.
     runtime::ParamDictionaryRef Values() const;
 
     void ShowModal();

@@ -86,10 +86,12 @@ void SchemeMover::MoveScheme(const std::string& data, double x, double y) {
         if (payload.size() != 3) return;
         const double dragged = text::LeadingNumber(payload[1]);
         const double draggedType = text::LeadingNumber(payload[2]);
-        if (targetId == dragged) return;
+        // Only a scheme node can be the dragged scheme itself: a scheme type's tag holds a type
+        // id, which may well equal the dragged scheme's id.
+        const bool toScheme = targetType == types::kScheme;
+        if (toScheme && targetId == dragged) return;
 
         std::string destination;
-        bool toScheme = targetType == types::kScheme;
         if (toScheme) {
             auto scheme = SchemeOf(targetId);
             if (scheme->SchemeTypeID() != draggedType) {

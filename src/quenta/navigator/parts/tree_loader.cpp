@@ -297,18 +297,11 @@ void TreeLoader::ReloadChildNodes(int32_t pathId) {
     });
 }
 
-namespace {
-const std::vector<std::string>& ReloadedFields() {
-    static const std::vector<std::string> fields = {
-        "FPathID", "FParentID", "FName",     "FNumber",   "FType",     "FDate",     "FReadOnly",  "FVisible", "FDetail",
-        "FRemark", "FIconName", "FTypeName", "FTag",      "FLookView", "FFullPath", "FShowType", "FIndex"};
-    return fields;
-}
-}  // namespace
-
 void TreeLoader::ReloadSubtree(int32_t pathId) {
     try {
-        runtime::RecordsetRef list = TreeRecords();
+        // Only the held list is patched: without one there is nothing to reload into, and the
+        // next build fetches the whole list anyway.
+        runtime::RecordsetRef list = model_.TreeList;
         if (!list) return;
         list->SetFilter(PathIdFilter(pathId));
         if (list->Eof()) return;
@@ -327,9 +320,16 @@ void TreeLoader::ReloadSubtree(int32_t pathId) {
         auto service = runtime::CreateObject<contracts::ITreeViewInfo>(contracts::progid::kTreeViewInfo);
         runtime::RecordsetRef fresh = service->GetTreeList(session::ContextProps(), params);
         if (!fresh) return;
-        const auto& fields = ReloadedFields();
+        // Every field the held list has and the fresh records carry: a field left out would
+        // read empty afterwards, and the properties dialog writes the flags back as it reads them.
+        std::vector<std::string> fields;
         std::vector<int> from;
-        for (const auto& f : fields) from.push_back(fresh->FieldIndex(f));
+        for (int i = 0; i < list->FieldCount(); ++i) {
+            const int at = fresh->FieldIndex(list->FieldName(i));
+            if (at < 0) continue;
+            fields.push_back(list->FieldName(i));
+            from.push_back(at);
+        }
         std::vector<runtime::Variant> values(fields.size());
         for (fresh->MoveFirst(); !fresh->Eof(); fresh->MoveNext()) {
             for (size_t i = 0; i < fields.size(); ++i) values[i] = fresh->Field(from[i]);
