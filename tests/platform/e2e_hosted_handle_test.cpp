@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e_fixture.h"
+#include "quenta/contracts/widgets/list_view.h"
 #include "quenta/contracts/widgets/tree_view.h"
 
 namespace e2e {
@@ -55,6 +56,44 @@ TEST(HostedHandle, StandInSendsTheNavigatorElsewhereRefreshesAndCloses) {
     EXPECT_TRUE(world.console->Windows().empty());
     EXPECT_FALSE(handle->Open());
     EXPECT_NE(second->Send("RefreshTreeNode", {"All"}), "") << "a closed window must answer with an error";
+}
+
+// What a control calls on the navigator window beside the notifications, on the real console
+// frame and the demo's period.
+TEST(HostedHandle, StandInHandsToolbarsOverAndReadsTheContextThroughItsHandle) {
+    ConsoleWorld world;
+    world.WhenPeriodDialog("cmdOK");
+    world.console->OpenFunction(64500101);
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    w::IForm* nav = world.CarriedForm();
+    ASSERT_NE(nav, nullptr);
+    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+    ASSERT_NE(tree, nullptr);
+    user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\数据查询\\股权关系查询"));
+    auto control = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
+    ASSERT_TRUE(control && control->Navigator());
+    const auto handle = control->Navigator();
+    ASSERT_EQ(world.View().ShownRow(), "bandControl:mnuclose");
+
+    // The navigator's own bar back in the frame, then the control's again.
+    handle->ClearToolBar(world.console->Windows().at(0)->Frame());
+    EXPECT_EQ(world.View().ShownRow(), "bandMain:mnuperiod bandMain:mnuinit bandMain:mnurefresh | bandMain:mnuclose");
+    handle->SetToolBar(control->MenuBar());
+    EXPECT_EQ(world.View().ShownRow(), "bandControl:mnuclose");
+
+    // The context the navigator works with: the console's login and the period confirmed.
+    ASSERT_TRUE(handle->CrWin());
+    ASSERT_TRUE(handle->CrWin()->LoginInfo());
+    EXPECT_EQ(handle->CrWin()->LoginInfo()->PropsString(), world.props);
+    ASSERT_TRUE(handle->CurCycle());
+    EXPECT_EQ(handle->CurCycle()->CycleID(), world.Setting("CycleID").ToLong());
+
+    // The rate systems' columns in the list.
+    handle->InitLVHeader(1);
+    auto* list = dynamic_cast<w::IListView*>(nav->Control("LV"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ColumnCount(), 5);
+    EXPECT_EQ(list->ColumnKey(4), "FOperator");
 }
 
 }  // namespace

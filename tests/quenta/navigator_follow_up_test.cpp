@@ -67,6 +67,74 @@ TEST_F(FollowUpTest, SchemeSwitchWithoutThatPlaceMakesTheSchemePartCurrent) {
     EXPECT_EQ(Frm().LV().Item("K.50").Text(), "方案乙的抵销");
 }
 
+// The scheme part's build makes only its first level: a place further down was not found under
+// the new scheme, so the switch fell back to the scheme part and closed the function there.
+struct DeepPlace {
+    const char* what;
+    int32_t target;
+    std::vector<int32_t> opened;  // what the user expands before clicking the target
+    bool underNewScheme;          // the new scheme has the same path
+    bool rightOnNewScheme;
+};
+
+void PrintTo(const DeepPlace& c, std::ostream* os) { *os << c.what; }
+
+class DeepSchemeSwitch : public FollowUpTest, public ::testing::WithParamInterface<DeepPlace> {
+protected:
+    // Functions two and three levels below the scheme part, and one in the guarded node 45.
+    static TreeListBuilder DeepTree(bool withTargetPath) {
+        TreeListBuilder b = PartsTree();
+        b.Add(5100, 50, "二层功能").FLookView = 4;
+        b.Add(5200, 50, withTargetPath ? "文件夹" : "另一个文件夹");
+        b.Add(5201, 5200, "三层功能").FLookView = 4;
+        b.Add(4501, 45, "受保护的功能").FLookView = 4;
+        return b;
+    }
+};
+
+TEST_P(DeepSchemeSwitch, KeepsThePlaceAndItsFunctionWhereTheNewSchemeHasThem) {
+    const DeepPlace& c = GetParam();
+    Provide(std::string(p::kLdgItem));
+    nav.treeInfo->tree = DeepTree(true);
+    nav.treeInfo->schemeTrees[71] = DeepTree(true);
+    nav.treeInfo->schemeTrees[72] = DeepTree(c.underNewScheme);
+    OpenInSchemeMode();
+    if (!c.rightOnNewScheme) nav.treeInfo->grantedSchemes = {71};
+    for (int32_t id : c.opened) user::ExpandNode(Frm().TV(), nav.Node(id));
+    ASSERT_TRUE(nav.Node(c.target));
+    user::ClickNode(Frm().TV(), nav.Node(c.target));
+    ASSERT_EQ(Frm().CurPathKey, c.target);
+    auto control = Hosted();
+    ASSERT_TRUE(control);
+    const auto messages = nav.world.framework->messages.size();
+
+    user::Choose(Frm().CboClass(), 1);
+    const bool kept = c.underNewScheme && c.rightOnNewScheme;
+    const int32_t expected = kept ? c.target : 10;
+    EXPECT_EQ(Frm().CurPathKey, expected);
+    ASSERT_TRUE(Frm().TV().SelectedNode());
+    EXPECT_EQ(Frm().TV().SelectedNode().Key(), "K." + std::to_string(expected));
+    // Without the right the guarded node is not opened on the user's behalf: no message either.
+    EXPECT_EQ(nav.world.framework->messages.size(), messages);
+    if (kept) {
+        EXPECT_EQ(Frm().CurPathName, nav.treeInfo->schemeTrees[72].FullPath(c.target));
+        ASSERT_EQ(Hosted(), control) << "the function hosted there stays";
+        EXPECT_EQ(control->shows.back().context->Item("FClassID").ToLong(), 72);
+        EXPECT_EQ(control->shows.back().context->Item("CurPathKey").ToLong(), c.target);
+    } else {
+        EXPECT_FALSE(Frm().SubAppObject);
+        EXPECT_TRUE(Frm().LV().Visible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FollowUp, DeepSchemeSwitch,
+    ::testing::Values(DeepPlace{"two levels down", 5100, {10}, true, true},
+                      DeepPlace{"three levels down", 5201, {10, 50}, true, true},
+                      DeepPlace{"a path the new scheme lacks", 5201, {10, 50}, false, true},
+                      DeepPlace{"below the guarded node without the new scheme's right", 4501, {10}, true, false}),
+    [](const ::testing::TestParamInfo<DeepPlace>& info) { return "Case" + std::to_string(info.index); });
+
 // Making the node current cleared SelectedTypeID before the scheme tool read it.
 TEST_F(FollowUpTest, DoubleClickOnASchemeFolderShowsTheSchemeTool) {
     auto& scheme = nav.treeInfo->tree.Add(10600, 240, "方案丙");

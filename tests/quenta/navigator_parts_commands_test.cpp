@@ -668,6 +668,8 @@ TEST_F(KeysOnTheirOwn, KeyPreviewRunsTheConsoleToolOfAShortcutAndPassesEveryOthe
         int key, shift;
         std::vector<std::string> executed;
         bool swallowed;
+        int passedAs = -1;         // the key code the focused control receives; -1: the key itself
+        bool withF12Tool = true;   // whether a console tool carries F12's code (37)
     };
     const std::vector<Case> cases = {
         {"Ctrl+A runs the first tool", "", 'A', kCtrl, {"ctrlA"}, true},
@@ -684,10 +686,18 @@ TEST_F(KeysOnTheirOwn, KeyPreviewRunsTheConsoleToolOfAShortcutAndPassesEveryOthe
         {"keypad + for the other voucher editor", "vedozaze.voucheredit", vk::kAdd, 0, {"f12"}, true},
         {"keypad + for any other control", "DIVERIdazu.LdgItem", vk::kAdd, 0, {}, false},
         {"keypad + without a control", "", vk::kAdd, 0, {}, false},
+        // The voucher editor relies on receiving F12 for its keypad "+".
+        {"keypad + for the voucher editor, no F12 tool", "DarivarOderUdu.VoucherEdit", vk::kAdd, 0, {}, false,
+         vk::kF12, false},
+        {"keypad + for the other voucher editor, no F12 tool", "VedOzaze.VoucherEdit", vk::kAdd, 0, {}, false,
+         vk::kF12, false},
+        {"keypad + for any other control, no F12 tool", "DIVERIdazu.LdgItem", vk::kAdd, 0, {}, false, -1, false},
     };
     KeyboardHelp keys(model, *tv, fakes);
+    auto f12 = console->Band("menu")->Tool("f12");
     for (const Case& c : cases) {
         nav.frame->executed.clear();
+        f12->SetShortcut(c.withF12Tool ? 37 : 0);
         model.SubAppObjectName = c.hosted;
         int key = c.key, shift = c.shift;
         keys.Form_KeyDown(key, shift);
@@ -696,10 +706,11 @@ TEST_F(KeysOnTheirOwn, KeyPreviewRunsTheConsoleToolOfAShortcutAndPassesEveryOthe
             EXPECT_EQ(key, 0) << c.what;
             EXPECT_EQ(shift, 0) << c.what;
         } else {
-            EXPECT_EQ(key, c.key) << c.what;  // the keypad "+" passes as itself, not as F12
+            EXPECT_EQ(key, c.passedAs < 0 ? c.key : c.passedAs) << c.what;
             EXPECT_EQ(shift, c.shift) << c.what;
         }
     }
+    f12->SetShortcut(37);
     // Without the console's bar, or without the frame, every key passes.
     for (bool noFrame : {false, true}) {
         nav.frame->bar = nullptr;

@@ -94,6 +94,17 @@ TEST_F(HostingTest, HostedControlTalksBackThroughItsHandleUntilTheWindowCloses) 
         [&] { handle->UnloadSubControl(); },
         [&] { handle->RefreshNode({runtime::Variant(5)}); },
         [&] { handle->LoadDefineRpt(std::string(p::kLdgItem), "x", true, 0, "", "", false); },
+        [&] { handle->SetToolBar(Frm().Bar()); },
+        [&] { handle->ClearToolBar(nav.frame); },
+        [&] { handle->InitCboClass(); },
+        [&] { handle->InitLVHeader(1); },
+        [&] { handle->CrWin(); },
+        [&] { handle->CurCycle(); },
+        [&] {
+            bool use = false;
+            handle->ThisForm_ToolBarClick(Frm().Bar()->CreateTool("mnulvbig"), use);
+        },
+        [&] { handle->ThisForm_MenuBandOpen(Frm().Bar()->Band("bandMain")); },
     };
     for (const auto& call : calls) {
         try {
@@ -106,6 +117,45 @@ TEST_F(HostingTest, HostedControlTalksBackThroughItsHandleUntilTheWindowCloses) 
     nav.frm.reset();
     EXPECT_FALSE(handle->Open());
     EXPECT_THROW(handle->Fields(), runtime::Error);
+}
+
+// Controls call these on the navigator window too; the handle offered only some of them.
+TEST_F(HostingTest, TheHandleOffersEveryMemberPublishedForHostedControls) {
+    ASSERT_TRUE(Frm().LoadSubControl(std::string(p::kLdgItem), ""));
+    const auto handle = Hosted()->navigator;
+    ASSERT_TRUE(handle);
+
+    auto own = std::make_shared<widgets::model::HeadlessToolkit>()->CreateToolbar();
+    handle->SetToolBar(own);
+    EXPECT_EQ(nav.frame->attached.back(), own);
+    handle->ClearToolBar(nav.frame);
+    EXPECT_EQ(nav.frame->attached.back(), Frm().Bar());
+
+    handle->InitLVHeader(1);
+    ASSERT_EQ(Frm().LV().ColumnCount(), 5);
+    EXPECT_EQ(Frm().LV().ColumnKey(2), "FBaseCurrencyName");
+
+    ASSERT_TRUE(handle->CrWin());
+    EXPECT_EQ(handle->CrWin(), Frm().CrWin());
+    ASSERT_TRUE(handle->CurCycle());
+    EXPECT_EQ(handle->CurCycle(), Frm().CurCycle());
+
+    // Console tools and menus routed as the console frame routes them.
+    Frm().LV().SetView(w::ListViewMode::Report);
+    bool use = false;
+    handle->ThisForm_ToolBarClick(Frm().Bar()->CreateTool("mnulvbig"), use);
+    EXPECT_EQ(Frm().LV().View(), w::ListViewMode::LargeIcons);
+    auto bandMain = Frm().Bar()->Band("bandMain");
+    bandMain->Tool("mnulvnew")->SetVisible(true);
+    handle->ThisForm_MenuBandOpen(bandMain);
+    EXPECT_FALSE(bandMain->Tool("mnulvnew")->Visible());
+
+    // Last: it refills the selector and rebuilds the tree.
+    const auto classLists = nav.treeInfo->classListCalls.size();
+    const auto treeLists = nav.treeInfo->treeCalls.size();
+    handle->InitCboClass();
+    EXPECT_GT(nav.treeInfo->classListCalls.size(), classLists);
+    EXPECT_GT(nav.treeInfo->treeCalls.size(), treeLists);
 }
 
 TEST_F(HostingTest, LastInfoKeepsTheLastNonEmptyText) {

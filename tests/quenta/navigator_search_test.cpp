@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,36 @@ TEST_F(NavigatorSearch, AConsoleToolWithCtrlFKeepsItsKey) {
     ASSERT_EQ(nav.frame->executed.size(), 1u);
     EXPECT_EQ(nav.frame->executed[0]->Name(), "consoleCtrlF");
     EXPECT_EQ(finder().Field(), nullptr);
+}
+
+// Ctrl+F was taken from a hosted function control too, which then never saw its own key.
+TEST_F(NavigatorSearch, CtrlFOpensTheFieldOnlyFromTheNavigatorsOwnControls) {
+    nav.world.security->granted.insert({6, 1});
+    nav.world.Replace("DIVERIdazu.LdgItem",
+                      [] { return runtime::ObjectRef(std::make_shared<testing::FakeFunctionControl>()); });
+    nav.Open();
+    struct Case {
+        const char* what;
+        int32_t current;  // the node clicked first: a function hosts its control, a folder lists
+        std::function<w::IControl*()> focus;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the hosted control", kFunction, [&] { return frm().HostedContainer(); }, false},
+        {"the tree beside it", kFunction, [&] { return static_cast<w::IControl*>(&frm().TV()); }, true},
+        {"the selector", kFunction, [&] { return static_cast<w::IControl*>(&frm().CboClass()); }, true},
+        {"the list", 180, [&] { return static_cast<w::IControl*>(&frm().LV()); }, true},
+    };
+    for (const Case& c : cases) {
+        if (frm().CurPathKey != c.current) user::ClickNode(frm().TV(), nav.Node(c.current));
+        finder().CloseField();
+        w::IControl* focus = c.focus();
+        ASSERT_TRUE(focus) << c.what;
+        focus->SetFocus();
+        ASSERT_EQ(frm().Form().ActiveControl(), focus) << c.what;
+        EXPECT_EQ(user::PressKey(frm().Form(), 'F', w::shift::kCtrl), !c.opens) << c.what << ": passed on";
+        EXPECT_EQ(finder().FieldShown(), c.opens) << c.what;
+    }
 }
 
 TEST_F(NavigatorSearch, KeysOfTheFieldPassWhileItIsClosed) {

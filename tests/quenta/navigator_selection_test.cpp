@@ -138,6 +138,41 @@ TEST_F(NavigatorSelection, FunctionNodeHostsItsControlWhoseMenuBarWins) {
     EXPECT_EQ(nav.frame->attached.back(), frm().Bar());
 }
 
+// A dispatch that ends with neither the list nor a control (a function without a row, or a
+// control that could not be made) left the bar of the control just unloaded in the frame.
+TEST_F(NavigatorSelection, AnEmptyPaneGetsTheNavigatorsBarOnAClickAndAfterNavigation) {
+    auto systemFunction = [&](int32_t id, int32_t lookView) {
+        nav.treeInfo->tree.Add(id, 5, "功能" + std::to_string(id)).FLookView = lookView;
+    };
+    systemFunction(60, 4);   // LdgItem, whose bar the frame shows
+    systemFunction(61, 7);   // no row in the dispatch table
+    systemFunction(62, 35);  // LdgTask, which is not registered and cannot be made
+    nav.world.security->granted.insert({6, 1});
+    auto& made = Register("DIVERIdazu.LdgItem");
+    nav.Open();
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool byPath;  // reached by "GotoFunction" instead of a click
+    };
+    const Case cases[] = {{"no row, clicked", 61, false},
+                          {"not made, clicked", 62, false},
+                          {"no row, gone to", 61, true},
+                          {"not made, gone to", 62, true}};
+    for (const Case& c : cases) {
+        Click(60);
+        ASSERT_TRUE(frm().SubAppObject) << c.what;
+        ASSERT_EQ(nav.frame->attached.back(), made.back()->menuBar) << c.what;
+
+        if (c.byPath) frm().NotifyMessage("GotoFunction", {runtime::Variant(c.id)});
+        else Click(c.id);
+        ASSERT_EQ(frm().CurPathKey, c.id) << c.what;
+        EXPECT_FALSE(frm().SubAppObject) << c.what;
+        EXPECT_FALSE(frm().LV().Visible()) << c.what;
+        EXPECT_EQ(nav.frame->attached.back(), frm().Bar()) << c.what;
+    }
+}
+
 TEST_F(NavigatorSelection, SameFunctionTwiceHostsOnceAndShowsTheNewContext) {
     Function(60, 4);
     Function(61, 4);

@@ -3,8 +3,11 @@
 // the navigator publishes for its hosted controls and a read-only copy of its public fields.
 // Nothing else of the window is reachable through it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "quenta/contracts/consolidation.h"
+#include "quenta/contracts/widgets/toolbar.h"
 #include "runtime/variant.h"
 
 namespace quenta::contracts {
@@ -47,6 +50,21 @@ public:
                                bool NoReport) = 0;
     // Entries are full path texts or path id numbers.
     virtual void RefreshNode(const runtime::VariantArray& NodeList) = 0;
+
+    // The toolbar the console frame shows: tb refreshed and attached (nothing for none), or
+    // the navigator's own again (nothing when x is none).
+    virtual void SetToolBar(const std::shared_ptr<widgets::IToolbar>& tb) = 0;
+    virtual void ClearToolBar(const runtime::ObjectRef& x) = 0;
+    // Refills the scheme selector for the current period and rebuilds the tree.
+    virtual void InitCboClass() = 0;
+    // The list's columns: 0 the general ones, 1 the rate systems'.
+    virtual void InitLVHeader(int32_t lType) = 0;
+    // The system context and the current report period.
+    virtual SystemContextRef CrWin() const = 0;
+    virtual std::shared_ptr<IReportPeriod> CurCycle() const = 0;
+    // A console tool clicked, and a console menu opening, routed as the console frame routes them.
+    virtual void ThisForm_ToolBarClick(const std::shared_ptr<widgets::ITool>& Tool, bool& bUse) = 0;
+    virtual void ThisForm_MenuBandOpen(const std::shared_ptr<widgets::IBand>& Band) = 0;
 };
 
 }  // namespace quenta::contracts

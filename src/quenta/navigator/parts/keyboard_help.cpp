@@ -92,11 +92,11 @@ void KeyboardHelp::ConsoleShortcut(int& KeyCode, int& Shift) {
     if (Shift == w::shift::kAlt && (KeyCode == 0 || (KeyCode >= 'A' && KeyCode <= 'Z'))) return;
     if (Shift == 0 && KeyCode == vk::kF10) return;
 
-    int keyCode = KeyCode;
-    // The voucher editors take the keypad "+" for the console's F12 command.
-    if (keyCode == vk::kAdd && IsVoucherEditor(model_.SubAppObjectName)) keyCode = vk::kF12;
+    // The voucher editors take the keypad "+" as F12: the console's F12 command when a tool
+    // carries it, else the editor itself receives F12.
+    if (KeyCode == vk::kAdd && IsVoucherEditor(model_.SubAppObjectName)) KeyCode = vk::kF12;
 
-    const int32_t code = ShortcutCodeOf(keyCode, Shift);
+    const int32_t code = ShortcutCodeOf(KeyCode, Shift);
     if (code == 0) return;
     std::shared_ptr<w::IToolbar> consoleBar;
     IgnoreStep([&] {

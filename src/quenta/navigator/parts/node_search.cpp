@@ -13,8 +13,9 @@ namespace w = contracts::widgets;
 using runtime::IgnoreStep;
 
 NodeSearch::NodeSearch(NavigatorModel& model, w::IForm& form, w::ITreeView& tree, w::IListView& list, IFrame& frame,
-                       INodeSelection& selection)
-    : model_(model), form_(form), tv_(tree), lv_(list), frame_(frame), selection_(selection) {}
+                       INodeSelection& selection, std::vector<const w::IControl*> ownControls)
+    : model_(model), form_(form), tv_(tree), lv_(list), frame_(frame), selection_(selection),
+      ownControls_(std::move(ownControls)) {}
 
 NodeSearch::~NodeSearch() { *alive_ = false; }
 
@@ -210,8 +211,18 @@ void NodeSearch::GoToItem(w::ListItem item) {
     GoTo(id);
 }
 
+bool NodeSearch::FocusIsOwn() const {
+    for (const w::IControl* c = form_.ActiveControl(); c; c = c->Container()) {
+        if (c == field_ || c == matches_) return true;
+        if (std::find(ownControls_.begin(), ownControls_.end(), c) != ownControls_.end()) return true;
+    }
+    return false;
+}
+
 bool NodeSearch::HandleKey(int keyCode, int shift) {
     if (keyCode == 'F' && shift == w::shift::kCtrl) {
+        // In a hosted control the key is that control's.
+        if (!FocusIsOwn()) return false;
         OpenField();
         return true;
     }

@@ -36,8 +36,11 @@ inline constexpr double kDropWidth = 7200, kDropHeight = 3300;
 
 class NodeSearch : public IOwnKeys {
 public:
+    // ownControls: the window's own controls (and containers) in which Ctrl+F opens the field;
+    // a key pressed anywhere else, in a hosted control above all, is not the search's.
     NodeSearch(NavigatorModel& model, contracts::widgets::IForm& form, contracts::widgets::ITreeView& tree,
-               contracts::widgets::IListView& list, IFrame& frame, INodeSelection& selection);
+               contracts::widgets::IListView& list, IFrame& frame, INodeSelection& selection,
+               std::vector<const contracts::widgets::IControl*> ownControls);
     ~NodeSearch() override;
     NodeSearch(const NodeSearch&) = delete;
     NodeSearch& operator=(const NodeSearch&) = delete;
@@ -69,6 +72,8 @@ public:
 
 private:
     bool EnsureIndex();
+    // Whether the focus is in one of the window's own controls or in the field's.
+    bool FocusIsOwn() const;
     void EnsureControls();
     void ShowMatches();
     void HideMatches();
@@ -82,6 +87,7 @@ private:
     contracts::widgets::IListView& lv_;
     IFrame& frame_;
     INodeSelection& selection_;
+    std::vector<const contracts::widgets::IControl*> ownControls_;
 
     std::optional<SearchIndex> index_;
     std::weak_ptr<runtime::Recordset> indexed_;  // the tree list the index was built from

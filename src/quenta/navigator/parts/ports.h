@@ -80,8 +80,8 @@ public:
     virtual void SelectNode(contracts::widgets::TreeNode node, bool open) = 0;
     // A click on a node: selects and opens it, then hands over the toolbar.
     virtual void NodeClick(contracts::widgets::TreeNode node) = 0;
-    // The toolbar for what the pane shows: the navigator's bar for the list, else the hosted
-    // control's own.
+    // The toolbar for what the pane shows: the hosted control's own while a function control
+    // is hosted, else the navigator's bar.
     virtual void HandOverToolbar() = 0;
     // Shows uniteFrame for the scheme type id and hands the navigator's bar over for it.
     virtual void ShowSchemeTool(int32_t typeId) = 0;

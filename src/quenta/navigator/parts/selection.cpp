@@ -74,13 +74,15 @@ void NodeSelection::NodeClick(w::TreeNode node) {
 }
 
 void NodeSelection::HandOverToolbar() {
-    if (model_.CurLookView == kListFunction) {
-        ClearToolBar(model_.ThisForm);
-    } else if (model_.SubAppObject) {
+    if (model_.CurLookView != kListFunction && model_.SubAppObject) {
         IgnoreStep([&] {
             session::Require(model_.ThisForm, "ThisForm").AttachBar(model_.SubAppObject->Object->MenuBar());
         });
+        return;
     }
+    // The list, or an empty pane (a function without a row, or a control that could not be
+    // made): the bar of a control already unloaded must not stay in the frame.
+    ClearToolBar(model_.ThisForm);
 }
 
 void NodeSelection::ShowSchemeTool(int32_t typeId) {

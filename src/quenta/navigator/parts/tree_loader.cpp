@@ -190,23 +190,32 @@ void TreeLoader::BuildSchemePart() {
 void TreeLoader::SelectSamePath(const std::string& path) {
     w::TreeNode target = tv_.Node(NodeKey(ids::kSchemePart));
     if (!target) target = tv_.Node(NodeKey(ids::kRoot));
-    if (runtime::RecordsetRef list = model_.TreeList; list && !path.empty()) {
+    if (!path.empty()) {
         IgnoreStep([&] {
             const std::vector<std::string> pieces = runtime::text::Split(path, '\\');
             std::string prefix;
             for (size_t i = 0; i < pieces.size(); ++i) {
+                // The expansions below let events run, which may replace the tree list.
+                runtime::RecordsetRef list = model_.TreeList;
+                if (!list) return;
                 if (i > 0) prefix += '\\';
                 prefix += pieces[i];
                 list->SetFilter(FullPathFilter(prefix));
                 if (list->Eof()) return;
-                w::TreeNode node = tv_.Node(NodeKey(list->Field("FPathID").ToLong()));
+                const int32_t id = list->Field("FPathID").ToLong();
+                w::TreeNode node = tv_.Node(NodeKey(id));
                 if (!node) return;
                 if (i + 1 == pieces.size()) {
                     target = node;
                     return;
                 }
-                // Opening an ancestor loads the level below its children.
-                if (!node.Expanded()) node.Expand();
+                // A folder the user may not open is not opened on the user's behalf.
+                if (!model_.ClassRight && IsSchemeGuarded(id)) return;
+                // The level below this ancestor's children is loaded as an expansion loads it.
+                // The scheme part's own node stays open through the rebuild, so its new
+                // children have nothing below them yet: the handler runs for it directly.
+                if (node.Expanded()) TV_Expand(node);
+                else node.Expand();
             }
         });
     }

@@ -31,7 +31,9 @@ FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
       keys_(model_, *controls_.tv, pane_, &finder_),
       editor_(model_, *toolkit_, *controls_.lv, treeWatch_, list_),
       mover_(model_, *controls_.tv, treeWatch_, list_, selection_),
-      finder_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selection_),
+      finder_(model_, *controls_.form, *controls_.tv, *controls_.lv, *this, selection_,
+              {controls_.tv, controls_.lv, controls_.cboClass, controls_.picTitle, controls_.cmdRefresh,
+               controls_.cmdHide, controls_.picLeftTitle, controls_.picRightTitle, controls_.sbImg}),
       treeWatch_(loader_, finder_),
       reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_) {}
 

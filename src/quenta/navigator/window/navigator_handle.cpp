@@ -42,4 +42,24 @@ bool NavigatorHandle::LoadDefineRpt(const std::string& ObjectName, const std::st
 
 void NavigatorHandle::RefreshNode(const runtime::VariantArray& NodeList) { Window()->RefreshNode(NodeList); }
 
+void NavigatorHandle::SetToolBar(const std::shared_ptr<contracts::widgets::IToolbar>& tb) { Window()->SetToolBar(tb); }
+
+void NavigatorHandle::ClearToolBar(const runtime::ObjectRef& x) { Window()->ClearToolBar(x); }
+
+void NavigatorHandle::InitCboClass() { Window()->InitCboClass(); }
+
+void NavigatorHandle::InitLVHeader(int32_t lType) { Window()->InitLVHeader(lType); }
+
+contracts::SystemContextRef NavigatorHandle::CrWin() const { return Window()->CrWin(); }
+
+std::shared_ptr<contracts::IReportPeriod> NavigatorHandle::CurCycle() const { return Window()->CurCycle(); }
+
+void NavigatorHandle::ThisForm_ToolBarClick(const std::shared_ptr<contracts::widgets::ITool>& Tool, bool& bUse) {
+    Window()->ThisForm_ToolBarClick(Tool, bUse);
+}
+
+void NavigatorHandle::ThisForm_MenuBandOpen(const std::shared_ptr<contracts::widgets::IBand>& Band) {
+    Window()->ThisForm_MenuBandOpen(Band);
+}
+
 }  // namespace quenta::navigator

@@ -22,6 +22,14 @@ public:
     bool LoadDefineRpt(const std::string& ObjectName, const std::string& Caption, bool bRefresh, int32_t SubSysID,
                        const std::string& RptName, const std::string& SubSysName, bool NoReport) override;
     void RefreshNode(const runtime::VariantArray& NodeList) override;
+    void SetToolBar(const std::shared_ptr<contracts::widgets::IToolbar>& tb) override;
+    void ClearToolBar(const runtime::ObjectRef& x) override;
+    void InitCboClass() override;
+    void InitLVHeader(int32_t lType) override;
+    contracts::SystemContextRef CrWin() const override;
+    std::shared_ptr<contracts::IReportPeriod> CurCycle() const override;
+    void ThisForm_ToolBarClick(const std::shared_ptr<contracts::widgets::ITool>& Tool, bool& bUse) override;
+    void ThisForm_MenuBandOpen(const std::shared_ptr<contracts::widgets::IBand>& Band) override;
 
 private:
     // The window while it is loaded; raises otherwise.
