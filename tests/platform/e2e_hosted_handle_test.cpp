@@ -22,15 +22,25 @@ std::string ContextValue(const FunctionControl& control, const std::string& key)
     return {};
 }
 
-TEST(HostedHandle, StandInSendsTheNavigatorElsewhereRefreshesAndCloses) {
+// The navigator opened on the demo database, its period confirmed.
+class HostedHandle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.WhenPeriodDialog("cmdOK");
+        world.console->OpenFunction(64500101);
+        ASSERT_EQ(world.console->Windows().size(), 1u);
+        nav = world.CarriedForm();
+        ASSERT_NE(nav, nullptr);
+        tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
+        ASSERT_NE(tree, nullptr);
+    }
+
     ConsoleWorld world;
-    world.WhenPeriodDialog("cmdOK");
-    world.console->OpenFunction(64500101);
-    ASSERT_EQ(world.console->Windows().size(), 1u);
-    w::IForm* nav = world.CarriedForm();
-    ASSERT_NE(nav, nullptr);
-    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
-    ASSERT_NE(tree, nullptr);
+    w::IForm* nav = nullptr;
+    w::ITreeView* tree = nullptr;
+};
+
+TEST_F(HostedHandle, StandInSendsTheNavigatorElsewhereRefreshesAndCloses) {
 
     w::TreeNode node = user::RevealPath(*tree, "Z/5合并报表\\数据查询\\股权关系查询");
     ASSERT_TRUE(node);
@@ -60,15 +70,7 @@ TEST(HostedHandle, StandInSendsTheNavigatorElsewhereRefreshesAndCloses) {
 
 // What a control calls on the navigator window beside the notifications, on the real console
 // frame and the demo's period.
-TEST(HostedHandle, StandInHandsToolbarsOverAndReadsTheContextThroughItsHandle) {
-    ConsoleWorld world;
-    world.WhenPeriodDialog("cmdOK");
-    world.console->OpenFunction(64500101);
-    ASSERT_EQ(world.console->Windows().size(), 1u);
-    w::IForm* nav = world.CarriedForm();
-    ASSERT_NE(nav, nullptr);
-    auto* tree = dynamic_cast<w::ITreeView*>(nav->Control("TV"));
-    ASSERT_NE(tree, nullptr);
+TEST_F(HostedHandle, StandInHandsToolbarsOverAndReadsTheContextThroughItsHandle) {
     user::ClickNode(*tree, user::RevealPath(*tree, "Z/5合并报表\\数据查询\\股权关系查询"));
     auto control = std::dynamic_pointer_cast<FunctionControl>(world.controls->created.back());
     ASSERT_TRUE(control && control->Navigator());
