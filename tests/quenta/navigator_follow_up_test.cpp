@@ -135,6 +135,34 @@ INSTANTIATE_TEST_SUITE_P(
                       DeepPlace{"below the guarded node without the new scheme's right", 4501, {10}, true, false}),
     [](const ::testing::TestParamInfo<DeepPlace>& info) { return "Case" + std::to_string(info.index); });
 
+// Find's "going there" after a scheme switch: the scheme part's node stayed open through the
+// rebuild with nothing loaded below its children, so the way to a deeper object ended early.
+TEST_F(FollowUpTest, FindGoesToADeepObjectOfTheNewScheme) {
+    Provide(std::string(p::kLdgItem));
+    TreeListBuilder deep = PartsTree();
+    deep.Add(5200, 50, "文件夹");
+    deep.Add(5201, 5200, "三层功能").FLookView = 4;
+    nav.treeInfo->tree = deep;
+    nav.treeInfo->schemeTrees[71] = deep;
+    nav.treeInfo->schemeTrees[72] = deep;
+    OpenInSchemeMode();
+    user::ExpandNode(Frm().TV(), nav.Node(10));
+    user::ClickNode(Frm().TV(), nav.Node(5));
+    ASSERT_EQ(Frm().CurPathKey, 5);
+    user::Choose(Frm().CboClass(), 1);
+    ASSERT_EQ(Frm().CurPathKey, 5);
+    ASSERT_TRUE(nav.Node(10) && nav.Node(10).Expanded());
+    ASSERT_FALSE(nav.Node(5201)) << "the level the search has to load is already there";
+
+    const auto messages = nav.world.framework->messages.size();
+    EXPECT_TRUE(Frm().Finder().GoTo(5201));
+    EXPECT_EQ(Frm().CurPathKey, 5201);
+    ASSERT_TRUE(Frm().TV().SelectedNode());
+    EXPECT_EQ(Frm().TV().SelectedNode().Key(), "K.5201");
+    EXPECT_EQ(Frm().CurPathName, nav.treeInfo->schemeTrees[72].FullPath(5201));
+    EXPECT_EQ(nav.world.framework->messages.size(), messages);
+}
+
 // Making the node current cleared SelectedTypeID before the scheme tool read it.
 TEST_F(FollowUpTest, DoubleClickOnASchemeFolderShowsTheSchemeTool) {
     auto& scheme = nav.treeInfo->tree.Add(10600, 240, "方案丙");

@@ -55,3 +55,22 @@ expect list.visible true
 expect list.items[key=K.50].text 报表数据
 expect messages.length 0
 expect errors.length 0
+
+# Find's "going there" after a switch: the scheme part stayed open with nothing loaded below
+# its children, yet the way to a function two levels down opens as an expansion would.
+click "Z/5合并报表"
+expect current.CurPathKey 1
+scheme 股份公司合并.集团合并
+expand "Z/5合并报表\方案报表"
+scheme 股份公司合并.华东区域合并
+expect ok true
+expect current.CurPathKey 1
+expect tree[key=K.10].expanded true
+find-go 报表项目 3
+expect ok true
+expect current.CurPathKey 5014
+expect tree[key=K.5014].selected true
+expect hosted.progId DIVERIdazu.LdgItem
+expect hosted.context.FClassID 2
+expect messages.length 0
+expect errors.length 0
