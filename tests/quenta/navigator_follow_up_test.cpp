@@ -95,6 +95,9 @@ protected:
 TEST_P(DeepSchemeSwitch, KeepsThePlaceAndItsFunctionWhereTheNewSchemeHasThem) {
     const DeepPlace& c = GetParam();
     Provide(std::string(p::kLdgItem));
+    onCreate = [](FakeFunctionControl& made) {
+        made.menuBar = std::make_shared<widgets::model::HeadlessToolkit>()->CreateToolbar();
+    };
     nav.treeInfo->tree = DeepTree(true);
     nav.treeInfo->schemeTrees[71] = DeepTree(true);
     nav.treeInfo->schemeTrees[72] = DeepTree(c.underNewScheme);
@@ -119,11 +122,13 @@ TEST_P(DeepSchemeSwitch, KeepsThePlaceAndItsFunctionWhereTheNewSchemeHasThem) {
     if (kept) {
         EXPECT_EQ(Frm().CurPathName, nav.treeInfo->schemeTrees[72].FullPath(c.target));
         ASSERT_EQ(Hosted(), control) << "the function hosted there stays";
+        EXPECT_EQ(nav.frame->attached.back(), control->menuBar) << "and so does its bar";
         EXPECT_EQ(control->shows.back().context->Item("FClassID").ToLong(), 72);
         EXPECT_EQ(control->shows.back().context->Item("CurPathKey").ToLong(), c.target);
     } else {
         EXPECT_FALSE(Frm().SubAppObject);
         EXPECT_TRUE(Frm().LV().Visible());
+        EXPECT_EQ(nav.frame->attached.back(), Frm().Bar());
     }
 }
 

@@ -29,6 +29,8 @@ expect hosted.progId DIVERIdazu.LdgItem
 expect hosted.instance 1
 expect hosted.context.FClassID 2
 expect hosted.context.CurPathKey 5014
+expect toolbar.0 bandControl:mnuclose
+expect toolbar.length 1
 expect messages.length 0
 expect errors.length 0
 

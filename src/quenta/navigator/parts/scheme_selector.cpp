@@ -109,6 +109,8 @@ void SchemeSelector::CboClass_Click() {
                 if (auto tool = band->Tool(bar::kUniteFrame)) tool->SetVisible(false);
         });
         selection_.SetToolBar(bar_);
+        // A function still hosted at the same place under the new scheme keeps its own bar.
+        if (model_.SubAppObject) selection_.HandOverToolbar();
     } else {
         tree_.BuildTree(false);
     }
