@@ -21,7 +21,10 @@
 #include "driver/driver.h"
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
+#include "quenta/contracts/framework.h"
+#include "quenta/contracts/prog_ids.h"
 #include "quenta/contracts/widgets/button.h"
+#include "runtime/component_registry.h"
 #include "runtime/error.h"
 #include "services/database.h"
 #include "widgets/model/toolkit.h"
@@ -156,6 +159,9 @@ int main(int argc, char** argv) {
         auto config = services::DatabaseConfig::FromEnvironment();
         if (cli.isSet(o.createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
+        platform::console::ChooseDemoSchemeType(
+            owned->Database(), *runtime::CreateObject<quenta::contracts::ICommonUtilities>(
+                                    quenta::contracts::progid::kCommonUtilities)->SettingsStore());
         platform::controls::RegisterQtControls(toolkit, controlLog);
         platform::controls::RegisterViewers(toolkit, owned->Database());
         platform::wizards::RegisterWizards(owned->Database());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -118,6 +119,32 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"RandomBytes", "QUENTA_DB", "{dir}/named.sqlite",
                   QByteArray::fromHex("9c4be1d27f03aa5610ee84c39b27d5f0").repeated(256), "not a database"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// The console's first start creates the demo database at its default place; the user's
+// starting scheme type becomes the demo's first, unless the user's settings already name one.
+class ConsoleFirstStart : public ConsoleStart {
+protected:
+    QString SettingsFile() const { return dir.filePath(QStringLiteral("config/Quenta/CR.conf")); }
+    QVariant SchemeType() const {
+        return QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("ControlPanel/FrameworkID"));
+    }
+};
+
+TEST_F(ConsoleFirstStart, ANewDemoStartsTheUserOnItsFirstSchemeTypeAndKeepsAChoiceMade) {
+    const Outcome first = Run(QStringLiteral("QUENTA_LANG"), QStringLiteral("CHS"));
+    ASSERT_TRUE(first.finished && first.exitCode == 0) << first.errors;
+    EXPECT_EQ(SchemeType().toInt(), 1) << first.errors;
+
+    // The user chooses another type; a new demo database does not take it back.
+    {
+        QSettings settings(SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("ControlPanel/FrameworkID"), 2);
+    }
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("data"))).removeRecursively());
+    const Outcome second = Run(QStringLiteral("QUENTA_LANG"), QStringLiteral("CHS"));
+    ASSERT_TRUE(second.finished && second.exitCode == 0) << second.errors;
+    EXPECT_EQ(SchemeType().toInt(), 2) << second.errors;
+}
 
 // --help and --version answer on a machine without any display (the manual page is made from
 // them while building), print to standard output and end with 0.

@@ -28,6 +28,66 @@ TEST(ConsoleOpening, StartsTheLoginContextAndOpensNothing) {
     EXPECT_TRUE(world.framework->Errors().empty());
 }
 
+// A user's first start on the demo database the console has just created: the period dialog
+// offers the demo's first scheme type chosen, and OK lists that type's schemes in the selector.
+// A scheme type the user's settings already name is kept, and a database that was there before
+// changes nothing.
+struct FirstStartCase {
+    const char* what;
+    bool reopened;        // the database existed before this start
+    int32_t userSetting;  // the user's FrameworkID before the start; 0: none
+    int32_t expected;     // the FrameworkID after it; 0: none
+};
+
+class FirstStart : public ::testing::TestWithParam<FirstStartCase> {};
+
+TEST_P(FirstStart, OffersTheDemosFirstSchemeTypeOnlyToANewUserOfANewDemo) {
+    const FirstStartCase& c = GetParam();
+    ConsoleWorld world;
+    auto settings = runtime::CreateObject<quenta::contracts::ICommonUtilities>(progid::kCommonUtilities)->SettingsStore();
+    ASSERT_TRUE(settings);
+    if (c.userSetting) settings->WriteSetting("CR", "ControlPanel", "FrameworkID", c.userSetting);
+    services::DatabaseRef db = world.db;
+    if (c.reopened) db = services::Database::Open(services::DatabaseConfig::Sqlite(world.dir.filePath("quenta.sqlite").toStdString()));
+    EXPECT_EQ(db->SeededNow(), !c.reopened);
+
+    platform::console::ChooseDemoSchemeType(db, *settings);
+
+    const runtime::Variant stored = world.Setting("FrameworkID");
+    if (!c.expected) {
+        EXPECT_TRUE(stored.IsEmpty()) << stored.ToString();
+        return;
+    }
+    EXPECT_EQ(stored.ToLong(), c.expected);
+    std::string offered;
+    world.toolkit->WhenModal("frmPeriod", [&](w::IForm& f) {
+        offered = dynamic_cast<w::IComboBox*>(f.Control("cboFramework"))->Text();
+        user::Click(*dynamic_cast<w::IButton*>(f.Control("cmdOK")));
+    });
+    world.console->OpenFunction(64500101);
+    ASSERT_EQ(world.console->Windows().size(), 1u);
+    auto* selector = dynamic_cast<w::IImageCombo*>(world.CarriedForm()->Control("cboClass"));
+    ASSERT_NE(selector, nullptr);
+    std::vector<std::string> schemes;
+    for (int i = 0; i < selector->Count(); ++i) schemes.push_back(selector->ItemText(i));
+    if (c.expected == 1) {
+        EXPECT_EQ(offered, "股份公司合并");
+        EXPECT_EQ(schemes, (std::vector<std::string>{"股份公司合并.集团合并", "股份公司合并.华东区域合并",
+                                                     "股份公司合并.华南区域合并", "系统管理"}));
+    } else {
+        EXPECT_EQ(offered, "事业部合并");
+        EXPECT_EQ(schemes, (std::vector<std::string>{"事业部合并.制造事业部合并", "事业部合并.装备制造子方案", "系统管理"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, FirstStart,
+                         ::testing::Values(FirstStartCase{"a new user of a new demo", false, 0, 1},
+                                           FirstStartCase{"a user who chose before", false, 2, 2},
+                                           FirstStartCase{"a demo that was there before", true, 0, 0}),
+                         [](const ::testing::TestParamInfo<FirstStartCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
 TEST(ConsolePeriod, ConfirmedDialogShowsThePeriodAndStoresTheChoice) {
     ConsoleWorld world;
     world.console->OpenSystem();

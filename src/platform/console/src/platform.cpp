@@ -12,6 +12,8 @@
 #include "quenta/contracts/framework.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
+#include "runtime/error.h"
+#include "services/catalog.h"
 #include "services/register.h"
 #include "support/diagnostics_log.h"
 #include "support/help_viewer.h"
@@ -73,6 +75,21 @@ std::string Platform::PublishLogin(Login login) {
     std::string props = LoginPropsString(login);
     properties_->Publish(support::CurrentProcessId(), support::kLoginPropsName, props);
     return props;
+}
+
+void ChooseDemoSchemeType(const services::DatabaseRef& database, quenta::contracts::ISettingsStore& settings) {
+    if (!database || !database->SeededNow()) return;
+    // Where the period dialog reads and writes the user's scheme type.
+    constexpr const char* kApplication = "CR";
+    constexpr const char* kSection = "ControlPanel";
+    constexpr const char* kKey = "FrameworkID";
+    // Only a convenience: settings that cannot be read or written leave the choice to the user.
+    runtime::IgnoreStep([&] {
+        if (!settings.ReadSetting(kApplication, kSection, kKey, runtime::Variant()).IsEmpty()) return;
+        const auto types = services::Catalog(database).ListSchemeTypes();
+        if (types.empty()) return;
+        settings.WriteSetting(kApplication, kSection, kKey, types.front().id);
+    });
 }
 
 }  // namespace platform::console

@@ -323,6 +323,8 @@ std::string Database::Describe() const {
     return out;
 }
 
+bool Database::SeededNow() const { return d_->seededNow; }
+
 std::shared_ptr<Database> Database::Open(const DatabaseConfig& config) {
     auto impl = std::make_unique<Impl>();
     impl->config = config;

@@ -31,6 +31,7 @@ struct Database::Impl {
     int txDepth = 0;
     bool readOnly = false;
     bool readOnlyNoticed = false;
+    bool seededNow = false;  // this opening wrote the demo data into a new database
     std::function<void(const std::string&)> readOnlyNotice;
     // Runs once, just before the next write takes the write lock: what another console does in
     // that moment. Tests only; a write must hold whatever it checked through this gap.

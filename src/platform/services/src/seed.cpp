@@ -154,6 +154,7 @@ std::string EnsureIdentityAndSeed(const std::shared_ptr<Database>& db) {
     q.Bind(d.config.name).Exec();
     if (d.config.seedDemo) SeedDemo(db);
     tx.Commit();
+    d.seededNow = d.config.seedDemo;
     return d.config.name;
 }
 

@@ -19,6 +19,7 @@
 namespace quenta::contracts {
 class ICommonUtilities;
 class IFrameworkServices;
+class ISettingsStore;
 }  // namespace quenta::contracts
 namespace platform::framework {
 class ToolbarDirectory;
@@ -73,5 +74,10 @@ private:
     std::shared_ptr<quenta::contracts::IFrameworkServices> framework_;
     std::shared_ptr<quenta::contracts::ICommonUtilities> utilities_;
 };
+
+// On the first start of a demo database that this console has just created, the user's
+// starting scheme type becomes the demo's first, so the period dialog offers it chosen and the
+// demo's schemes show at once. A scheme type the user's settings already name is kept.
+void ChooseDemoSchemeType(const services::DatabaseRef& database, quenta::contracts::ISettingsStore& settings);
 
 }  // namespace platform::console

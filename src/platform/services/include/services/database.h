@@ -54,6 +54,8 @@ public:
     bool ReadOnly() const;
     void SetReadOnlyNotice(std::function<void(const std::string& message)> notice);
     int SchemaVersion() const;
+    // Whether this opening created the database and wrote the demo data into it.
+    bool SeededNow() const;
     std::string Describe() const;  // driver and place, without secrets
 
     struct Impl;
