@@ -159,9 +159,9 @@ int main(int argc, char** argv) {
         auto config = services::DatabaseConfig::FromEnvironment();
         if (cli.isSet(o.createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
-        platform::console::ChooseDemoSchemeType(
-            owned->Database(), *runtime::CreateObject<quenta::contracts::ICommonUtilities>(
-                                    quenta::contracts::progid::kCommonUtilities)->SettingsStore());
+        if (auto store = runtime::CreateObject<quenta::contracts::ICommonUtilities>(
+                             quenta::contracts::progid::kCommonUtilities)->SettingsStore())
+            platform::console::ChooseDemoSchemeType(owned->Database(), *store);
         platform::controls::RegisterQtControls(toolkit, controlLog);
         platform::controls::RegisterViewers(toolkit, owned->Database());
         platform::wizards::RegisterWizards(owned->Database());
