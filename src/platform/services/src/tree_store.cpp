@@ -107,23 +107,20 @@ std::string PrefixEnd(std::string prefix) {
 }
 
 std::string NameKey(std::string_view name) {
-    auto blankAt = [&](std::size_t i, bool back) -> std::size_t {
-        static constexpr std::string_view blanks[] = {" ", "\t", "\r", "\n", "\xC2\xA0", "\xE3\x80\x80"};
-        for (std::string_view b : blanks) {
-            if (name.size() - i < b.size()) continue;
-            if (back ? name.substr(name.size() - i - b.size(), b.size()) == b : name.substr(i, b.size()) == b)
-                return b.size();
+    // The ASCII blanks are runtime::text::Trim's; these wide ones look the same in the tree.
+    static constexpr std::string_view wideBlanks[] = {"\xC2\xA0", "\xE3\x80\x80"};
+    std::string trimmed = runtime::text::Trim(name);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::string_view b : wideBlanks) {
+            if (trimmed.starts_with(b)) trimmed.erase(0, b.size());
+            else if (trimmed.ends_with(b)) trimmed.erase(trimmed.size() - b.size());
+            else continue;
+            trimmed = runtime::text::Trim(trimmed);
+            again = true;
         }
-        return 0;
-    };
-    std::size_t front = 0, back = 0;
-    while (front < name.size())
-        if (std::size_t n = blankAt(front, false)) front += n;
-        else break;
-    while (back + front < name.size())
-        if (std::size_t n = blankAt(back, true)) back += n;
-        else break;
-    return runtime::text::ToLowerAscii(name.substr(front, name.size() - front - back));
+    }
+    return runtime::text::ToLowerAscii(trimmed);
 }
 
 void CheckName(const std::string& name, std::string_view what) {
@@ -215,11 +212,11 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
     const std::string path = Join(parentPath, s.name);
     CheckFreePath(d_, s.scope, path);
     const std::string key = NameKey(s.name);
-    auto known = siblingKeys_.find({s.scope, s.parentId});
+    auto known = siblingKeys_.find({s.parentId, s.scope});
     if (known == siblingKeys_.end()) {
         std::set<std::string> keys;
         for (auto& sibling : SiblingsFor(d_, s.scope, s.parentId)) keys.insert(std::move(sibling.key));
-        known = siblingKeys_.emplace(std::make_pair(s.scope, s.parentId), std::move(keys)).first;
+        known = siblingKeys_.emplace(std::make_pair(s.parentId, s.scope), std::move(keys)).first;
     }
     if (known->second.count(key)) CheckFreeSiblingName(d_, s.scope, s.parentId, s.name, 0);  // names the sibling
 
@@ -245,8 +242,10 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i) insert_.At(i, values[i]);
     insert_.Exec();
     paths_[{s.scope, id}] = path;
-    for (auto& [where, keys] : siblingKeys_)
-        if (where.second == s.parentId && Sees(where.first, s.scope)) keys.insert(key);
+    // Only this parent's entries, one per scope read so far.
+    for (auto it = siblingKeys_.lower_bound({s.parentId, INT32_MIN}); it != siblingKeys_.end() && it->first.first == s.parentId;
+         ++it)
+        if (Sees(it->first.second, s.scope)) it->second.insert(key);
     return id;
 }
 

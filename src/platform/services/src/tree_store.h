@@ -60,7 +60,7 @@ private:
     sql::Query insert_;
     int32_t nextId_ = 0;
     std::map<std::pair<int32_t, int32_t>, std::string> paths_;  // (scope, id) -> path, this batch
-    // (scope, parent id) -> name keys a record of that scope may not take there, this batch:
+    // (parent id, scope) -> name keys a record of that scope may not take there, this batch:
     // read once per parent, so a batch does not read a parent's children again at every child.
     std::map<std::pair<int32_t, int32_t>, std::set<std::string>> siblingKeys_;
 };
