@@ -90,23 +90,13 @@ bool NodeSearch::GoTo(int32_t pathId) {
         const std::vector<int32_t> chain = index_->Ancestors(*pos);
         // Expanding lets events run, which may rebuild the tree: each node is looked up anew.
         // An ancestor without child nodes (a list object's parent) has nothing to open.
-        int32_t openAbove = 0;  // the ancestor just passed, when it is open
         for (int32_t id : chain) {
             w::TreeNode node = tv_.Node(NodeKey(id));
             if (!node) return;
-            // An open ancestor may hold children built without the level below them (the scheme
-            // part's node stays open through a scheme switch): its expansion handler loads that
-            // level, as an expansion would have.
-            if (!node.FirstChild() && openAbove && tv_.Events().Expand) {
-                if (w::TreeNode above = tv_.Node(NodeKey(openAbove))) tv_.Events().Expand(above);
-                node = tv_.Node(NodeKey(id));
-                if (!node) return;
-            }
             if (!node.Expanded() && node.FirstChild()) node.Expand();
             node = tv_.Node(NodeKey(id));
             // Refused (a folder guarded by the scheme right stays closed) or gone meanwhile.
             if (!node || (!node.Expanded() && node.FirstChild())) return;
-            openAbove = node.Expanded() ? id : 0;
         }
         if (asNode) {
             if (w::TreeNode node = tv_.Node(NodeKey(pathId))) {

@@ -175,6 +175,12 @@ void TreeLoader::BuildSchemePart() {
         };
         addAll(Snapshot(*list, RecordFilter(ids::kSchemePart), "FNumber Asc"));
         addAll(Snapshot(*list, FirstLevelFilter(ids::kSchemePart), " FPathID ASC"));
+        // The scheme part's node stays open through the rebuild: its new children get the level
+        // below them as an expansion gives it, so they open, and find and the same place reach
+        // through them, as through any open node.
+        IgnoreStep([&] {
+            if (generation == model_.TreeGeneration() && part.Exists() && part.Expanded()) TV_Expand(part);
+        });
     }
     IgnoreStep([&] { list_.InitLVHeader(0); });
     model_.CurPathKey = 0;
@@ -211,11 +217,8 @@ void TreeLoader::SelectSamePath(const std::string& path) {
                 }
                 // A folder the user may not open is not opened on the user's behalf.
                 if (!model_.ClassRight && IsSchemeGuarded(id)) return;
-                // The level below this ancestor's children is loaded as an expansion loads it.
-                // The scheme part's own node stays open through the rebuild, so its new
-                // children have nothing below them yet: the handler runs for it directly.
-                if (node.Expanded()) TV_Expand(node);
-                else node.Expand();
+                // Opening an ancestor loads the level below its children.
+                if (!node.Expanded()) node.Expand();
             }
         });
     }
