@@ -30,6 +30,20 @@ void Query::Exec() {
     if (!q_.exec()) Fail(q_.lastError(), text_);
 }
 
+bool Query::ExecUnlessTaken(std::string_view index) {
+    if (q_.exec()) return true;
+    const QSqlError e = q_.lastError();
+    const QString code = e.nativeErrorCode(), text = e.databaseText(), name = Q(index);
+    // PostgreSQL's unique_violation names the constraint in quotes; SQLite's constraint code
+    // names an index on expressions as "index 'name'".
+    const bool taken = code == QLatin1String("23505") ? text.contains(QLatin1Char('"') + name)
+                       : code == QLatin1String("19") || code == QLatin1String("2067")
+                           ? text.contains(QLatin1String("index '") + name)
+                           : false;
+    if (!taken) Fail(e, text_);
+    return false;
+}
+
 void Exec(Database::Impl& d, const QString& text) {
     QSqlQuery q(d.db());
     if (!q.exec(text)) Fail(q.lastError(), S(text));
