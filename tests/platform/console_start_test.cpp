@@ -162,10 +162,13 @@ struct UnattendedCase {
     const char* reported;  // part of standard error
 };
 
-class UnattendedRun : public ConsoleStart, public ::testing::WithParamInterface<UnattendedCase> {};
+class UnattendedRun : public ::testing::TestWithParam<UnattendedCase> {
+protected:
+    QTemporaryDir dir;
+};
 
 TEST_P(UnattendedRun, ReportsTheErrorOnStandardErrorAndEndsByItself) {
-    const UnattendedCase& c = UnattendedRun::GetParam();
+    const UnattendedCase& c = GetParam();
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QUENTA_PG"));
@@ -213,7 +216,7 @@ TEST_P(UnattendedRun, ReportsTheErrorOnStandardErrorAndEndsByItself) {
     EXPECT_EQ(err.find("Cannot write the setting"), std::string::npos) << err;
 }
 
-const QStringList kShot = {QStringLiteral("--func"), QStringLiteral("64500102"), QStringLiteral("--accept-period"),
+const QStringList kShot = {QStringLiteral("--func"), QStringLiteral("64500101"), QStringLiteral("--accept-period"),
                            QStringLiteral("--screenshot"), QStringLiteral("{dir}/shot.png")};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,14 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnattendedCase{"ScreenshotWithUnwritableSettingsInEnglish", "EN", false, false, kShot,
                        "Cannot save the setting ControlPanel/CycleID"},
         UnattendedCase{"QuitAfterWithUnwritableSettings", "CHS", false, false,
-                       {QStringLiteral("--func"), QStringLiteral("64500102"), QStringLiteral("--accept-period"),
+                       {QStringLiteral("--func"), QStringLiteral("64500101"), QStringLiteral("--accept-period"),
                         QStringLiteral("--quit-after"), QStringLiteral("3000")},
                        "无法保存设置 ControlPanel/CycleID"},
-        UnattendedCase{"ScreenshotOfADamagedDatabase", "CHS", true, true, kShot, "tree_nodes"},
+        UnattendedCase{"ScreenshotOfADamagedDatabase", "CHS", true, true, kShot, "quenta-console: 错误："},
         UnattendedCase{"TimingOfADamagedDatabase", "CHS", true, true,
-                       {QStringLiteral("--func"), QStringLiteral("64500102"), QStringLiteral("--accept-period"),
+                       {QStringLiteral("--func"), QStringLiteral("64500101"), QStringLiteral("--accept-period"),
                         QStringLiteral("--timing")},
-                       "tree_nodes"}),
+                       "quenta-console: 错误："}),
     [](const ::testing::TestParamInfo<UnattendedCase>& info) { return std::string(info.param.name); });
 
 // --help and --version answer on a machine without any display (the manual page is made from

@@ -55,3 +55,15 @@ quenta_add_test(two_consoles_test
   LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
 add_dependencies(two_consoles_test quenta-console)
 target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# The load harness (scripts/many_consoles.sh): N consoles on one database; CI runs 4 for a few
+# seconds on each back end.
+add_executable(many_consoles ${CMAKE_CURRENT_LIST_DIR}/many_consoles.cpp)
+target_link_libraries(many_consoles PRIVATE platform_services runtime Qt6::Core Qt6::Sql)
+add_dependencies(many_consoles quenta-console)
+add_test(NAME many_consoles_sqlite
+         COMMAND many_consoles --console $<TARGET_FILE:quenta-console> --consoles 4 --seconds 3)
+add_test(NAME many_consoles_pg COMMAND sh -c
+         [=[if [ -z "$QUENTA_TEST_PG" ]; then echo "QUENTA_TEST_PG names no PostgreSQL server: skipped"; exit 77; fi; exec "$0" "$@" --pg "$QUENTA_TEST_PG"]=]
+         $<TARGET_FILE:many_consoles> --console $<TARGET_FILE:quenta-console> --consoles 4 --seconds 3)
+set_tests_properties(many_consoles_sqlite many_consoles_pg PROPERTIES LABELS many_consoles)
+set_tests_properties(many_consoles_pg PROPERTIES LABELS "many_consoles;postgres" SKIP_RETURN_CODE 77)
