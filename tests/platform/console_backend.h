@@ -59,7 +59,11 @@ public:
     }
     ~SharedDatabase() {
         QSqlDatabase::removeDatabase(QStringLiteral("shared-check"));
-        if (db_) db_->DropSchema();
+        try {
+            if (db_) db_->DropSchema();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the shared schema was not dropped: " << e.what();
+        }
     }
     SharedDatabase(const SharedDatabase&) = delete;
     SharedDatabase& operator=(const SharedDatabase&) = delete;
