@@ -339,6 +339,14 @@ std::string Database::Describe() const {
 
 bool Database::SeededNow() const { return d_->seededNow; }
 
+void Database::DropSchema() {
+    if (!d_->pg() || d_->config.pgSchema.empty()) return;
+    // The server's notice of each table dropped with it would only clutter standard error.
+    sql::Exec(*d_, QStringLiteral("SET client_min_messages TO warning"));
+    // The name was checked to be a plain identifier when the database was opened.
+    sql::Exec(*d_, sql::Q("DROP SCHEMA " + d_->config.pgSchema + " CASCADE"));
+}
+
 std::shared_ptr<Database> Database::Open(const DatabaseConfig& config) {
     auto impl = std::make_unique<Impl>();
     impl->config = config;
