@@ -43,3 +43,9 @@ quenta_add_test(two_consoles_test
   LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
 add_dependencies(two_consoles_test quenta-console)
 target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# Two consoles editing one object from dialogs open at the same time.
+quenta_add_test(two_consoles_edit_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_edit_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(two_consoles_edit_test quenta-console)
+target_compile_definitions(two_consoles_edit_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")

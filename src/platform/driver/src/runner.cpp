@@ -199,6 +199,28 @@ bool Runner::Execute(const Command& c, std::string& why) {
     return false;
 }
 
+bool Runner::Touch(const std::string& file, std::string& why) {
+    QFile f(QString::fromStdString(file));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
+    why = "cannot create " + file;
+    return false;
+}
+
+bool Runner::WaitFor(const std::string& file, int seconds, std::string& why) {
+    // Other consoles' scripts signal with `touch`; events keep running meanwhile.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(QString::fromStdString(file))) {
+        if (clock.elapsed() > seconds * 1000LL) {
+            why = file + " did not appear within " + std::to_string(seconds) + " s";
+            return false;
+        }
+        world_.toolkit->DoEvents();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 bool Runner::Carry(const Command& c, std::string& why) {
     const std::string& n = c.name;
     const auto& a = c.args;
@@ -236,27 +258,8 @@ bool Runner::Carry(const Command& c, std::string& why) {
         periodActions_.push_back(PeriodAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
         return true;
     }
-    if (n == "touch") {
-        QFile file(QString::fromStdString(a[0]));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
-        why = "cannot create " + a[0];
-        return false;
-    }
-    if (n == "wait-for") {
-        // Other consoles' scripts signal with `touch`; events keep running meanwhile.
-        const int seconds = a.size() > 1 ? std::atoi(a[1].c_str()) : 60;
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(QString::fromStdString(a[0]))) {
-            if (clock.elapsed() > seconds * 1000LL) {
-                why = a[0] + " did not appear within " + std::to_string(seconds) + " s";
-                return false;
-            }
-            world_.toolkit->DoEvents();
-            QThread::msleep(20);
-        }
-        return true;
-    }
+    if (n == "touch") return Touch(a[0], why);
+    if (n == "wait-for") return WaitFor(a[0], a.size() > 1 ? std::atoi(a[1].c_str()) : 60, why);
     if (n == "reopen") {
         platform::console::Console::SetReopenWhereLeft(Same(a[0], "on"));
         return true;
@@ -662,6 +665,16 @@ Runner::Action Runner::FillAction(const std::vector<std::string>& fields, const 
     return [this, fields, button, line](w::IForm& f) {
         for (const auto& field : fields) {
             auto [key, value] = SplitPair(field);
+            // Consoles on one database meet while their dialogs are open: each has read what
+            // it shows before either presses OK.
+            if (key == "touch" || key == "wait-for") {
+                std::string why;
+                if (key == "touch" ? Touch(value, why) : WaitFor(value, 120, why)) continue;
+                if (scriptError_.empty()) scriptError_ = "fill (line " + std::to_string(line) + "): " + why;
+                if (f.Control("cmdCancel")) ClickButton(f, "cmdCancel");
+                else f.Hide();
+                return;
+            }
             const std::string stem = key.size() > 1 && (key[0] == 'F' || key[0] == 'f') ? key.substr(1) : key;
             if (auto* box = dynamic_cast<w::ITextBox*>(f.Control("txt" + stem))) {
                 Retype(*box, value);

@@ -56,11 +56,11 @@ std::vector<int32_t> SchemeSubtree(Database::Impl& d, int32_t id) {
     return out;
 }
 
+}  // namespace
+
 std::string CompanyTag(int32_t schemeId, int32_t companyId, const std::string& number) {
     return "FClassID:" + std::to_string(schemeId) + "|FCompanyID:" + std::to_string(companyId) + "|" + number;
 }
-
-}  // namespace
 
 Catalog::Catalog(std::shared_ptr<Database> db) : db_(std::move(db)) {}
 

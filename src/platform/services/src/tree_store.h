@@ -68,6 +68,9 @@ private:
 void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name);
 void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParentId);
 void RemoveNode(Database::Impl& d, int32_t scope, int32_t pathId);
+// The tag of a company's record in a scheme; it carries the company's number.
+std::string CompanyTag(int32_t schemeId, int32_t companyId, const std::string& number);
+
 void SetNodeNumber(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& number);
 
 }  // namespace services
