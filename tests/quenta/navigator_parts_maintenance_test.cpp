@@ -224,7 +224,7 @@ public:
         log_.push_back("Update(" + Who(props) + "," + std::to_string(pathId) + "," + DictText(values) + ")");
         if (conflicts > 0) {
             --conflicts;
-            throw runtime::Error(runtime::err::kConcurrentChange, "“对象”已被其他用户修改（备注）", "fake");
+            throw runtime::Error(c::kConcurrentChange, "“对象”已被其他用户修改（备注）", "fake");
         }
         return true;
     }
@@ -921,7 +921,7 @@ TEST_F(MaintenanceOnItsOwn, AChangeByAnotherUserBringsThePropertiesDialogBackWit
         editor->ShowNodeProperties();
         EXPECT_EQ(shownAgain, "我的备注") << c.second;
         ASSERT_EQ(Errors().size(), 1u) << c.second;
-        EXPECT_EQ(Errors()[0].Number(), runtime::err::kConcurrentChange);
+        EXPECT_EQ(Errors()[0].Number(), c::kConcurrentChange);
         const auto updates = std::count_if(log.begin(), log.end(), [](const std::string& e) {
             return e.rfind("Update(ctx,10100,{FRemark=我的备注;", 0) == 0;
         });

@@ -36,7 +36,8 @@ void UpdateNamed(Database::Impl& d, const char* table, std::string_view kind, in
     sql::Transaction tx(d);
     const auto current = ReadNamed(d, table, id);
     if (!current) ThrowDeletedMeanwhile(object);
-    const std::vector<EditedField> fields = {{"名称", oldName, name, current->name}, {"编码", oldNumber, number, current->number}};
+    const std::vector<EditedField> fields = {{"名称", oldName, name, current->name},
+                                             {"编码", oldNumber, number, current->number}};
     CheckNoLostUpdate(object, fields);
     if (fields[0].Changed() && name != current->name) {
         RenameNode(d, kScopeAll, current->pathId, name);
@@ -202,9 +203,9 @@ CurrencyScheme Catalog::UpdateCurrencyScheme(const CurrencyScheme& original, con
             sql::Query r(d, "SELECT fname FROM rate_systems WHERE fid = ?");
             r.Bind(edited.rateSystemId).Exec();
             if (!r.Next())
-                throw runtime::Error(kConcurrentChange,
-                                     "所选的汇率体系已被其他用户删除，" + object + "的修改没有保存。请重新选择汇率体系。",
-                                     kSource);
+                throw runtime::Error(
+                    kConcurrentChange,
+                    "所选的汇率体系已被其他用户删除，" + object + "的修改没有保存。请重新选择汇率体系。", kSource);
         }
         stored.rateSystemId = edited.rateSystemId;
     }

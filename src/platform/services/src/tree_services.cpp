@@ -19,6 +19,8 @@ namespace {
 namespace c = quenta::contracts;
 using runtime::Variant;
 
+static_assert(c::kConcurrentChange == kConcurrentChange, "one number for a concurrent change");
+
 class TreeViewInfo : public c::ITreeViewInfo {
 public:
     explicit TreeViewInfo(DatabaseRef db) : db_(std::move(db)) {}
@@ -170,7 +172,8 @@ public:
         // a fixed object stands in several trees; its properties are one
         for (const auto& [p, value] : writes) {
             sql::Query q(d, p->update);
-            q.Bind(std::string(p->key) == "FRemark" ? QVariant(sql::Q(value)) : QVariant(value == "1" ? 1 : 0)).Bind(pathId).Exec();
+            const bool text = std::string(p->key) == "FRemark";
+            q.Bind(text ? QVariant(sql::Q(value)) : QVariant(value == "1" ? 1 : 0)).Bind(pathId).Exec();
             if (q.raw().numRowsAffected() == 0) ThrowNotFound("对象 " + std::to_string(pathId));
         }
         tx.Commit();

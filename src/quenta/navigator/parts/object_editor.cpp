@@ -399,7 +399,7 @@ void ObjectEditor::ShowProperties(int32_t pathId, bool write) {
             update->Update(session::ContextProps(), pathId, values);
             break;
         } catch (const runtime::Error& e) {
-            if (e.Number() != runtime::err::kConcurrentChange) throw;
+            if (e.Number() != contracts::kConcurrentChange) throw;
             // Nothing was stored: the dialog comes back with the user's input, to cancel.
             session::ReportError(e);
             dialog->RetStatus = false;

@@ -42,9 +42,6 @@ constexpr int32_t kNoRight = static_cast<int32_t>(0x80044010u);
 constexpr int32_t kItemNotFound = 3265;   // unknown field
 constexpr int32_t kNoCurrentRecord = 3021;
 constexpr int32_t kBadArgument = 3001;    // malformed filter/sort
-// An edit refused because another user changed or deleted the object since it was read;
-// nothing was stored, and the user may cancel and edit again.
-constexpr int32_t kConcurrentChange = static_cast<int32_t>(0x80044020u);
 }  // namespace err
 
 // Converts whatever is being handled (inside a catch block) into an Error.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "runtime/date.h"
-#include "runtime/error.h"
 #include "services/database.h"
 
 namespace services {
@@ -86,7 +85,7 @@ std::string NameKey(std::string_view name);
 // The error of an edit refused because another console changed a field the user changed too,
 // or deleted the object, since the dialog read it. Its message names the object as the user
 // saw it; nothing was stored.
-inline constexpr int32_t kConcurrentChange = runtime::err::kConcurrentChange;
+inline constexpr int32_t kConcurrentChange = static_cast<int32_t>(0x80044020u);
 
 // Fixed folders the catalogue files its objects under.
 constexpr int32_t kRateFolder = 115;
