@@ -62,7 +62,7 @@ std::vector<Kind> Kinds() {
                          services::Catalog(db).UpdateSchemeType({id, o.at("名称"), o.at("编码")},
                                                                 {id, e.at("名称"), e.at("编码")});
                      },
-                     [](services::Catalog& cat, int32_t id) { cat.DeleteSchemeType(id); }, Text});
+                     [](services::Catalog& cat, int32_t id) { cat.DeleteSchemeType(id); }, Text, ""});
     kinds.push_back({"scheme", {"名称", "编码"},
                      [](services::Catalog& cat) {
                          return cat.CreateScheme(1, 0, "编辑方案", "E02", runtime::Date(2024, 1, 1));
@@ -80,7 +80,7 @@ std::vector<Kind> Kinds() {
                          edited.number = e.at("编码");
                          services::Catalog(db).UpdateScheme(original, edited);
                      },
-                     [](services::Catalog& cat, int32_t id) { cat.DeleteScheme(id); }, Text});
+                     [](services::Catalog& cat, int32_t id) { cat.DeleteScheme(id); }, Text, ""});
     kinds.push_back({"company", {"名称", "编码"},
                      [](services::Catalog& cat) {
                          static int n = 0;  // company names are unique
@@ -97,7 +97,7 @@ std::vector<Kind> Kinds() {
                          services::Catalog(db).UpdateCompany({id, o.at("名称"), o.at("编码")},
                                                              {id, e.at("名称"), e.at("编码")});
                      },
-                     nullptr, Text});
+                     nullptr, Text, ""});
     kinds.push_back({"rate system", {"名称", "编码", "本位币名称", "本位币编码"},
                      [](services::Catalog& cat) {
                          return cat.CreateRateSystem({0, "编辑汇率", "E04", "人民币", "CNY", "直接标价法"});
@@ -114,7 +114,7 @@ std::vector<Kind> Kinds() {
                          };
                          services::Catalog(db).UpdateRateSystem(rate(o), rate(e));
                      },
-                     [](services::Catalog& cat, int32_t id) { cat.DeleteRateSystem(id); }, Text});
+                     [](services::Catalog& cat, int32_t id) { cat.DeleteRateSystem(id); }, Text, ""});
     kinds.push_back({"currency translation scheme", {"名称", "编码", "汇率体系", "备注"},
                      [](services::Catalog& cat) { return cat.CreateCurrencyScheme({0, "编辑折算", "E05", "原备注", 1}); },
                      [](services::Catalog& cat, int32_t id) {
@@ -133,7 +133,8 @@ std::vector<Kind> Kinds() {
                      [](const std::string& caption, Who who, int32_t id) {
                          if (caption == "汇率体系") return std::string(who == Who::Other ? "2" : "3");
                          return Text(caption, who, id);
-                     }});
+                     },
+                     ""});
     // The properties dialog, through the tree-update service with what the dialog showed.
     static const std::map<std::string, std::string> keys = {
         {"备注", "FRemark"}, {"只读", "FReadOnly"}, {"禁用", "FDeleted"}, {"隐藏", "FVisible"}};
