@@ -816,7 +816,9 @@ TEST_F(MaintenanceOnItsOwn, TheNodeDialogShowsTheRecordAndWritesTrimmedValuesOnO
     EXPECT_EQ(shown["caption"], "属性");
     for (const auto& [name, on] : enabled) EXPECT_TRUE(on) << name;
     EXPECT_EQ(log, (Log{"new CTreeViewUpdate",
-                        "Update(ctx,10100,{FRemark=工业;FReadOnly=True;FDeleted=True;FVisible=False})",
+                        // then what the dialog showed, for the service to store only the changes
+                        "Update(ctx,10100,{FRemark=工业;FReadOnly=True;FDeleted=True;FVisible=False;Old.FName=工业类;"
+                        "Old.FRemark=  工业  ;Old.FReadOnly=True;Old.FDeleted=False;Old.FVisible=False})",
                         "RefreshNode(240)"}));
 }
 
@@ -852,7 +854,7 @@ TEST_F(MaintenanceOnItsOwn, TheHiddenBoxIsTickedForHiddenObjectsAndTickingItHide
         EXPECT_EQ(*ticked, c.shownTicked) << what;
         EXPECT_EQ(*ticked, PropertyFlags(c.visible, false) == "H") << what;
         ASSERT_EQ(log.size(), 3u) << what;
-        EXPECT_NE(log[1].find(std::string("FVisible=") + c.stored + "}"), std::string::npos) << what << ": " << log[1];
+        EXPECT_NE(log[1].find(std::string(";FVisible=") + c.stored + ";"), std::string::npos) << what << ": " << log[1];
     }
 }
 
@@ -869,7 +871,10 @@ TEST_F(MaintenanceOnItsOwn, PropertiesWriteNothingOnCancelForItemsAndForSystemPa
         {"a list item shows only", [&] { At(240); Select(kType); editor->ShowItemProperties(); }, "cmdOK", {}, true},
         {"a system folder: locked, its remark not written back",
          [&] { At(240); editor->ShowNodeProperties(); }, "cmdOK",
-         {"new CTreeViewUpdate", "Update(ctx,240,{FReadOnly=False;FDeleted=False;FVisible=True})", "RefreshNode(5)"},
+         {"new CTreeViewUpdate",
+          "Update(ctx,240,{FReadOnly=False;FDeleted=False;FVisible=True;Old.FName=合并方案;Old.FReadOnly=False;"
+          "Old.FDeleted=False;Old.FVisible=True})",
+          "RefreshNode(5)"},
          false},
         {"10000 is locked too", [&] { At(240); model.CurPathKey = 10000; model.TreeList = [&] {
              TreeListBuilder b = tree;
