@@ -152,12 +152,12 @@ TEST(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
                 << "the message names the object: " << line.left(600).toStdString();
             // the database holds the value of the console that was not refused
             const char* kept = refusedA ? round.fillB : round.fillA;
-            EXPECT_EQ(field(kept), Filled(kept));
+            EXPECT_EQ(field(kept).toStdString(), Filled(kept).toStdString());
         } else {
             EXPECT_FALSE(refusedA) << edits['A'][r].left(600).toStdString();
             EXPECT_FALSE(refusedB) << edits['B'][r].left(600).toStdString();
-            EXPECT_EQ(field(round.fillA), Filled(round.fillA));
-            EXPECT_EQ(field(round.fillB), Filled(round.fillB));
+            EXPECT_EQ(field(round.fillA).toStdString(), Filled(round.fillA).toStdString());
+            EXPECT_EQ(field(round.fillB).toStdString(), Filled(round.fillB).toStdString());
         }
     }
 }
