@@ -67,3 +67,9 @@ add_test(NAME many_consoles_pg COMMAND sh -c
          $<TARGET_FILE:many_consoles> --console $<TARGET_FILE:quenta-console> --consoles 4 --seconds 3)
 set_tests_properties(many_consoles_sqlite many_consoles_pg PROPERTIES LABELS many_consoles)
 set_tests_properties(many_consoles_pg PROPERTIES LABELS "many_consoles;postgres" SKIP_RETURN_CODE 77)
+# Two consoles editing one object from dialogs open at the same time.
+quenta_add_test(two_consoles_edit_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_edit_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(two_consoles_edit_test quenta-console)
+target_compile_definitions(two_consoles_edit_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")

@@ -3,6 +3,7 @@
 // is made, in which order it is called, with which arguments, and what is refreshed after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -221,10 +222,15 @@ public:
     // ITreeViewUpdate
     runtime::Variant Update(const std::string& props, int32_t pathId, runtime::ParamDictionaryRef& values) override {
         log_.push_back("Update(" + Who(props) + "," + std::to_string(pathId) + "," + DictText(values) + ")");
+        if (conflicts > 0) {
+            --conflicts;
+            throw runtime::Error(c::kConcurrentChange, "“对象”已被其他用户修改（备注）", "fake");
+        }
         return true;
     }
 
     int32_t holding = 4;
+    int conflicts = 0;  // writes still to refuse as changed by another user
 
 private:
     Log& log_;
@@ -810,7 +816,9 @@ TEST_F(MaintenanceOnItsOwn, TheNodeDialogShowsTheRecordAndWritesTrimmedValuesOnO
     EXPECT_EQ(shown["caption"], "属性");
     for (const auto& [name, on] : enabled) EXPECT_TRUE(on) << name;
     EXPECT_EQ(log, (Log{"new CTreeViewUpdate",
-                        "Update(ctx,10100,{FRemark=工业;FReadOnly=True;FDeleted=True;FVisible=False})",
+                        // then what the dialog showed, for the service to store only the changes
+                        "Update(ctx,10100,{FRemark=工业;FReadOnly=True;FDeleted=True;FVisible=False;Old.FName=工业类;"
+                        "Old.FRemark=  工业  ;Old.FReadOnly=True;Old.FDeleted=False;Old.FVisible=False})",
                         "RefreshNode(240)"}));
 }
 
@@ -846,7 +854,7 @@ TEST_F(MaintenanceOnItsOwn, TheHiddenBoxIsTickedForHiddenObjectsAndTickingItHide
         EXPECT_EQ(*ticked, c.shownTicked) << what;
         EXPECT_EQ(*ticked, PropertyFlags(c.visible, false) == "H") << what;
         ASSERT_EQ(log.size(), 3u) << what;
-        EXPECT_NE(log[1].find(std::string("FVisible=") + c.stored + "}"), std::string::npos) << what << ": " << log[1];
+        EXPECT_NE(log[1].find(std::string(";FVisible=") + c.stored + ";"), std::string::npos) << what << ": " << log[1];
     }
 }
 
@@ -863,7 +871,10 @@ TEST_F(MaintenanceOnItsOwn, PropertiesWriteNothingOnCancelForItemsAndForSystemPa
         {"a list item shows only", [&] { At(240); Select(kType); editor->ShowItemProperties(); }, "cmdOK", {}, true},
         {"a system folder: locked, its remark not written back",
          [&] { At(240); editor->ShowNodeProperties(); }, "cmdOK",
-         {"new CTreeViewUpdate", "Update(ctx,240,{FReadOnly=False;FDeleted=False;FVisible=True})", "RefreshNode(5)"},
+         {"new CTreeViewUpdate",
+          "Update(ctx,240,{FReadOnly=False;FDeleted=False;FVisible=True;Old.FName=合并方案;Old.FReadOnly=False;"
+          "Old.FDeleted=False;Old.FVisible=True})",
+          "RefreshNode(5)"},
          false},
         {"10000 is locked too", [&] { At(240); model.CurPathKey = 10000; model.TreeList = [&] {
              TreeListBuilder b = tree;
@@ -885,6 +896,42 @@ TEST_F(MaintenanceOnItsOwn, PropertiesWriteNothingOnCancelForItemsAndForSystemPa
         EXPECT_TRUE(shown) << c.what;
         EXPECT_EQ(editable, c.editable) << c.what;
         EXPECT_EQ(log, c.expected) << c.what;
+    }
+}
+
+// Another user changed the same property since the dialog opened: the service stored nothing,
+// the error is shown once and the dialog comes back with what the user typed, to cancel or
+// to press OK again. Fault pinned: the dialog was gone and the user's input with it.
+TEST_F(MaintenanceOnItsOwn, AChangeByAnotherUserBringsThePropertiesDialogBackWithTheUsersInput) {
+    struct Case {
+        const char* second;  // the button the user presses when the dialog is back
+        bool refreshed;
+    };
+    for (const Case& c : {Case{"cmdCancel", false}, Case{"cmdOK", true}}) {
+        log.clear();
+        nav.world.framework->errors.clear();
+        services->conflicts = 1;
+        model.TreeList = tree.Build();
+        At(kType);
+        std::string shownAgain;
+        nav.world.toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+            auto& remark = dynamic_cast<w::ITextBox&>(*f.Control("txtRemark"));
+            remark.SetText("我的备注");
+            user::Click(dynamic_cast<w::IButton&>(*f.Control("cmdOK")));
+        });
+        nav.world.toolkit->WhenModal("frmProperty", [&](w::IForm& f) {
+            shownAgain = dynamic_cast<w::ITextBox&>(*f.Control("txtRemark")).Text();
+            user::Click(dynamic_cast<w::IButton&>(*f.Control(c.second)));
+        });
+        editor->ShowNodeProperties();
+        EXPECT_EQ(shownAgain, "我的备注") << c.second;
+        ASSERT_EQ(Errors().size(), 1u) << c.second;
+        EXPECT_EQ(Errors()[0].Number(), c::kConcurrentChange);
+        const auto updates = std::count_if(log.begin(), log.end(), [](const std::string& e) {
+            return e.rfind("Update(ctx,10100,{FRemark=我的备注;", 0) == 0;
+        });
+        EXPECT_EQ(updates, c.refreshed ? 2 : 1) << c.second;
+        EXPECT_EQ(log.back() == "RefreshNode(240)", c.refreshed) << c.second << ": " << log.back();
     }
 }
 

@@ -31,10 +31,16 @@ public:
     virtual runtime::ParamDictionaryRef GetDetail(const std::string& props, const std::string& criterion) = 0;
 };
 
+// The error of a write refused because another user changed or deleted the object since it
+// was read; nothing was stored, and the user may cancel and edit again.
+inline constexpr int32_t kConcurrentChange = static_cast<int32_t>(0x80044020u);
+
 class ITreeViewUpdate : public runtime::Object {
 public:
     // Applies the entries ("FRemark", "FReadOnly", "FDeleted", "FVisible") to an object;
-    // later tree lists show them. The result is not read.
+    // later tree lists show them. The result is not read. With "Old.<entry>" (what the
+    // dialog showed) and "Old.FName", only the entries the user changed are written, and one
+    // that another user changed meanwhile refuses the whole write with kConcurrentChange.
     virtual runtime::Variant Update(const std::string& props, int32_t pathId, runtime::ParamDictionaryRef& values) = 0;
 };
 

@@ -83,8 +83,9 @@ public:
             if (!changed) return;
             auto catalog = Catalog();
             catalog.InTransaction([&] {
+                // an edit stores only what the user changed, over what another console stored
                 if (mode == 0) r.id = catalog.CreateRateSystem(r);
-                else catalog.UpdateRateSystem(r);
+                else r = catalog.UpdateRateSystem(old, r);
             });
             if (auto dict = detail.As<runtime::ParamDictionary>()) {
                 dict->Item("FID", r.id);
@@ -132,7 +133,7 @@ public:
             auto catalog = Catalog();
             catalog.InTransaction([&] {
                 if (mode == 0) s.id = catalog.CreateCurrencyScheme(s);
-                else catalog.UpdateCurrencyScheme(s);
+                else s = catalog.UpdateCurrencyScheme(old, s);
             });
             if (auto dict = detail.As<runtime::ParamDictionary>()) {
                 dict->Item("FID", s.id);

@@ -161,10 +161,10 @@ public:
         const services::SchemeTypeInfo type = NeedSchemeType(frameworkId);
         auto dialog = NewDialog(kSchemeTypeForm, "修改合并方案类型");
         if (!dialog) return false;
-        return EditNameAndNumber(
-            "UpdateFrame", *dialog, type.name, type.number,
-            [&](services::Catalog& c, const std::string& name) { c.RenameSchemeType(type.id, name); },
-            [&](services::Catalog& c, const std::string& number) { c.RenumberSchemeType(type.id, number); });
+        return EditNameAndNumber("UpdateFrame", *dialog, type.name, type.number,
+                                 [&](services::Catalog& c, const std::string& name, const std::string& number) {
+                                     c.UpdateSchemeType(type, {type.id, name, number});
+                                 });
     }
 
     bool UpdateClass(double schemeId) override {
@@ -175,10 +175,13 @@ public:
         for (const auto& t : Catalog().ListSchemeTypes())
             if (t.id == scheme.typeId) typeName = t.name;
         dialog->AddInfo("Frame", "方案类型：", typeName);
-        return EditNameAndNumber(
-            "UpdateClass", *dialog, scheme.name, scheme.number,
-            [&](services::Catalog& c, const std::string& name) { c.RenameScheme(scheme.id, name); },
-            [&](services::Catalog& c, const std::string& number) { c.RenumberScheme(scheme.id, number); });
+        return EditNameAndNumber("UpdateClass", *dialog, scheme.name, scheme.number,
+                                 [&](services::Catalog& c, const std::string& name, const std::string& number) {
+                                     services::SchemeInfo edited = scheme;
+                                     edited.name = name;
+                                     edited.number = number;
+                                     c.UpdateScheme(scheme, edited);
+                                 });
     }
 
     bool UpdateCompany(const std::string& companyTag, int32_t& selectedKey, int16_t kind) override {
@@ -207,7 +210,8 @@ public:
                     if (co.id != company.id && SameName(co.name, name.Text()))
                         throw ViewerError("ViewOrg.UpdateCompany", "已有名为“" + co.name + "”的公司。");
             auto writer = Catalog();
-            writer.InTransaction([&] { writer.UpdateCompany({company.id, name.Text(), number.Text()}); });
+            // only what the user changed, over what another console may have stored meanwhile
+            writer.InTransaction([&] { writer.UpdateCompany(company, {company.id, name.Text(), number.Text()}); });
         });
         return stored && changed;
     }
@@ -247,12 +251,13 @@ public:
     }
 
 private:
-    using Write = std::function<void(services::Catalog&, const std::string&)>;
+    using Write = std::function<void(services::Catalog&, const std::string& name, const std::string& number)>;
 
-    // Adds the name and number rows to `dialog`; on OK, a changed name and number are stored
-    // through `rename` and `renumber` in one transaction. True when something was stored.
+    // Adds the name and number rows to `dialog`; on OK, a changed name or number is stored
+    // through `write`, which gets both and stores only what differs from what was shown.
+    // True when something was stored.
     bool EditNameAndNumber(const char* member, EditDialog& dialog, const std::string& oldName,
-                           const std::string& oldNumber, const Write& rename, const Write& renumber) {
+                           const std::string& oldNumber, const Write& write) {
         auto& name = dialog.AddText("Name", "名称：", oldName);
         auto& number = dialog.AddText("Number", "编码：", oldNumber);
         bool changed = false;
@@ -261,10 +266,7 @@ private:
             changed = name.Text() != oldName || number.Text() != oldNumber;
             if (!changed) return;
             auto catalog = Catalog();
-            catalog.InTransaction([&] {
-                if (name.Text() != oldName) rename(catalog, name.Text());
-                if (number.Text() != oldNumber) renumber(catalog, number.Text());
-            });
+            catalog.InTransaction([&] { write(catalog, name.Text(), number.Text()); });
         });
         return stored && changed;
     }

@@ -211,6 +211,28 @@ bool Runner::Execute(const Command& c, std::string& why) {
     return false;
 }
 
+bool Runner::Touch(const std::string& file, std::string& why) {
+    QFile f(QString::fromStdString(file));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
+    why = "cannot create " + file;
+    return false;
+}
+
+bool Runner::WaitFor(const std::string& file, int seconds, std::string& why) {
+    // Other consoles' scripts signal with `touch`; events keep running meanwhile.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(QString::fromStdString(file))) {
+        if (clock.elapsed() > seconds * 1000LL) {
+            why = file + " did not appear within " + std::to_string(seconds) + " s";
+            return false;
+        }
+        world_.toolkit->DoEvents();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 bool Runner::Carry(const Command& c, std::string& why) {
     const std::string& n = c.name;
     const auto& a = c.args;
@@ -248,19 +270,8 @@ bool Runner::Carry(const Command& c, std::string& why) {
         periodActions_.push_back(PeriodAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back())));
         return true;
     }
-    if (n == "touch") {
-        QFile file(QString::fromStdString(a[0]));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
-        why = "cannot create " + a[0];
-        return false;
-    }
-    if (n == "wait-for") {
-        // Other consoles' scripts signal with `touch`; events keep running meanwhile.
-        const int seconds = a.size() > 1 ? std::atoi(a[1].c_str()) : 60;
-        if (WaitForFile(*world_.toolkit, a[0], seconds)) return true;
-        why = a[0] + " did not appear within " + std::to_string(seconds) + " s";
-        return false;
-    }
+    if (n == "touch") return Touch(a[0], why);
+    if (n == "wait-for") return WaitFor(a[0], a.size() > 1 ? std::atoi(a[1].c_str()) : 60, why);
     if (n == "meet") {
         meeting_ = Meeting{a[0], a[1], a.size() > 2 ? std::atoi(a[2].c_str()) : 60};
         return true;

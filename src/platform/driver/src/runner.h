@@ -54,6 +54,9 @@ private:
 
     // --- Commands ---
     bool Carry(const Command& c, std::string& why);
+    // `touch FILE` and `wait-for FILE`, also inside a dialog that `fill` answers.
+    bool Touch(const std::string& file, std::string& why);
+    bool WaitFor(const std::string& file, int seconds, std::string& why);
     bool TreeCommand(const Command& c, std::string& why);
     bool Item(const Command& c, std::string& why);
     bool Select(const std::string& path, std::string& why);

@@ -56,10 +56,10 @@ std::vector<int32_t> SchemeSubtree(Database::Impl& d, int32_t id) {
     return out;
 }
 
-[[noreturn]] void ThrowCompanyTaken(const std::string& name) { throw Refused("已有名为“" + name + "”的公司。"); }
+}  // namespace
 
-// Company names are told apart as sibling names are; checked inside the write, and backed by
-// the unique index on the key.
+void ThrowCompanyTaken(const std::string& name) { throw Refused("已有名为“" + name + "”的公司。"); }
+
 void CheckFreeCompanyName(Database::Impl& d, const std::string& name, int32_t self) {
     const std::string key = NameKey(name);
     sql::Query q(d, "SELECT fname FROM companies WHERE fid <> ?");
@@ -71,8 +71,6 @@ void CheckFreeCompanyName(Database::Impl& d, const std::string& name, int32_t se
 std::string CompanyTag(int32_t schemeId, int32_t companyId, const std::string& number) {
     return "FClassID:" + std::to_string(schemeId) + "|FCompanyID:" + std::to_string(companyId) + "|" + number;
 }
-
-}  // namespace
 
 Catalog::Catalog(std::shared_ptr<Database> db) : db_(std::move(db)) {}
 
@@ -281,36 +279,15 @@ int32_t Catalog::CreateCompany(const std::string& name, const std::string& numbe
 }
 
 void Catalog::UpdateCompany(const CompanyInfo& company) {
-    auto& d = db_->impl();
-    CheckName(company.name, "公司");
-    sql::Transaction tx(d);
-    bool renamed;
-    {
-        sql::Query c(d, "SELECT fname FROM companies WHERE fid = ?");
-        c.Bind(company.id).Exec();
-        if (!c.Next()) ThrowNotFound("公司 " + std::to_string(company.id));
-        renamed = NameKey(c.Text(0)) != NameKey(company.name);
-    }
-    if (renamed) CheckFreeCompanyName(d, company.name, company.id);
-    std::vector<std::pair<int32_t, int32_t>> records;  // scheme, tree record
-    {
-        sql::Query m(d, "SELECT fclassid, fpathid FROM scheme_companies WHERE fcompanyid = ? ORDER BY fclassid");
-        m.Bind(company.id).Exec();
-        while (m.Next()) records.emplace_back(m.Int(0), m.Int(1));
-    }
-    for (const auto& [schemeId, pathId] : records) {
-        RenameNode(d, kScopeAll, pathId, company.name);
-        SetNodeNumber(d, kScopeAll, pathId, company.number);
-        // the tag carries the number
-        sql::Query t(d, "UPDATE tree_nodes SET ftag = ? WHERE fscope = 0 AND fpathid = ?");
-        t.Bind(CompanyTag(schemeId, company.id, company.number)).Bind(pathId).Exec();
-    }
-    // a free new name brings a company that shared its name before under the index
-    sql::Query q(d, "UPDATE companies SET fname = ?, fnumber = ?, fduplicate = CASE WHEN ? = 1 THEN 0 ELSE fduplicate END"
-                    " WHERE fid = ?");
-    q.Bind(company.name).Bind(company.number).Bind(renamed).Bind(company.id);
-    if (!q.ExecUnlessTaken("ux_company_")) ThrowCompanyTaken(company.name);
-    tx.Commit();
+    // every field as given, over the row as it is now
+    InTransaction([&] {
+        for (const auto& current : ListCompanies())
+            if (current.id == company.id) {
+                UpdateCompany(current, company);
+                return;
+            }
+        ThrowNotFound("公司 " + std::to_string(company.id));
+    });
 }
 
 void Catalog::AddCompanyToScheme(int32_t schemeId, int32_t companyId, int kind, bool holding) {
@@ -390,16 +367,14 @@ int32_t Catalog::CreateRateSystem(const RateSystem& r) {
 }
 
 void Catalog::UpdateRateSystem(const RateSystem& r) {
-    auto& d = db_->impl();
-    sql::Transaction tx(d);
-    const int32_t pathId = PathIdOf(d, "rate_systems", r.id, "汇率体系");
-    RenameNode(d, kScopeAll, pathId, r.name);
-    SetNodeNumber(d, kScopeAll, pathId, r.number);
-    sql::Query q(d, "UPDATE rate_systems SET fname = ?, fnumber = ?, fbasecurrencyname = ?, fbasecurrencynumber = ?,"
-                    " foperator = ? WHERE fid = ?");
-    q.Bind(r.name).Bind(r.number).Bind(r.baseCurrencyName).Bind(r.baseCurrencyNumber).Bind(r.operatorName).Bind(r.id);
-    q.Exec();
-    tx.Commit();
+    InTransaction([&] {
+        for (const auto& current : ListRateSystems())
+            if (current.id == r.id) {
+                UpdateRateSystem(current, r);
+                return;
+            }
+        ThrowNotFound("汇率体系 " + std::to_string(r.id));
+    });
 }
 
 bool Catalog::DeleteRateSystem(int32_t id) {
@@ -444,17 +419,14 @@ int32_t Catalog::CreateCurrencyScheme(const CurrencyScheme& c) {
 }
 
 void Catalog::UpdateCurrencyScheme(const CurrencyScheme& c) {
-    auto& d = db_->impl();
-    sql::Transaction tx(d);
-    const int32_t pathId = PathIdOf(d, "currency_schemes", c.id, "外币折算方案");
-    if (c.rateSystemId != 0) PathIdOf(d, "rate_systems", c.rateSystemId, "汇率体系");
-    RenameNode(d, kScopeAll, pathId, c.name);
-    SetNodeNumber(d, kScopeAll, pathId, c.number);
-    sql::Query r(d, "UPDATE tree_nodes SET fremark = ? WHERE fscope = 0 AND fpathid = ?");
-    r.Bind(c.remark).Bind(pathId).Exec();
-    sql::Query q(d, "UPDATE currency_schemes SET fname = ?, fnumber = ?, fratesystemid = ? WHERE fid = ?");
-    q.Bind(c.name).Bind(c.number).Bind(c.rateSystemId).Bind(c.id).Exec();
-    tx.Commit();
+    InTransaction([&] {
+        for (const auto& current : ListCurrencySchemes())
+            if (current.id == c.id) {
+                UpdateCurrencyScheme(current, c);
+                return;
+            }
+        ThrowNotFound("外币折算方案 " + std::to_string(c.id));
+    });
 }
 
 bool Catalog::DeleteCurrencyScheme(int32_t id) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "edit_check.h"
 #include "factories.h"
 #include "path_filter.h"
 #include "quenta/contracts/tree_services.h"
@@ -17,6 +18,8 @@ namespace {
 
 namespace c = quenta::contracts;
 using runtime::Variant;
+
+static_assert(c::kConcurrentChange == kConcurrentChange, "one number for a concurrent change");
 
 class TreeViewInfo : public c::ITreeViewInfo {
 public:
@@ -121,27 +124,58 @@ class TreeViewUpdate : public c::ITreeViewUpdate {
 public:
     explicit TreeViewUpdate(DatabaseRef db) : db_(std::move(db)) {}
 
+    // With "Old.<key>" entries (what the dialog showed), only the entries that differ from them
+    // are written, and a property another console changed meanwhile refuses the whole write.
+    // Without them every entry is written, as callers other than the dialog expect.
     Variant Update(const std::string&, int32_t pathId, runtime::ParamDictionaryRef& values) override {
         auto& d = db_->impl();
         // Checked under the write lock: another console may delete the object up to the moment
         // this one writes, and a write that reached no record must not pass for stored.
         sql::Transaction tx(d);
-        if (!FindAnyScope(d, pathId)) ThrowNotFound("对象 " + std::to_string(pathId));
+        const auto row = FindAnyScope(d, pathId);
+        if (!row) {
+            if (values && values->Exists("Old.FName"))
+                ThrowDeletedMeanwhile(ObjectText("", values->Item("Old.FName").ToString()));
+            ThrowNotFound("对象 " + std::to_string(pathId));
+        }
         if (!values) return true;
-        // a fixed object stands in several trees; its properties are one
-        auto write = [&](const char* text, const QVariant& value) {
-            sql::Query q(d, text);
-            q.Bind(value).Bind(pathId).Exec();
-            if (q.raw().numRowsAffected() == 0) ThrowNotFound("对象 " + std::to_string(pathId));
+        struct Property {
+            const char* key;
+            const char* caption;  // as the dialog labels it
+            const char* update;
+            std::string current;
         };
-        if (values->Exists("FRemark"))
-            write("UPDATE tree_nodes SET fremark = ? WHERE fpathid = ?", sql::Q(values->Item("FRemark").ToString()));
-        static const std::pair<const char*, const char*> flags[] = {
-            {"FReadOnly", "UPDATE tree_nodes SET freadonly = ? WHERE fpathid = ?"},
-            {"FDeleted", "UPDATE tree_nodes SET fdeleted = ? WHERE fpathid = ?"},
-            {"FVisible", "UPDATE tree_nodes SET fvisible = ? WHERE fpathid = ?"}};
-        for (const auto& [key, text] : flags)
-            if (values->Exists(key)) write(text, QVariant(values->Item(key).ToBool() ? 1 : 0));
+        auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+        const Property properties[] = {
+            {"FRemark", "备注", "UPDATE tree_nodes SET fremark = ? WHERE fpathid = ?", row->remark},
+            {"FReadOnly", "只读", "UPDATE tree_nodes SET freadonly = ? WHERE fpathid = ?", flag(row->readOnly)},
+            {"FDeleted", "禁用", "UPDATE tree_nodes SET fdeleted = ? WHERE fpathid = ?", flag(row->deleted)},
+            {"FVisible", "隐藏", "UPDATE tree_nodes SET fvisible = ? WHERE fpathid = ?", flag(row->visible)}};
+        auto valueOf = [&](const Property& p, const std::string& key) {
+            const Variant v = values->Item(key);
+            return std::string(p.key) == "FRemark" ? v.ToString() : flag(v.ToBool());
+        };
+        std::vector<EditedField> fields;
+        std::vector<std::pair<const Property*, std::string>> writes;
+        for (const auto& p : properties) {
+            if (!values->Exists(p.key)) continue;
+            const std::string edited = valueOf(p, p.key);
+            const std::string old = "Old." + std::string(p.key);
+            if (values->Exists(old)) {
+                fields.push_back({p.caption, valueOf(p, old), edited, p.current});
+                if (!fields.back().Changed()) continue;  // the user left it: another's change stays
+            }
+            writes.emplace_back(&p, edited);
+        }
+        const std::string shown = values->Exists("Old.FName") ? values->Item("Old.FName").ToString() : row->name;
+        CheckNoLostUpdate(ObjectText("", shown), fields);
+        // a fixed object stands in several trees; its properties are one
+        for (const auto& [p, value] : writes) {
+            sql::Query q(d, p->update);
+            const bool text = std::string(p->key) == "FRemark";
+            q.Bind(text ? QVariant(sql::Q(value)) : QVariant(value == "1" ? 1 : 0)).Bind(pathId).Exec();
+            if (q.raw().numRowsAffected() == 0) ThrowNotFound("对象 " + std::to_string(pathId));
+        }
         tx.Commit();
         return true;
     }

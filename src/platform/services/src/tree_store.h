@@ -68,6 +68,13 @@ private:
 void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name);
 void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParentId);
 void RemoveNode(Database::Impl& d, int32_t scope, int32_t pathId);
+// The tag of a company's record in a scheme; it carries the company's number.
+// Company names are told apart as sibling names are: a name another company (not `self`) holds
+// is refused with the dialogs' message. Checked inside the write; a unique index backs it.
+[[noreturn]] void ThrowCompanyTaken(const std::string& name);
+void CheckFreeCompanyName(Database::Impl& d, const std::string& name, int32_t self);
+std::string CompanyTag(int32_t schemeId, int32_t companyId, const std::string& number);
+
 void SetNodeNumber(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& number);
 
 }  // namespace services

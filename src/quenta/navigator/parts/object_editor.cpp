@@ -377,15 +377,34 @@ void ObjectEditor::ShowProperties(int32_t pathId, bool write) {
     if (list.Eof()) return;
     dialog->ShowRecord(list);
     const int32_t parentId = list.Field("FParentID").ToLong();
-    dialog->ShowModal();
-    if (!write || !dialog->RetStatus) return;
+    // What the dialog shows: the service stores only what the user changed over it and refuses
+    // when another user changed the same property meanwhile.
+    runtime::ParamDictionaryRef shown = runtime::ParamDictionary::Create();
+    for (const char* key : {"FName", "FRemark", "FReadOnly", "FDeleted", "FVisible"})
+        shown->Item(std::string("Old.") + key, key == std::string("FName") || key == std::string("FRemark")
+                                                   ? runtime::Variant(list.Field(key).ToString())
+                                                   : runtime::Variant(list.Field(key).ToBool()));
+    for (;;) {
+        dialog->ShowModal();
+        if (!write || !dialog->RetStatus) return;
 
-    runtime::ParamDictionaryRef values = dialog->Values();
-    // A system path's remark is shown translated and locked: writing it back would store the
-    // translation in place of the original.
-    if (!editable) values->Remove("FRemark");
-    auto update = Create<contracts::ITreeViewUpdate>(progid::kTreeViewUpdate);
-    update->Update(session::ContextProps(), pathId, values);
+        runtime::ParamDictionaryRef values = dialog->Values();
+        // A system path's remark is shown translated and locked: writing it back would store the
+        // translation in place of the original.
+        if (!editable) values->Remove("FRemark");
+        for (const std::string& key : shown->Keys())
+            if (editable || key != "Old.FRemark") values->Item(key, shown->Item(key));
+        auto update = Create<contracts::ITreeViewUpdate>(progid::kTreeViewUpdate);
+        try {
+            update->Update(session::ContextProps(), pathId, values);
+            break;
+        } catch (const runtime::Error& e) {
+            if (e.Number() != contracts::kConcurrentChange) throw;
+            // Nothing was stored: the dialog comes back with the user's input, to cancel.
+            session::ReportError(e);
+            dialog->RetStatus = false;
+        }
+    }
     builder_.RefreshNode({parentId});
 }
 

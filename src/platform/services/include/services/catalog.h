@@ -94,6 +94,11 @@ NameFault FindNameFault(std::string_view name);
 // "U+202E": how a message names a character that does not show.
 std::string CodePointText(char32_t c);
 
+// The error of an edit refused because another console changed a field the user changed too,
+// or deleted the object, since the dialog read it. Its message names the object as the user
+// saw it; nothing was stored.
+inline constexpr int32_t kConcurrentChange = static_cast<int32_t>(0x80044020u);
+
 // Fixed folders the catalogue files its objects under.
 constexpr int32_t kRateFolder = 115;
 constexpr int32_t kCurrencySchemeFolder = 170;
@@ -118,18 +123,25 @@ public:
     int32_t CreateSchemeType(const std::string& name, const std::string& number);
     void RenameSchemeType(int32_t id, const std::string& name);
     void RenumberSchemeType(int32_t id, const std::string& number);
+    // Edits from a dialog: `original` is the object as the dialog showed it, `edited` as the
+    // user left it. Only the fields that differ between the two are written, over the row as
+    // it is now; a field another console changed meanwhile to another value, or the object
+    // deleted meanwhile, refuses the whole edit with kConcurrentChange.
+    void UpdateSchemeType(const SchemeTypeInfo& original, const SchemeTypeInfo& edited);
     void DeleteSchemeType(int32_t id);  // refused while it has schemes
     int32_t CreateScheme(int32_t typeId, int32_t parentSchemeId, const std::string& name,
                          const std::string& number, runtime::Date validFrom,
                          std::optional<runtime::Date> validTo = std::nullopt);
     void RenameScheme(int32_t id, const std::string& name);
     void RenumberScheme(int32_t id, const std::string& number);
+    void UpdateScheme(const SchemeInfo& original, const SchemeInfo& edited);  // name and number
     // 0 makes it a first-level scheme of its type; never across types nor below itself.
     void MoveScheme(int32_t id, int32_t newParentSchemeId);
     void DeleteScheme(int32_t id);  // refused while it has sub-schemes
     int32_t CreateCompany(const std::string& name, const std::string& number);
     // Name and number of a company, in every scheme that holds it (their records and tags).
     void UpdateCompany(const CompanyInfo& company);
+    CompanyInfo UpdateCompany(const CompanyInfo& original, const CompanyInfo& edited);  // as stored
     // kind 1: company (10003), kind 2: company of the second kind (10004)
     void AddCompanyToScheme(int32_t schemeId, int32_t companyId, int kind, bool holding);
     void RemoveCompanyFromScheme(int32_t schemeId, int32_t companyId);
@@ -137,9 +149,11 @@ public:
     // Exchange-rate systems and currency translation schemes.
     int32_t CreateRateSystem(const RateSystem& r);
     void UpdateRateSystem(const RateSystem& r);
+    RateSystem UpdateRateSystem(const RateSystem& original, const RateSystem& edited);  // as stored
     bool DeleteRateSystem(int32_t id);  // false when there is none; refused while in use
     int32_t CreateCurrencyScheme(const CurrencyScheme& c);
     void UpdateCurrencyScheme(const CurrencyScheme& c);
+    CurrencyScheme UpdateCurrencyScheme(const CurrencyScheme& original, const CurrencyScheme& edited);
     bool DeleteCurrencyScheme(int32_t id);
 
     // Listings, ordered by id (memberships by scheme, then company). They only read.
