@@ -75,8 +75,8 @@ struct Options {
                                              "until the first function is hosted, with --select) and quits.")};
     // Handled by the driver before this parser runs; listed so that --help names them.
     QCommandLineOption script{QStringLiteral("script"),
-                              QStringLiteral("Runs the script without a display on a fresh copy of the demo "
-                                             "database, printing the state after each command as a JSON line."),
+                              QStringLiteral("Runs the script without a display on a fresh demo database "
+                                             "(SQLite, or PostgreSQL with QUENTA_PG or --pg), printing the state after each command as a JSON line."),
                               QStringLiteral("file")};
     QCommandLineOption selfTest{QStringLiteral("self-test"),
                                 QStringLiteral("Runs the subsystem's standalone start and the navigator's self-test "
@@ -84,6 +84,13 @@ struct Options {
     QCommandLineOption db{QStringLiteral("db"),
                           QStringLiteral("With --script or --self-test: the SQLite database to use instead."),
                           QStringLiteral("file")};
+    QCommandLineOption pg{QStringLiteral("pg"),
+                          QStringLiteral("With --script or --self-test: the PostgreSQL database to use (as "
+                                         "QUENTA_PG), in a new schema that is dropped at the end."),
+                          QStringLiteral("connection")};
+    QCommandLineOption schema{QStringLiteral("schema"),
+                              QStringLiteral("With --pg or QUENTA_PG: the schema to use as it is instead."),
+                              QStringLiteral("name")};
     QCommandLineOption settings{QStringLiteral("settings"),
                                 QStringLiteral("With --script or --self-test: keeps the per-user settings in this "
                                                "folder."),
@@ -102,7 +109,7 @@ struct Options {
         cli.addHelpOption();
         cli.addVersionOption();
         cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing, script, selfTest, db,
-                        settings});
+                        pg, schema, settings});
     }
 };
 
@@ -146,11 +153,11 @@ int main(int argc, char** argv) {
     cli.process(app);
     // Without a function to open nothing would ever show and the run would not end.
     if (cli.isSet(o.timing) && !cli.isSet(o.func)) return Fail(QStringLiteral("--timing needs --func"), true);
-    if (cli.isSet(o.db) || cli.isSet(o.settings))
-        return Fail(QStringLiteral("--db and --settings go with --script or --self-test"), true);
+    if (cli.isSet(o.db) || cli.isSet(o.pg) || cli.isSet(o.schema) || cli.isSet(o.settings))
+        return Fail(QStringLiteral("--db, --pg, --schema and --settings go with --script or --self-test"), true);
     if (cli.isSet(o.lang)) qputenv("QUENTA_LANG", cli.value(o.lang).toUtf8());
     platform::console::UseConsoleLanguage(platform::language::DefaultLanguage());
-    const bool unattended = WithoutDisplay() || cli.isSet(o.quitAfter) || cli.isSet(o.shot);
+    const bool unattended = WithoutDisplay() || cli.isSet(o.quitAfter) || cli.isSet(o.shot) || cli.isSet(o.timing);
 
     auto toolkit = widgets::qt::CreateQtToolkit();
     std::unique_ptr<platform::console::Platform> owned;
@@ -161,6 +168,12 @@ int main(int argc, char** argv) {
         auto config = services::DatabaseConfig::FromEnvironment();
         if (cli.isSet(o.createDemo)) config.create = true;
         owned = std::make_unique<platform::console::Platform>(services::Database::Open(config));
+        // After start-up too, no box waits for an answer no one will give.
+        if (unattended)
+            owned->Unattended([](const std::string& line) {
+                std::fprintf(stderr, "quenta-console: %s\n", line.c_str());
+                std::fflush(stderr);
+            });
         if (auto store = runtime::CreateObject<quenta::contracts::ICommonUtilities>(
                              quenta::contracts::progid::kCommonUtilities)->SettingsStore())
             platform::console::ChooseDemoSchemeType(owned->Database(), *store);

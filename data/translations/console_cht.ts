@@ -143,6 +143,10 @@
         <source>错误：</source>
         <translation>錯誤：</translation>
     </message>
+    <message>
+        <source>无法保存设置 %1：设置文件不能写入。</source>
+        <translation>無法儲存設定 %1：設定檔不能寫入。</translation>
+    </message>
 </context>
 <context>
     <name>Services</name>

@@ -143,6 +143,10 @@
         <source>错误：</source>
         <translation>Error: </translation>
     </message>
+    <message>
+        <source>无法保存设置 %1：设置文件不能写入。</source>
+        <translation>Cannot save the setting %1: the settings file cannot be written.</translation>
+    </message>
 </context>
 <context>
     <name>Services</name>

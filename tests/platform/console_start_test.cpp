@@ -9,12 +9,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QStringList>
-#include <QTemporaryDir>
-
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <memory>
@@ -406,6 +405,93 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"TableLockWhileReading", false, "EN", "The database is busy"}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
+// An unattended run (--screenshot, --timing, --quit-after) that meets an error after start-up
+// writes it to standard error and goes on to its end: no box waits for an answer. The settings
+// error is in the console's language.
+struct UnattendedCase {
+    const char* name;
+    const char* lang;
+    bool settingsWritable;
+    bool damagedDatabase;  // the demo with its tree of nodes gone
+    QStringList arguments;
+    const char* reported;  // part of standard error
+};
+
+class UnattendedRun : public ::testing::TestWithParam<UnattendedCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(UnattendedRun, ReportsTheErrorOnStandardErrorAndEndsByItself) {
+    const UnattendedCase& c = GetParam();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUENTA_PG"));
+    env.remove(QStringLiteral("QUENTA_DB"));
+    env.remove(QStringLiteral("QUENTA_AUTO_ANSWER"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUENTA_LANG"), QString::fromLatin1(c.lang));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    // Settings under a plain file cannot be written, whoever runs the test (root included).
+    QString config = dir.filePath(QStringLiteral("config"));
+    if (!c.settingsWritable) {
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        config = blocker.fileName() + QStringLiteral("/config");
+    }
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    if (c.damagedDatabase) {
+        const QString file = dir.filePath(QStringLiteral("damaged.sqlite"));
+        services::Database::Open(services::DatabaseConfig::Sqlite(file.toStdString()));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP TABLE tree_nodes")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        env.insert(QStringLiteral("QUENTA_DB"), file);
+    }
+    process.setProcessEnvironment(env);
+    QStringList args = c.arguments;
+    args.replaceInStrings(QStringLiteral("{dir}"), dir.path());
+    process.start(QStringLiteral(QUENTA_CONSOLE_EXE), args);
+    // A box waiting for an answer never ends: the time-out is the failure, not a measure.
+    const bool finished = process.waitForFinished(90000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const std::string err = process.readAllStandardError().toStdString();
+    ASSERT_TRUE(finished) << "the run waited on a box; standard error so far:\n" << err;
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_NE(err.find(c.reported), std::string::npos) << err;
+    EXPECT_EQ(err.find("Cannot write the setting"), std::string::npos) << err;
+}
+
+const QStringList kShot = {QStringLiteral("--func"), QStringLiteral("64500101"), QStringLiteral("--accept-period"),
+                           QStringLiteral("--screenshot"), QStringLiteral("{dir}/shot.png")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnattendedRun,
+    ::testing::Values(
+        UnattendedCase{"ScreenshotWithUnwritableSettings", "CHS", false, false, kShot,
+                       "无法保存设置 ControlPanel/CycleID"},
+        UnattendedCase{"ScreenshotWithUnwritableSettingsInEnglish", "EN", false, false, kShot,
+                       "Cannot save the setting ControlPanel/CycleID"},
+        UnattendedCase{"QuitAfterWithUnwritableSettings", "CHS", false, false,
+                       {QStringLiteral("--func"), QStringLiteral("64500101"), QStringLiteral("--accept-period"),
+                        QStringLiteral("--quit-after"), QStringLiteral("3000")},
+                       "无法保存设置 ControlPanel/CycleID"},
+        UnattendedCase{"ScreenshotOfADamagedDatabase", "CHS", true, true, kShot, "quenta-console: 错误："},
+        UnattendedCase{"TimingOfADamagedDatabase", "CHS", true, true,
+                       {QStringLiteral("--func"), QStringLiteral("64500101"), QStringLiteral("--accept-period"),
+                        QStringLiteral("--timing")},
+                       "quenta-console: 错误："}),
+    [](const ::testing::TestParamInfo<UnattendedCase>& info) { return std::string(info.param.name); });
+
 // --help and --version answer on a machine without any display (the manual page is made from
 // them while building), print to standard output and end with 0.
 struct TextCase {
@@ -446,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The manual page has only this text: every way of running the console is in it.
         TextCase{"Help",
                  {QStringLiteral("--help")},
-                 {"--version", "--func", "--lang", "--script", "--self-test", "--db", "--settings", "QUENTA_DB",
+                 {"--version", "--func", "--lang", "--script", "--self-test", "--db", "--pg", "--schema", "--settings", "QUENTA_DB",
                   "QUENTA_PG", "QUENTA_LANG", "QUENTA_TRACE"}}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 

@@ -25,7 +25,19 @@ endforeach()
 add_test(NAME console_self_test COMMAND quenta-console --self-test)
 set_tests_properties(console_self_test PROPERTIES LABELS console_script
   ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
-# Each outside component fails once during a scripted session.
+# The same scripts and self-test on PostgreSQL, each run in a schema of its own on the server
+# QUENTA_TEST_PG names; skipped when it names none.
+set(pg_run [=[if [ -z "$QUENTA_TEST_PG" ]; then echo "QUENTA_TEST_PG names no PostgreSQL server: skipped"; exit 77; fi; exec "$0" "$@" --pg "$QUENTA_TEST_PG"]=])
+foreach(script ${driver_scripts} ${CMAKE_SOURCE_DIR}/scripts/tour.qs)
+  get_filename_component(stem ${script} NAME_WE)
+  add_test(NAME console_script_pg_${stem} COMMAND sh -c "${pg_run}" $<TARGET_FILE:quenta-console> --script ${script})
+  list(APPEND pg_driver_tests console_script_pg_${stem})
+endforeach()
+add_test(NAME console_self_test_pg COMMAND sh -c "${pg_run}" $<TARGET_FILE:quenta-console> --self-test)
+set_tests_properties(${pg_driver_tests} console_self_test_pg PROPERTIES LABELS "console_script;postgres"
+  SKIP_RETURN_CODE 77
+  ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
+# Each outside component fails once, on SQLite and on PostgreSQL (QUENTA_TEST_PG).
 quenta_add_test(fault_injection_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
   LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
@@ -37,9 +49,21 @@ quenta_add_test(e2e_names_test
   LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
 add_dependencies(e2e_names_test quenta-console)
 target_compile_definitions(e2e_names_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
-# Two consoles writing to one database at once.
+# Two consoles writing to one database at once, on SQLite and on PostgreSQL (QUENTA_TEST_PG).
 quenta_add_test(two_consoles_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_test.cpp
   LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
 add_dependencies(two_consoles_test quenta-console)
 target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# The load harness (scripts/many_consoles.sh): N consoles on one database; CI runs 4 for a few
+# seconds on each back end.
+add_executable(many_consoles ${CMAKE_CURRENT_LIST_DIR}/many_consoles.cpp)
+target_link_libraries(many_consoles PRIVATE platform_services runtime Qt6::Core Qt6::Sql)
+add_dependencies(many_consoles quenta-console)
+add_test(NAME many_consoles_sqlite
+         COMMAND many_consoles --console $<TARGET_FILE:quenta-console> --consoles 4 --seconds 3)
+add_test(NAME many_consoles_pg COMMAND sh -c
+         [=[if [ -z "$QUENTA_TEST_PG" ]; then echo "QUENTA_TEST_PG names no PostgreSQL server: skipped"; exit 77; fi; exec "$0" "$@" --pg "$QUENTA_TEST_PG"]=]
+         $<TARGET_FILE:many_consoles> --console $<TARGET_FILE:quenta-console> --consoles 4 --seconds 3)
+set_tests_properties(many_consoles_sqlite many_consoles_pg PROPERTIES LABELS many_consoles)
+set_tests_properties(many_consoles_pg PROPERTIES LABELS "many_consoles;postgres" SKIP_RETURN_CODE 77)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console_backend.h"
 #include "services/database.h"
 
 namespace {
@@ -43,6 +44,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));  // no display is needed
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("QUENTA_PG"));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
@@ -132,6 +134,87 @@ TEST_F(ConsoleDriver, SelfTestFailsWhenAWalkNodeIsMissing) {
     const Outcome o = Run({QStringLiteral("--self-test"), QStringLiteral("--db"), QString::fromStdString(path)});
     EXPECT_NE(o.exitCode, 0);
     EXPECT_NE(o.err.find("K.1400"), std::string::npos) << o.err;
+}
+
+// --script on PostgreSQL, named by QUENTA_PG or by --pg: the session stores into a schema of
+// its own on that server, which holds what the script stored while the run lasts and is dropped
+// when it ends. The script stops half-way until the test has looked into the server.
+struct PgRun {
+    const char* name;
+    bool byOption;  // --pg instead of QUENTA_PG
+};
+
+class ScriptOnPostgres : public ConsoleDriver, public ::testing::WithParamInterface<PgRun> {};
+
+TEST_P(ScriptOnPostgres, StoresIntoASchemaOfItsOwnThatIsDroppedAtTheEnd) {
+    const char* server = console_backend::PgServer();
+    if (!server) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+    const QString stored = dir.filePath(QStringLiteral("stored")), go = dir.filePath(QStringLiteral("go"));
+    const QString file = Write("pg.qs", "open 64500102\n"
+                                        "expand \"Z/5合并报表\\系统管理\"\n"
+                                        "click \"Z/5合并报表\\系统管理\\汇率体系\"\n"
+                                        "fill FName=脚本汇率 FNumber=RS77 FBaseCurrencyName=欧元 FBaseCurrencyNumber=EUR ok\n"
+                                        "popup list mnulvnew item1\n"
+                                        "expect errors.length 0\n"
+                                        "touch \"" + stored.toStdString() + "\"\n"
+                                        "wait-for \"" + go.toStdString() + "\" 120\n"
+                                        "expect ok true\n");
+    QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("look"));
+    console_backend::Connect(pg, server);
+    ASSERT_TRUE(pg.open());
+    auto count = [&pg](const QString& sql) {
+        QSqlQuery q(pg);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUENTA_PG"));
+    if (!GetParam().byOption) env.insert(QStringLiteral("QUENTA_PG"), QString::fromLatin1(server));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--script"), file};
+    if (GetParam().byOption) args << QStringLiteral("--pg") << QString::fromLatin1(server);
+    process.start(QStringLiteral(QUENTA_CONSOLE_EXE), args);
+    ASSERT_TRUE(process.waitForStarted());
+    // The run's schema carries its process id; the line of `touch` says the rate system is stored.
+    const QString schema = QStringLiteral("quenta_run_%1_").arg(process.processId());
+    bool touched = false;
+    while (!touched && process.waitForReadyRead(120000))
+        while (process.canReadLine())
+            if (process.readLine().contains("\"command\":\"touch")) touched = true;
+    ASSERT_TRUE(touched) << process.readAllStandardError().toStdString();
+    QSqlQuery names(pg);
+    ASSERT_TRUE(names.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE strpos(nspname, '%1') = 1").arg(schema)));
+    QStringList schemas;
+    while (names.next()) schemas << names.value(0).toString();
+    ASSERT_EQ(schemas.size(), 1) << "no schema of its own for the run";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1.rate_systems WHERE fname = '脚本汇率'").arg(schemas[0])), 1);
+
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = '%1'").arg(schemas[0])), 0)
+        << "the run's schema was left behind";
+    pg.close();
+    pg = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScriptOnPostgres,
+                         ::testing::Values(PgRun{"QuentaPg", false}, PgRun{"PgOption", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run told of both an SQLite file and a PostgreSQL server refuses rather than choose one.
+TEST_F(ConsoleDriver, DbAndPgTogetherAreRefused) {
+    const QString file = Write("ok.qs", "state\n");
+    const Outcome o = Run({QStringLiteral("--script"), file, QStringLiteral("--db"), dir.filePath(QStringLiteral("x.sqlite")),
+                           QStringLiteral("--pg"), QStringLiteral("host=/nowhere dbname=q")});
+    EXPECT_EQ(o.exitCode, 2) << o.err;
+    EXPECT_NE(o.err.find("give one of them"), std::string::npos) << o.err;
 }
 
 }  // namespace

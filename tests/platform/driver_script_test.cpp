@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"on-period date=2004/05/31 ok\n", 1, "YYYY-MM-DD"},
                       BadScript{"fill FName=x maybe\n", 1, "ok|cancel"},
                       BadScript{"fill FName ok\n", 1, "not KEY=VALUE"},
+                      BadScript{"meet mine\n", 1, "argument"},
+                      BadScript{"meet mine theirs soon\n", 1, "SECONDS must be a number"},
                       BadScript{"callfunc FUNCID\n", 1, "not KEY=VALUE"},
                       BadScript{"popup menu a\n", 1, "tree|list"},
                       BadScript{"key Hyper+Q\n", 1, "unknown key"},

@@ -21,8 +21,11 @@
 #include <cctype>
 #include <cstdio>
 #include <ostream>
+#include <memory>
 #include <string>
+#include <tuple>
 
+#include "console_backend.h"
 #include "console_process.h"
 #include "services/database.h"
 
@@ -74,37 +77,36 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 using console_process::ErrorsOn;
 
+using console_backend::Backend;
+using console_backend::SharedDatabase;
+
 // Every table but the function log (opening a function writes it by design), row by row.
-QStringList Dump(const QString& file) {
+QStringList Dump(const SharedDatabase& db) {
     QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dump"));
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-        for (const QString& table : db.tables()) {
-            if (table == QStringLiteral("function_log")) continue;
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + table)) << table.toStdString();
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-                rows << table + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
-            }
-        }
+    for (const QString& table : db.Tables()) {
+        if (table == QStringLiteral("function_log")) continue;
+        for (const QString& row : db.Rows(QStringLiteral("SELECT * FROM ") + table)) rows << table + QStringLiteral(": ") + row;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("dump"));
     rows.sort();
     return rows;
 }
 
 using console_process::RunScript;
 
-template <class Param>
-class ConsoleProcessTest : public ::testing::TestWithParam<Param> {
+// Each case on both back ends: the session runs on a shared database the test reads back.
+template <class Case>
+class ConsoleProcessTest : public ::testing::TestWithParam<std::tuple<Case, Backend>> {
 protected:
     static void SetUpTestSuite() { console_process::EnsureApplication(); }
+    void SetUp() override {
+        if (std::get<1>(this->GetParam()) == Backend::Postgres && !console_backend::PgServer())
+            GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+        db = std::make_unique<SharedDatabase>(std::get<1>(this->GetParam()), dir);
+    }
+    const Case& TheCase() const { return std::get<0>(this->GetParam()); }
 
     QTemporaryDir dir;
+    std::unique_ptr<SharedDatabase> db;
 };
 
 using FaultInjection = ConsoleProcessTest<Case>;
@@ -120,15 +122,13 @@ const char* Named(Outcome o) {
 }
 
 TEST_P(FaultInjection, ShowsTheUserItsOneOutcomeAndTheWindowStaysUsable) {
-    const Case& c = GetParam();
-    const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
-    services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
-    const QStringList before = Dump(db);
+    const Case& c = TheCase();
+    const QStringList before = Dump(*db);
     ASSERT_FALSE(before.isEmpty());
 
     const std::string fail = std::string("fail ") + c.component + (*c.member ? std::string(" ") + c.member : "");
     const std::string script = std::string(kStart) + fail + "\n" + c.action + "\n" + c.action + "\n";
-    const QStringList lines = RunScript(dir, db, script);
+    const QStringList lines = RunScript(dir, db->ConsoleArgs(), script);
     ASSERT_EQ(lines.size(), 6);
     const QJsonObject faulty = Parsed(lines[4]);
     const QJsonObject again = Parsed(lines[5]);
@@ -167,13 +167,17 @@ TEST_P(FaultInjection, ShowsTheUserItsOneOutcomeAndTheWindowStaysUsable) {
     }
     EXPECT_TRUE(again[QStringLiteral("ok")].toBool()) << lines[5].toStdString();
     EXPECT_EQ(ErrorsOn(lines[5]), 0) << "the same action fails after the fault: " << lines[5].toStdString();
-    EXPECT_EQ(Dump(db), before) << "the failed action changed the database";
+    EXPECT_EQ(Dump(*db), before) << "the failed action changed the database";
     // The outcome table of this harness, in the test log.
     std::printf("fault %s%s%s during \"%s\": %s (%s)\n", c.component, *c.member ? "." : "", c.member, c.action,
                 Named(c.outcome), c.why);
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, FaultInjection, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Navigator, FaultInjection, ::testing::Combine(::testing::ValuesIn(kCases), QUENTA_CONSOLE_BACKENDS),
+                         [](const ::testing::TestParamInfo<FaultInjection::ParamType>& info) {
+                             return std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) == Backend::Sqlite ? "_Sqlite" : "_Postgres");
+                         });
 
 // Writes: the component fails while a maintenance command runs. The failed command leaves the
 // database as it was; the same command in a new session then stores its change.
@@ -219,14 +223,12 @@ const WriteCase kWriteCases[] = {
 using WriteFaults = ConsoleProcessTest<WriteCase>;
 
 TEST_P(WriteFaults, AFailedWriteLeavesTheDatabaseAsItWasAndTheCommandWorksAfter) {
-    const WriteCase& c = GetParam();
-    const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
-    services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
-    const QStringList before = Dump(db);
+    const WriteCase& c = TheCase();
+    const QStringList before = Dump(*db);
 
     const std::string fail = std::string("fail ") + c.component + (*c.member ? std::string(" ") + c.member : "");
     const std::string lead = std::string(kStart) + kSchemes + c.setup;
-    QStringList lines = RunScript(dir, db, lead + fail + "\n" + c.action + "\n");
+    QStringList lines = RunScript(dir, db->ConsoleArgs(), lead + fail + "\n" + c.action + "\n");
     ASSERT_FALSE(lines.isEmpty());
     const QString faulty = lines.last();
     EXPECT_TRUE(faulty.contains(QStringLiteral("\"ok\":true"))) << faulty.toStdString();
@@ -234,23 +236,26 @@ TEST_P(WriteFaults, AFailedWriteLeavesTheDatabaseAsItWasAndTheCommandWorksAfter)
         << "the fault never went off, so the case tests nothing: " << faulty.toStdString();
     const int reported = ErrorsOn(faulty);
     EXPECT_EQ(reported, 1) << "a failed write must be reported once: " << faulty.toStdString();
-    EXPECT_EQ(Dump(db), before) << "the failed command changed the database";
+    EXPECT_EQ(Dump(*db), before) << "the failed command changed the database";
 
-    lines = RunScript(dir, db, lead + c.action + "\n");
+    lines = RunScript(dir, db->ConsoleArgs(), lead + c.action + "\n");
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(ErrorsOn(lines.last()), 0) << lines.last().toStdString();
-    EXPECT_NE(Dump(db), before) << "the command stored nothing without the fault";
+    EXPECT_NE(Dump(*db), before) << "the command stored nothing without the fault";
     std::printf("fault %s%s%s during \"%s\": reported once, database unchanged\n", c.component,
                 *c.member ? "." : "", c.member, c.action);
 }
 
-std::string WriteCaseName(const ::testing::TestParamInfo<WriteCase>& info) {
-    std::string name = std::string(info.param.component) + info.param.member;
+std::string WriteCaseName(const ::testing::TestParamInfo<WriteFaults::ParamType>& info) {
+    const WriteCase& c = std::get<0>(info.param);
+    std::string name = std::string(c.component) + c.member;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name + "_" + std::to_string(info.index);
+    return name + "_" + std::to_string(info.index / 2) +
+           (std::get<1>(info.param) == Backend::Sqlite ? "_Sqlite" : "_Postgres");
 }
 
-INSTANTIATE_TEST_SUITE_P(Maintenance, WriteFaults, ::testing::ValuesIn(kWriteCases), WriteCaseName);
+INSTANTIATE_TEST_SUITE_P(Maintenance, WriteFaults, ::testing::Combine(::testing::ValuesIn(kWriteCases), QUENTA_CONSOLE_BACKENDS),
+                         WriteCaseName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSqlError>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -68,6 +69,81 @@ TEST_P(Concurrency, TwoWritersLoseNothingAndClashOnNoId) {
         q.addBindValue(QString::fromStdString(t.name));
         ASSERT_TRUE(q.exec() && q.next());
         EXPECT_EQ(q.value(0).toInt(), 1) << t.name;
+    }
+}
+
+// Another console takes a name in the moment between this console's checks and its write
+// lock. The company name was checked only before the write, so both consoles stored it.
+TEST_P(Concurrency, ANameTakenByAnotherConsoleBeforeTheLockIsRefused) {
+    auto mine = catalog();
+    const services::CompanyInfo company = mine.ListCompanies().front();
+    const services::RateSystem rate = mine.ListRateSystems().front();
+    struct Case {
+        const char* what;
+        std::string name;  // the other console's spelling; this one adds blanks and changes case
+        std::function<void(services::Catalog&, const std::string&)> theirs, ours;
+        std::function<int(services::Catalog&, const std::string&)> count;  // objects of that name
+        std::string says;
+    };
+    auto companies = [](services::Catalog& c, const std::string& key) {
+        int n = 0;
+        for (const auto& co : c.ListCompanies()) n += services::NameKey(co.name) == key;
+        return n;
+    };
+    auto types = [](services::Catalog& c, const std::string& key) {
+        int n = 0;
+        for (const auto& t : c.ListSchemeTypes()) n += services::NameKey(t.name) == key;
+        return n;
+    };
+    auto rates = [](services::Catalog& c, const std::string& key) {
+        int n = 0;
+        for (const auto& r : c.ListRateSystems()) n += services::NameKey(r.name) == key;
+        return n;
+    };
+    const std::vector<Case> cases = {
+        {"a new company", "Race Company",
+         [](services::Catalog& c, const std::string& n) { c.CreateCompany(n, "R1"); },
+         [](services::Catalog& c, const std::string& n) { c.CreateCompany(n, "R2"); }, companies,
+         "已有名为“Race Company”的公司。"},
+        {"a company renamed", "改名竞争公司",
+         [](services::Catalog& c, const std::string& n) { c.CreateCompany(n, "R3"); },
+         [&](services::Catalog& c, const std::string& n) { c.UpdateCompany({company.id, n, company.number}); }, companies,
+         "已有名为“改名竞争公司”的公司。"},
+        {"a new scheme type", "Race Type",
+         [](services::Catalog& c, const std::string& n) { c.CreateSchemeType(n, "R4"); },
+         [](services::Catalog& c, const std::string& n) { c.CreateSchemeType(n, "R5"); }, types,
+         "同一位置已有名为“Race Type”的对象"},
+        {"a rate system renamed", "竞争汇率",
+         [&](services::Catalog& c, const std::string& n) {
+             auto r = rate;
+             r.id = 0;
+             r.name = n;
+             c.CreateRateSystem(r);
+         },
+         [&](services::Catalog& c, const std::string& n) {
+             auto r = rate;
+             r.name = n;
+             c.UpdateRateSystem(r);
+         },
+         rates, "同一位置已有名为“竞争汇率”的对象"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        db_->impl().beforeWriteLock = [&] {
+            services::Catalog theirs(services::Database::Open(Config()));  // the other console
+            k.theirs(theirs, k.name);
+        };
+        std::string ours = " " + k.name + " ";
+        for (char& ch : ours) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        try {
+            k.ours(mine, ours);
+            ADD_FAILURE() << "both consoles stored the name";
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), runtime::err::kInvalidCall);
+            EXPECT_NE(e.Description().find(k.says), std::string::npos) << e.Description();
+        }
+        EXPECT_FALSE(db_->impl().beforeWriteLock) << "the other console never wrote";
+        EXPECT_EQ(k.count(mine, services::NameKey(k.name)), 1);
     }
 }
 

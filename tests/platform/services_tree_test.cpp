@@ -334,7 +334,7 @@ TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
     };
     const std::vector<Case> cases = {
         {"added with a trailing blank", [&] { cat.AddObject(folder(1400, "报表查询 ")); }},
-        {"added with a leading tab", [&] { cat.AddObject(folder(1400, "\t报表查询")); }},
+        {"added with a leading no-break space", [&] { cat.AddObject(folder(1400, "\xC2\xA0报表查询")); }},
         {"added with ideographic blanks", [&] { cat.AddObject(folder(1400, ideographic + "报表查询" + ideographic)); }},
         {"added with blanks and in other case", [&] { cat.AddObject(folder(1400, " REPORT")); }},
         {"renamed onto a sibling", [&] { cat.RenameObject(1410, "股权关系查询 "); }},

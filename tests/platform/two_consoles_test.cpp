@@ -1,4 +1,4 @@
-// Two console processes on one SQLite database (WAL) at the same time, each a scripted user:
+// Two console processes on one database (SQLite in WAL mode, or PostgreSQL) at the same time, each a scripted user:
 // both create, rename and delete scheme types; then each refreshes and sees the other's; then
 // one deletes an object the other still lists, and the other's edit of it is reported, not a
 // crash. Nothing is lost, nothing clashes, every write ends as its console left it.
@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "console_backend.h"
 #include "services/database.h"
 
 namespace {
@@ -68,35 +69,26 @@ std::string Script(char console, const QString& dir) {
     return s;
 }
 
-QStringList Names(const QString& file, const char* sql) {
-    QStringList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QString::fromUtf8(sql)));
-        while (q.next()) out << q.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    out.sort();
-    return out;
-}
-
 int Errors(const QString& line) {
     const auto m = QRegularExpression(QStringLiteral("\"errors\":\\[(.*?)\\]")).match(line);
     return m.hasMatch() ? static_cast<int>(m.captured(1).count(QStringLiteral("\"number\""))) : -1;
 }
 
-TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
+using console_backend::Backend;
+
+class TwoConsoles : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
+    if (GetParam() == Backend::Postgres && !console_backend::PgServer())
+        GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
     static int argc = 1;
     static char name[] = "two_consoles_test";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
-    services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
-    const QStringList typesBefore = Names(db, "SELECT fname FROM scheme_types");
+    const console_backend::SharedDatabase db(GetParam(), dir);
+    auto Names = [&db](const char* sql) { return db.Rows(QString::fromUtf8(sql)); };
+    const QStringList typesBefore = Names("SELECT fname FROM scheme_types");
 
     std::map<char, QProcess*> consoles;
     for (char c : {'A', 'B'}) {
@@ -107,6 +99,7 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
         f.close();
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUENTA_PG"));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
@@ -114,7 +107,7 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
         // To files: a console blocked on a full pipe would keep the other waiting for its turn.
         p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(QChar(c))));
         p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(QChar(c))));
-        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--script"), f.fileName(), QStringLiteral("--db"), db});
+        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), QStringList{QStringLiteral("--script"), f.fileName()} + db.ConsoleArgs());
         consoles[c] = p;
     }
     std::map<char, QStringList> lines;
@@ -174,8 +167,8 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
             expected << QString::fromStdString(IsRenamed(i) ? Renamed(c, i) : Name(c, i));
         }
     expected.sort();
-    EXPECT_EQ(Names(db, "SELECT fname FROM scheme_types"), expected);
-    EXPECT_EQ(Names(db, "SELECT fname FROM tree_nodes WHERE fparentid = 140"), expected)
+    EXPECT_EQ(Names("SELECT fname FROM scheme_types"), expected);
+    EXPECT_EQ(Names("SELECT fname FROM tree_nodes WHERE fparentid = 140"), expected)
         << "the tree records follow the scheme types";
 
     // B edits the object A deleted: reported clearly, the console goes on.
@@ -183,7 +176,9 @@ TEST(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
     const QString& stale = lines['B'].last();
     EXPECT_TRUE(stale.contains(QStringLiteral("不存在"))) << stale.toStdString();
     std::printf("two consoles: %d operations each, %d conflicts, %d lost\n", kObjects + kObjects / 3 * 2, conflicts,
-                static_cast<int>(expected.size()) - static_cast<int>(Names(db, "SELECT fname FROM scheme_types").size()));
+                static_cast<int>(expected.size()) - static_cast<int>(Names("SELECT fname FROM scheme_types").size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TwoConsoles, QUENTA_CONSOLE_BACKENDS, console_backend::BackendName);
 
 }  // namespace

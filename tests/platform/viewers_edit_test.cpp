@@ -199,7 +199,7 @@ TEST_P(ViewerDialogs, AwkwardNamesRoundTripExactly) {
     const std::vector<std::string> names = {
         "O'Brien's 合并",     "100% 控股",      "星*号",       "[方括号]",    "下_划线",
         "#井号",              "\"双引号\"",     chars255,      "集团🚀合并👨‍👩‍👧", "شركة القابضة",
-        "华信 Holdings 有限公司", "  前后空格  ", " 前空格",
+        "华信 Holdings 有限公司", "  前后空格  ", " 前空格", "华信\xE2\x80\x8E(HK)",
     };
     const auto start = Tables();
     for (const auto& name : names) {
@@ -255,6 +255,12 @@ TEST_P(ViewerDialogs, RefusedNamesStoreNothingAndTheDialogSaysWhy) {
         {"empty", "", "不能为空"},
         {"blanks only", "   ", "不能为空"},
         {"ideographic blanks only", "\xE3\x80\x80\xE3\x80\x80", "不能为空"},
+        {"a control character", "华东\x01合并", "名称不能含有控制字符（U+0001）"},
+        {"DEL", "华东合并\x7F", "名称不能含有控制字符（U+007F）"},
+        {"a C1 control", "\xC2\x9B华东合并", "名称不能含有控制字符（U+009B）"},
+        {"a zero width space only", "\xE2\x80\x8B", "名称不能只有空格或不可见的字符"},
+        {"a right-to-left override", "汇\xE2\x80\xAE率", "名称不能含有改变文字方向的字符（U+202E）"},
+        {"a right-to-left isolate", "\xE2\x81\xA7汇率", "名称不能含有改变文字方向的字符（U+2067）"},
     };
     // each through a dialog that creates and one that renames
     struct Member {
@@ -271,6 +277,14 @@ TEST_P(ViewerDialogs, RefusedNamesStoreNothingAndTheDialogSaysWhy) {
         {kRateSystemForm, [] {
              runtime::Variant detail = RateDetail(3);
              return Main()->EditRate(nullptr, 1, detail);
+         }},
+        {kCompanyForm, [] {
+             int32_t key = 0;
+             return Org()->UpdateCompany("FClassID:2|FCompanyID:2|C002", key, 1);
+         }},
+        {kCurrencySchemeForm, [] {
+             runtime::Variant detail = runtime::ParamDictionary::Create();
+             return Main()->EditCurrencySchema(0, detail);
          }},
     };
     const auto start = Tables();

@@ -65,6 +65,8 @@ Platform::~Platform() {
     }
 }
 
+void Platform::Unattended(std::function<void(const std::string&)> log) { framework_->SetUnattendedLog(std::move(log)); }
+
 std::string Platform::DatabaseCaption() const {
     if (!database_) return {};
     return database_->Name() + (database_->ReadOnly() ? "（只读）" : "");

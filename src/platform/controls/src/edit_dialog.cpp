@@ -6,6 +6,7 @@
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "runtime/error.h"
+#include "services/catalog.h"
 
 namespace platform::controls {
 
@@ -47,6 +48,20 @@ void CheckTypedName(const std::string& name) {
     if (name.find('\\') != std::string::npos)
         throw runtime::Error(runtime::err::kInvalidCall, "名称不能含有路径分隔符“\\”，请改用其他字符。",
                              "VIVADIduvOve");
+    const services::NameFault fault = services::FindNameFault(name);
+    std::string why;
+    switch (fault.kind) {
+    case services::NameFault::Kind::None: return;
+    case services::NameFault::Kind::Control:
+        why = "名称不能含有控制字符（" + services::CodePointText(fault.character) + "），请删除它。";
+        break;
+    case services::NameFault::Kind::Direction:
+        why = "名称不能含有改变文字方向的字符（" + services::CodePointText(fault.character) + "），请删除它。";
+        break;
+    case services::NameFault::Kind::Encoding: why = "名称含有无效的字符编码，请重新输入。"; break;
+    case services::NameFault::Kind::Invisible: why = "请输入名称：名称不能只有空格或不可见的字符。"; break;
+    }
+    throw runtime::Error(runtime::err::kInvalidCall, why, "VIVADIduvOve");
 }
 
 EditDialog::EditDialog(w::IToolkit& toolkit, const char* formName, std::string caption)

@@ -51,7 +51,8 @@ private:
 };
 
 // Refuses a name the user typed before anything is stored: empty or only blanks, or with the
-// path separator "\". The name is otherwise kept exactly as typed, blanks included.
+// path separator "\", or with a services::NameFault (control or direction characters, only
+// invisible ones). The name is otherwise kept exactly as typed, blanks included.
 void CheckTypedName(const std::string& name);
 
 }  // namespace platform::controls

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -44,13 +45,34 @@ int Run(int argc, char** argv) {
             if (!value(options.script)) return 2;
         } else if (Is(argv[i], "--db")) {
             if (!value(options.db)) return 2;
+        } else if (Is(argv[i], "--pg")) {
+            if (!value(options.pg)) return 2;
+            options.pgOrigin = "--pg";
+        } else if (Is(argv[i], "--schema")) {
+            if (!value(options.schema)) return 2;
         } else if (Is(argv[i], "--settings")) {
             if (!value(options.settings)) return 2;
         } else {
             std::cerr << "quenta-console: unknown option " << argv[i]
-                      << " (with --script or --self-test: --db FILE, --settings DIR)\n";
+                      << " (with --script or --self-test: --db FILE, --pg CONNECTION, --schema NAME, --settings DIR)\n";
             return 2;
         }
+    }
+    // The console's own setting for a PostgreSQL database holds for scripted runs too.
+    if (options.pg.empty() && options.db.empty()) {
+        if (const char* env = std::getenv("QUENTA_PG"); env && *env) {
+            options.pg = env;
+            options.pgOrigin = "QUENTA_PG";
+        }
+    }
+    if (!options.db.empty() && !options.pg.empty()) {
+        std::cerr << "quenta-console: --db names an SQLite file and " << options.pgOrigin
+                  << " a PostgreSQL database; give one of them\n";
+        return 2;
+    }
+    if (!options.schema.empty() && options.pg.empty()) {
+        std::cerr << "quenta-console: --schema goes with --pg or QUENTA_PG\n";
+        return 2;
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quenta"));

@@ -125,6 +125,18 @@ bool OffersMember(const runtime::ObjectRef& obj, const std::string& member) {
     return false;
 }
 
+// Until the file exists, events running meanwhile; false when it does not within `seconds`.
+bool WaitForFile(widgets::model::HeadlessToolkit& toolkit, const std::string& file, int seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(QString::fromStdString(file))) {
+        if (clock.elapsed() > seconds * 1000LL) return false;
+        toolkit.DoEvents();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 }  // namespace
 
 // --- The runner ---------------------------------------------------------------------------------
@@ -245,16 +257,12 @@ bool Runner::Carry(const Command& c, std::string& why) {
     if (n == "wait-for") {
         // Other consoles' scripts signal with `touch`; events keep running meanwhile.
         const int seconds = a.size() > 1 ? std::atoi(a[1].c_str()) : 60;
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(QString::fromStdString(a[0]))) {
-            if (clock.elapsed() > seconds * 1000LL) {
-                why = a[0] + " did not appear within " + std::to_string(seconds) + " s";
-                return false;
-            }
-            world_.toolkit->DoEvents();
-            QThread::msleep(20);
-        }
+        if (WaitForFile(*world_.toolkit, a[0], seconds)) return true;
+        why = a[0] + " did not appear within " + std::to_string(seconds) + " s";
+        return false;
+    }
+    if (n == "meet") {
+        meeting_ = Meeting{a[0], a[1], a.size() > 2 ? std::atoi(a[2].c_str()) : 60};
         return true;
     }
     if (n == "reopen") {
@@ -262,7 +270,16 @@ bool Runner::Carry(const Command& c, std::string& why) {
         return true;
     }
     if (n == "fill") {
-        fillActions_.push_back(FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back()), c.line));
+        Action fill = FillAction({a.begin(), a.end() - 1}, runtime::text::ToLowerAscii(a.back()), c.line);
+        if (auto meeting = std::exchange(meeting_, std::nullopt))
+            fill = [this, fill, meeting = *meeting, line = c.line](w::IForm& f) {
+                // The dialog has read its record; the other console's has too once we meet.
+                if (!Meet(meeting) && scriptError_.empty())
+                    scriptError_ = "meet (before the fill of line " + std::to_string(line) + "): " + meeting.theirs +
+                                   " did not appear within " + std::to_string(meeting.seconds) + " s";
+                fill(f);
+            };
+        fillActions_.push_back(std::move(fill));
         return true;
     }
     if (n == "answer") {
@@ -629,6 +646,11 @@ void ChooseText(w::IComboBox& combo, const std::string& text) {
 }
 
 }  // namespace
+
+bool Runner::Meet(const Meeting& meeting) {
+    QFile(QString::fromStdString(meeting.mine)).open(QIODevice::WriteOnly | QIODevice::Append);
+    return WaitForFile(*world_.toolkit, meeting.theirs, meeting.seconds);
+}
 
 Runner::Action Runner::PeriodAction(const std::vector<std::string>& fields, const std::string& button) {
     return [fields, button](w::IForm& f) {

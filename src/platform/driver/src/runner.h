@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ private:
     Action PeriodAction(const std::vector<std::string>& fields, const std::string& button);
     // `line`: the script line of the `fill`, named when a field has no control.
     Action FillAction(const std::vector<std::string>& fields, const std::string& button, int line = 0);
+    // Before a dialog's button: touches `mine` and waits until `theirs` exists. False on time-out.
+    struct Meeting {
+        std::string mine, theirs;
+        int seconds = 60;
+    };
+    bool Meet(const Meeting& meeting);
 
     // --- State ---
     json::Value TreeState(w::ITreeView* tree);
@@ -79,6 +86,7 @@ private:
     std::weak_ptr<platform::console::ChildWindow> active_;
     std::map<int, int> activations_;  // window id -> activations seen
     std::deque<Action> periodActions_, fillActions_;
+    std::optional<Meeting> meeting_;  // for the next `fill`
     std::set<w::IForm*> openDialogs_;
     std::vector<std::string> dialogs_;  // captions since the last line
     json::Value key_;                   // what became of the key a `key` command pressed

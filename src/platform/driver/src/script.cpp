@@ -122,6 +122,10 @@ std::string CheckWait(const std::vector<std::string>& a) {
     return a.size() < 2 || IsNumber(a[1]) ? std::string() : "SECONDS must be a number, not \"" + a[1] + "\"";
 }
 
+std::string CheckMeet(const std::vector<std::string>& a) {
+    return a.size() < 3 || IsNumber(a[2]) ? std::string() : "SECONDS must be a number, not \"" + a[2] + "\"";
+}
+
 std::string CheckOnOff(const std::vector<std::string>& a) { return OneOf(a[0], {"on", "off"}, "the option"); }
 
 const std::map<std::string, Shape>& Shapes() {
@@ -154,6 +158,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"reopen", {1, 1, CheckOnOff}},
         {"touch", {1, 1, NoCheck}},
         {"wait-for", {1, 2, CheckWait}},
+        {"meet", {2, 3, CheckMeet}},
         {"state", {0, 0, NoCheck}},
         {"expect", {2, 2, NoCheck}},
     };

@@ -1,5 +1,7 @@
 #include "world.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QSettings>
 
 #include "console/console.h"
@@ -37,10 +39,22 @@ World::World(const Options& options) {
     controls = std::make_shared<platform::controls::ControlLog>();
     tips_ = std::make_shared<RecordingTips>();
 
-    services::DatabaseConfig config =
-        options.db.empty() ? services::DatabaseConfig::Sqlite(dir_.filePath("quenta.sqlite").toStdString())
-                           : services::DatabaseConfig::Sqlite(options.db);
-    config.create = options.db.empty();  // a named file must already be a database
+    services::DatabaseConfig config;
+    if (!options.pg.empty()) {
+        ownSchema_ = options.schema.empty();
+        // The process id keeps runs at the same time apart, the clock runs one after another.
+        const std::string schema =
+            ownSchema_ ? "quenta_run_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
+                             std::to_string(QDateTime::currentMSecsSinceEpoch())
+                       : options.schema;
+        config = services::DatabaseConfig::Postgres(options.pg, schema);
+        config.origin = options.pgOrigin;
+        config.create = ownSchema_;  // a named schema must already be a database
+    } else {
+        config = options.db.empty() ? services::DatabaseConfig::Sqlite(dir_.filePath("quenta.sqlite").toStdString())
+                                    : services::DatabaseConfig::Sqlite(options.db);
+        config.create = options.db.empty();  // a named file must already be a database
+    }
     db_ = services::Database::Open(config);
 
     auto platform = std::make_unique<platform::console::Platform>(db_);
@@ -78,6 +92,7 @@ World::~World() {
     platform::controls::UnregisterControls();
     platform::console::UnregisterConsole();
     console.reset();
+    if (ownSchema_) runtime::IgnoreStep([this] { db_->DropSchema(); });  // a leftover only costs space
 }
 
 void World::Republish() {

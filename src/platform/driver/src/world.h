@@ -58,6 +58,7 @@ private:
     std::unique_ptr<platform::console::PluginLibrary> library_;
     QTemporaryDir dir_;
     services::DatabaseRef db_;
+    bool ownSchema_ = false;  // a schema made for this run, dropped with it
     std::shared_ptr<RecordingTips> tips_;
     bool started_ = false;
 };

@@ -36,6 +36,13 @@ std::unique_ptr<QMessageBox> MakeErrorReport(const runtime::Error& error, const 
     return box;
 }
 
+std::string ErrorReportLine(const runtime::Error& error, const TextFn& text) {
+    std::string description = MaskSecrets(error.Description());
+    if (description.empty()) description = T(text, "未知错误");
+    return T(text, "错误") + "：" + description + "（" + T(text, "错误号") + " " + FormatErrorNumber(error.Number()) +
+           "，" + T(text, "来源") + " " + MaskSecrets(error.Source()) + "）";
+}
+
 std::unique_ptr<QMessageBox> MakeInformationBox(const std::string& message, const TextFn& text, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setObjectName("InformationBox");

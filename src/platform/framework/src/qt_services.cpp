@@ -62,18 +62,28 @@ void QtFrameworkServices::ArmHook(QWidget& shown) {
 }
 
 void QtFrameworkServices::ReportError(const runtime::Error& error, const runtime::VariantArray&) {
+    if (unattended_) return unattended_(ErrorReportLine(error, text_));
     auto box = MakeErrorReport(error, text_, QApplication::activeWindow());
     ArmHook(*box);
     box->exec();
 }
 
 void QtFrameworkServices::ShowMessage(const std::string& text) {
+    if (unattended_) return unattended_((text_ ? text_("提示") : std::string("提示")) + "：" + text);
     auto box = MakeInformationBox(text, text_, QApplication::activeWindow());
     ArmHook(*box);
     box->exec();
 }
 
 bool QtFrameworkServices::AskQuestion(const std::string& text, int32_t) {
+    if (unattended_) {
+        const char* env = std::getenv("QUENTA_AUTO_ANSWER");
+        const std::string given = env ? runtime::text::ToLowerAscii(runtime::text::Trim(env)) : std::string();
+        const bool yes = given == "yes" || given == "1" || given == "true";
+        auto label = [this](const char* key) { return text_ ? text_(key) : std::string(key); };
+        unattended_(label("确认") + "：" + text + " → " + label(yes ? "是" : "否"));
+        return yes;
+    }
     auto box = MakeQuestionBox(text, text_, QApplication::activeWindow());
     ArmHook(*box);
     box->exec();

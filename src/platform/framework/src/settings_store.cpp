@@ -1,5 +1,6 @@
 #include "framework/settings_store.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QString>
 
@@ -31,7 +32,11 @@ void QSettingsStore::WriteSetting(const std::string& application, const std::str
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw runtime::Error(kPathFileAccessError, "Cannot write the setting " + section + "/" + key,
+        // In the console's language, as its other texts.
+        throw runtime::Error(kPathFileAccessError,
+                             QCoreApplication::translate("Console", "无法保存设置 %1：设置文件不能写入。")
+                                 .arg(Q(section + "/" + key))
+                                 .toStdString(),
                              "SettingsStore");
 }
 

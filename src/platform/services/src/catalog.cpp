@@ -56,6 +56,18 @@ std::vector<int32_t> SchemeSubtree(Database::Impl& d, int32_t id) {
     return out;
 }
 
+[[noreturn]] void ThrowCompanyTaken(const std::string& name) { throw Refused("已有名为“" + name + "”的公司。"); }
+
+// Company names are told apart as sibling names are; checked inside the write, and backed by
+// the unique index on the key.
+void CheckFreeCompanyName(Database::Impl& d, const std::string& name, int32_t self) {
+    const std::string key = NameKey(name);
+    sql::Query q(d, "SELECT fname FROM companies WHERE fid <> ?");
+    q.Bind(self).Exec();
+    while (q.Next())
+        if (NameKey(q.Text(0)) == key) ThrowCompanyTaken(q.Text(0));
+}
+
 std::string CompanyTag(int32_t schemeId, int32_t companyId, const std::string& number) {
     return "FClassID:" + std::to_string(schemeId) + "|FCompanyID:" + std::to_string(companyId) + "|" + number;
 }
@@ -259,9 +271,11 @@ int32_t Catalog::CreateCompany(const std::string& name, const std::string& numbe
     auto& d = db_->impl();
     CheckName(name, "公司");
     sql::Transaction tx(d);
+    CheckFreeCompanyName(d, name, 0);
     const int32_t id = sql::NextId(d, "companies", "fid", 1);
     sql::Query q(d, "INSERT INTO companies (fid, fname, fnumber) VALUES (?, ?, ?)");
-    q.Bind(id).Bind(name).Bind(number).Exec();
+    q.Bind(id).Bind(name).Bind(number);
+    if (!q.ExecUnlessTaken("ux_company_")) ThrowCompanyTaken(name);
     tx.Commit();
     return id;
 }
@@ -270,11 +284,14 @@ void Catalog::UpdateCompany(const CompanyInfo& company) {
     auto& d = db_->impl();
     CheckName(company.name, "公司");
     sql::Transaction tx(d);
+    bool renamed;
     {
-        sql::Query c(d, "SELECT 1 FROM companies WHERE fid = ?");
+        sql::Query c(d, "SELECT fname FROM companies WHERE fid = ?");
         c.Bind(company.id).Exec();
         if (!c.Next()) ThrowNotFound("公司 " + std::to_string(company.id));
+        renamed = NameKey(c.Text(0)) != NameKey(company.name);
     }
+    if (renamed) CheckFreeCompanyName(d, company.name, company.id);
     std::vector<std::pair<int32_t, int32_t>> records;  // scheme, tree record
     {
         sql::Query m(d, "SELECT fclassid, fpathid FROM scheme_companies WHERE fcompanyid = ? ORDER BY fclassid");
@@ -288,8 +305,11 @@ void Catalog::UpdateCompany(const CompanyInfo& company) {
         sql::Query t(d, "UPDATE tree_nodes SET ftag = ? WHERE fscope = 0 AND fpathid = ?");
         t.Bind(CompanyTag(schemeId, company.id, company.number)).Bind(pathId).Exec();
     }
-    sql::Query q(d, "UPDATE companies SET fname = ?, fnumber = ? WHERE fid = ?");
-    q.Bind(company.name).Bind(company.number).Bind(company.id).Exec();
+    // a free new name brings a company that shared its name before under the index
+    sql::Query q(d, "UPDATE companies SET fname = ?, fnumber = ?, fduplicate = CASE WHEN ? = 1 THEN 0 ELSE fduplicate END"
+                    " WHERE fid = ?");
+    q.Bind(company.name).Bind(company.number).Bind(renamed).Bind(company.id);
+    if (!q.ExecUnlessTaken("ux_company_")) ThrowCompanyTaken(company.name);
     tx.Commit();
 }
 
@@ -313,7 +333,7 @@ void Catalog::AddCompanyToScheme(int32_t schemeId, int32_t companyId, int kind, 
             sql::Query r(d, "UPDATE tree_nodes SET fremark = '' WHERE fscope = 0 AND fpathid = ?");
             r.Bind(h.Int(0)).Exec();
         }
-        sql::Query u(d, "UPDATE scheme_companies SET fisholding = 0 WHERE fclassid = ?");
+        sql::Query u(d, "UPDATE scheme_companies SET fisholding = 0, fduplicate = 0 WHERE fclassid = ?");
         u.Bind(schemeId).Exec();
     }
     ObjectSpec s;

@@ -54,6 +54,20 @@ void Query::Exec() {
     if (!q_.exec()) Fail(q_.lastError(), text_);
 }
 
+bool Query::ExecUnlessTaken(std::string_view index) {
+    if (q_.exec()) return true;
+    const QSqlError e = q_.lastError();
+    const QString code = e.nativeErrorCode(), text = e.databaseText(), name = Q(index);
+    // PostgreSQL's unique_violation names the constraint in quotes; SQLite's constraint code
+    // names an index on expressions as "index 'name'".
+    const bool taken = code == QLatin1String("23505") ? text.contains(QLatin1Char('"') + name)
+                       : code == QLatin1String("19") || code == QLatin1String("2067")
+                           ? text.contains(QLatin1String("index '") + name)
+                           : false;
+    if (!taken) Fail(e, text_);
+    return false;
+}
+
 void Exec(Database::Impl& d, const QString& text) {
     QSqlQuery q(d.db());
     if (!q.exec(text)) Fail(q.lastError(), S(text));
@@ -481,6 +495,14 @@ std::string Database::Describe() const {
 }
 
 bool Database::SeededNow() const { return d_->seededNow; }
+
+void Database::DropSchema() {
+    if (!d_->pg() || d_->config.pgSchema.empty()) return;
+    // The server's notice of each table dropped with it would only clutter standard error.
+    sql::Exec(*d_, QStringLiteral("SET client_min_messages TO warning"));
+    // The name was checked to be a plain identifier when the database was opened.
+    sql::Exec(*d_, sql::Q("DROP SCHEMA " + d_->config.pgSchema + " CASCADE"));
+}
 
 std::shared_ptr<Database> Database::Open(const DatabaseConfig& config) {
     auto impl = std::make_unique<Impl>();

@@ -82,6 +82,10 @@ public:
     Query& At(int pos, const QVariant& v) { q_.bindValue(pos, v); return *this; }
     Query& BindNull() { return Bind(QVariant(QMetaType::fromType<QString>())); }
     void Exec();
+    // Exec, but false when a unique index whose name starts with `index` refused the row, so
+    // that the caller can say which name is taken rather than show the database's words. Any
+    // other failure raises.
+    bool ExecUnlessTaken(std::string_view index);
     bool Next() { return q_.next(); }
     int32_t Int(int i) const { return q_.value(i).toInt(); }
     double Double(int i) const { return q_.value(i).toDouble(); }

@@ -1,5 +1,10 @@
 #include "migrations.h"
 
+// A name's key as NameKey makes it, computed by the database so that no write can store a
+// wrong one: no ASCII, no-break or ideographic blanks around it, and ASCII letters folded
+// (lower() folds no other letters in SQLite, nor in PostgreSQL under the byte-order collation).
+#define QUENTA_NAME_KEY(column) "lower(trim(" column ", ' \t\r\n\u00A0\u3000'){C})"
+
 namespace services {
 
 const std::vector<Migration>& Migrations() {
@@ -56,6 +61,32 @@ const std::vector<Migration>& Migrations() {
         // the remark reached the tree record, so the copy dropped here holds nothing newer.
         {
             "ALTER TABLE currency_schemes DROP COLUMN fremark",
+        },
+        // 5: free names and one holding company per scheme, backed by unique indexes, as the
+        // checks inside the writes see them: siblings in one scope, siblings where a shared
+        // record is one of them, company names. Rows that already break a rule stay as they
+        // are, marked fduplicate and outside the index until a write gives them a free name
+        // again; the first row of each clash keeps the index.
+        {
+            "ALTER TABLE tree_nodes ADD COLUMN fduplicate INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE companies ADD COLUMN fduplicate INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE scheme_companies ADD COLUMN fduplicate INTEGER NOT NULL DEFAULT 0",
+            "UPDATE tree_nodes SET fduplicate = 1 WHERE EXISTS (SELECT 1 FROM tree_nodes o"
+            " WHERE o.fparentid = tree_nodes.fparentid"
+            " AND (o.fscope = tree_nodes.fscope OR (o.fscope <= 0 AND tree_nodes.fscope <= 0))"
+            " AND (o.fpathid < tree_nodes.fpathid OR (o.fpathid = tree_nodes.fpathid AND o.fscope < tree_nodes.fscope))"
+            " AND " QUENTA_NAME_KEY("o.fname") " = " QUENTA_NAME_KEY("tree_nodes.fname") ")",
+            "UPDATE companies SET fduplicate = 1 WHERE EXISTS (SELECT 1 FROM companies o WHERE o.fid < companies.fid"
+            " AND " QUENTA_NAME_KEY("o.fname") " = " QUENTA_NAME_KEY("companies.fname") ")",
+            "UPDATE scheme_companies SET fduplicate = 1 WHERE fisholding = 1 AND EXISTS (SELECT 1 FROM scheme_companies o"
+            " WHERE o.fclassid = scheme_companies.fclassid AND o.fisholding = 1"
+            " AND o.fcompanyid < scheme_companies.fcompanyid)",
+            "CREATE UNIQUE INDEX ux_tree_sibling_name ON tree_nodes (fparentid, fscope, " QUENTA_NAME_KEY("fname") ")"
+            " WHERE fduplicate = 0",
+            "CREATE UNIQUE INDEX ux_tree_shared_sibling_name ON tree_nodes (fparentid, " QUENTA_NAME_KEY("fname") ")"
+            " WHERE fscope <= 0 AND fduplicate = 0",
+            "CREATE UNIQUE INDEX ux_company_name ON companies (" QUENTA_NAME_KEY("fname") ") WHERE fduplicate = 0",
+            "CREATE UNIQUE INDEX ux_scheme_holding ON scheme_companies (fclassid) WHERE fisholding = 1 AND fduplicate = 0",
         },
     };
     return all;

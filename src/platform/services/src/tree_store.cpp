@@ -130,6 +130,18 @@ void CheckName(const std::string& name, std::string_view what) {
         throw runtime::Error(runtime::err::kInvalidCall,
                              std::string(what) + "名称“" + name + "”含有路径分隔符“\\”，请改用其他字符。",
                              "Quenta.Services");
+    const NameFault fault = FindNameFault(name);
+    std::string why;
+    switch (fault.kind) {
+    case NameFault::Kind::None: return;
+    case NameFault::Kind::Control: why = "含有控制字符（" + CodePointText(fault.character) + "），请删除它。"; break;
+    case NameFault::Kind::Direction:
+        why = "含有改变文字方向的字符（" + CodePointText(fault.character) + "），请删除它。";
+        break;
+    case NameFault::Kind::Encoding: why = "含有无效的字符编码。"; break;
+    case NameFault::Kind::Invisible: why = "不能只有空格或不可见的字符。"; break;
+    }
+    throw runtime::Error(runtime::err::kInvalidCall, std::string(what) + "名称" + why, "Quenta.Services");
 }
 
 void ThrowNotFound(std::string what) {
@@ -240,7 +252,8 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
                                sql::Q(s.remark), sql::Q(s.icon), sql::Q(s.tag), s.lookView, sql::Q(path),
                                sql::Q(PathKey(path)), int(s.deleted), s.showType, index};
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i) insert_.At(i, values[i]);
-    insert_.Exec();
+    // the unique index refuses what another writer slipped past the check above
+    if (!insert_.ExecUnlessTaken("ux_tree_")) ThrowTaken(s.name);
     paths_[{s.scope, id}] = path;
     // Only this parent's entries, one per scope read so far.
     for (auto it = siblingKeys_.lower_bound({s.parentId, INT32_MIN}); it != siblingKeys_.end() && it->first.first == s.parentId;
@@ -258,8 +271,11 @@ void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::str
     if (PathKey(newPath) != PathKey(node->fullPath)) CheckFreePath(d, scope, newPath);
     CheckFreeSiblingName(d, scope, node->parentId, name, pathId);
     RewriteBelow(d, scope, node->fullPath, newPath);
-    sql::Query q(d, "UPDATE tree_nodes SET fname = ?, ffullpath = ?, fpathkey = ? WHERE fscope = ? AND fpathid = ?");
-    q.Bind(name).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId).Exec();
+    // The name was found free, so a record left with a duplicate name comes under the index.
+    sql::Query q(d, "UPDATE tree_nodes SET fname = ?, ffullpath = ?, fpathkey = ?, fduplicate = 0"
+                    " WHERE fscope = ? AND fpathid = ?");
+    q.Bind(name).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId);
+    if (!q.ExecUnlessTaken("ux_tree_")) ThrowTaken(name);
     tx.Commit();
 }
 
@@ -284,9 +300,10 @@ void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParen
         if (q.Next() && !q.IsNull(0)) index = q.Int(0) + 1;
     }
     RewriteBelow(d, scope, node->fullPath, newPath);
-    sql::Query q(d, "UPDATE tree_nodes SET fparentid = ?, findex = ?, ffullpath = ?, fpathkey = ?"
+    sql::Query q(d, "UPDATE tree_nodes SET fparentid = ?, findex = ?, ffullpath = ?, fpathkey = ?, fduplicate = 0"
                     " WHERE fscope = ? AND fpathid = ?");
-    q.Bind(newParentId).Bind(index).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId).Exec();
+    q.Bind(newParentId).Bind(index).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId);
+    if (!q.ExecUnlessTaken("ux_tree_")) ThrowTaken(node->name);
     tx.Commit();
 }
 

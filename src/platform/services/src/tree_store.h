@@ -38,7 +38,7 @@ TreeRow ReadTreeRow(const sql::Query& q);
 std::string PathKey(std::string_view path);
 std::string PrefixEnd(std::string prefix);
 
-// Refuses empty names and names with the path separator.
+// Refuses empty names, names with the path separator and names with a NameFault.
 void CheckName(const std::string& name, std::string_view what);
 
 [[noreturn]] void ThrowNotFound(std::string what);

@@ -10,6 +10,7 @@
 // component by its programmatic id through runtime::ComponentRegistry::Instance() and has no
 // other way to be handed an object, so the registry is where the console hands its objects
 // down. And Qt's QApplication, which Qt allows once per process and main makes first.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ class IFrameworkServices;
 class ISettingsStore;
 }  // namespace quenta::contracts
 namespace platform::framework {
+class QtFrameworkServices;
 class ToolbarDirectory;
 }
 namespace platform::language {
@@ -54,6 +56,10 @@ public:
     support::TipsPresenter& Tips() { return *tips_; }
     support::DiagnosticsLog& Log() { return *log_; }
 
+    // For a run no one answers: every box the framework services would show goes to `log` as
+    // one line and the run goes on.
+    void Unattended(std::function<void(const std::string& line)> log);
+
     // The database's name for the status bar, marked when it is read-only.
     std::string DatabaseCaption() const;
 
@@ -71,7 +77,7 @@ private:
     std::shared_ptr<support::HelpPresenter> help_;
     std::shared_ptr<support::TipsPresenter> tips_;
     std::shared_ptr<support::DiagnosticsLog> log_;
-    std::shared_ptr<quenta::contracts::IFrameworkServices> framework_;
+    std::shared_ptr<framework::QtFrameworkServices> framework_;
     std::shared_ptr<quenta::contracts::ICommonUtilities> utilities_;
 };
 

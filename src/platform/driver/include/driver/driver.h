@@ -15,9 +15,16 @@ bool Wanted(int argc, char** argv);
 // Runs the mode the command line names; returns the process's exit status.
 int Run(int argc, char** argv);
 
+// The database: an SQLite file (--db) as it is; else the PostgreSQL database of --pg or
+// QUENTA_PG, in the schema --schema names as it is, or else in a new schema of the run's own
+// that is seeded with the demo and dropped at the end; else a fresh demo SQLite file in a
+// temporary folder. Each run without --db or --schema sees no other run's data.
 struct Options {
     std::string script;    // the script file (--script)
     std::string db;        // an SQLite file to use as it is; empty: a fresh demo database
+    std::string pg;        // a PostgreSQL connection (--pg, or QUENTA_PG); empty: SQLite
+    std::string pgOrigin;  // where pg came from, for messages ("--pg" or "QUENTA_PG")
+    std::string schema;    // with pg: a schema to use as it is; empty: a fresh one
     std::string settings;  // a folder for the per-user settings; empty: an in-memory store
 };
 

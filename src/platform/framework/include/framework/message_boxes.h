@@ -21,6 +21,9 @@ std::unique_ptr<QMessageBox> MakeInformationBox(const std::string& message, cons
 // Yes/No; No is the default and the escape button.
 std::unique_ptr<QMessageBox> MakeQuestionBox(const std::string& question, const TextFn& text, QWidget* parent);
 
+// The error report as one line for a log: description, number and source, secrets masked.
+std::string ErrorReportLine(const runtime::Error& error, const TextFn& text);
+
 // "0x80044010 (-2147205104)"
 std::string FormatErrorNumber(int32_t number);
 

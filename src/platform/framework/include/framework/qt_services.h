@@ -6,6 +6,10 @@
 // or popup right after it is shown (tests press a button or trigger an action there), and, with
 // QT_QPA_PLATFORM=offscreen, the environment variable QUENTA_AUTO_ANSWER ("yes" or "no"), which
 // answers every box that way and closes popups without a choice.
+//
+// A run meant to end by itself (no one at the screen) shows no box at all: with a log set,
+// every error, message and question goes to it as one line and the run goes on; a question
+// takes QUENTA_AUTO_ANSWER's answer, or else the box's default, No.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +45,9 @@ public:
                          bool flag2) override;
 
     void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
+    using Log = std::function<void(const std::string& line)>;
+    // Boxes go to the log instead of the screen; nullptr shows them again.
+    void SetUnattendedLog(Log log) { unattended_ = std::move(log); }
     // Replaces the lookup in the directory given at construction.
     void SetToolbarResolver(ToolbarResolver resolver) { resolver_ = std::move(resolver); }
 
@@ -51,6 +58,7 @@ private:
     void ArmHook(QWidget& shown);
     TextFn text_;
     ModalHook hook_;
+    Log unattended_;
     ToolbarResolver resolver_;
 };
 

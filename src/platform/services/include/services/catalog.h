@@ -82,6 +82,18 @@ struct SchemeCompanyInfo {
 // still stored as typed.
 std::string NameKey(std::string_view name);
 
+// What keeps a name from being shown as typed: a control character (C0, DEL, C1, line
+// breaks), a character that reverses the text after it, bytes that are no UTF-8, or nothing
+// but blanks and invisible characters. Names free of these are stored exactly as typed.
+struct NameFault {
+    enum class Kind { None, Control, Direction, Encoding, Invisible };
+    Kind kind = Kind::None;
+    char32_t character = 0;  // the first offending one, for Control and Direction
+};
+NameFault FindNameFault(std::string_view name);
+// "U+202E": how a message names a character that does not show.
+std::string CodePointText(char32_t c);
+
 // Fixed folders the catalogue files its objects under.
 constexpr int32_t kRateFolder = 115;
 constexpr int32_t kCurrencySchemeFolder = 170;

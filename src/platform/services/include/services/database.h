@@ -68,6 +68,9 @@ public:
     // Whether this opening created the database and wrote the demo data into it.
     bool SeededNow() const;
     std::string Describe() const;  // driver and place, without secrets
+    // Drops the PostgreSQL schema this database was opened in, with all it holds: for a run
+    // that made a schema of its own. Nothing happens on SQLite or without a schema.
+    void DropSchema();
 
     struct Impl;
     Impl& impl() { return *d_; }
