@@ -67,8 +67,9 @@ struct Options {
     QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("Language: CHS, CHT or EN (as QUENTA_LANG)."),
                             QStringLiteral("code")};
     QCommandLineOption createDemo{QStringLiteral("create-demo"),
-                                  QStringLiteral("Creates and seeds the demo database in the file QUENTA_DB names "
-                                                 "when that file is missing or empty.")};
+                                  QStringLiteral("Creates and seeds the demo database in the database QUENTA_DB or "
+                                                 "QUENTA_PG names when it is missing or empty (never beside other "
+                                                 "tables).")};
     QCommandLineOption timing{QStringLiteral("timing"),
                               QStringLiteral("Prints the seconds and peak memory until the navigator shows (and "
                                              "until the first function is hosted, with --select) and quits.")};
@@ -102,6 +103,7 @@ struct Options {
             "Environment:\n"
             "  QUENTA_DB=<file>     another SQLite database (with --create-demo to create it)\n"
             "  QUENTA_PG=<string>   a PostgreSQL database (\"host=... port=... dbname=... user=...\")\n"
+            "  QUENTA_LOCK_TIMEOUT=<seconds>  how long to wait for a lock another console holds (5)\n"
             "  QUENTA_LANG=<code>   the language: CHS, CHT or EN\n"
             "  QUENTA_TRACE=<file>  appends the console's calls into the subsystem to this log"));
         cli.addHelpOption();

@@ -148,4 +148,43 @@
         <translation>無法儲存設定 %1：設定檔不能寫入。</translation>
     </message>
 </context>
+<context>
+    <name>Services</name>
+    <message>
+        <source>数据库正忙：别的用户正在修改，等待超时。请稍后再试。</source>
+        <translation>資料庫正忙：別的使用者正在修改，等待逾時。請稍後再試。</translation>
+    </message>
+    <message>
+        <source>数据库是只读的，修改没有保存。</source>
+        <translation>資料庫是唯讀的，修改沒有儲存。</translation>
+    </message>
+    <message>
+        <source>数据库是只读的，修改没有保存：%1</source>
+        <translation>資料庫是唯讀的，修改沒有儲存：%1</translation>
+    </message>
+    <message>
+        <source>数据库操作失败：%1</source>
+        <translation>資料庫操作失敗：%1</translation>
+    </message>
+    <message>
+        <source>%1：%2 不是 Quenta 的数据库（not a Quenta database）。%3</source>
+        <translation>%1：%2 不是 Quenta 的資料庫（not a Quenta database）。%3</translation>
+    </message>
+    <message>
+        <source>里面有别的程序的表，演示数据只建在空数据库中。</source>
+        <translation>裡面有別的程式的表，示範資料只建立在空資料庫中。</translation>
+    </message>
+    <message>
+        <source>它是空的；要在其中建立演示数据，请加 --create-demo。</source>
+        <translation>它是空的；要在其中建立示範資料，請加 --create-demo。</translation>
+    </message>
+    <message>
+        <source>%1：%2 所在的文件夹不能写入，而它的日志 %2-wal 中还有没有写进数据库的修改，只读时无法读到它们。请在能写入的文件夹中打开一次。</source>
+        <translation>%1：%2 所在的資料夾不能寫入，而它的日誌 %2-wal 中還有沒有寫進資料庫的修改，唯讀時無法讀到它們。請在能寫入的資料夾中開啟一次。</translation>
+    </message>
+    <message>
+        <source>%1：%2 被别的程序锁住了，等了 %3 秒仍不能读取，无法打开。</source>
+        <translation>%1：%2 被別的程式鎖住了，等了 %3 秒仍不能讀取，無法開啟。</translation>
+    </message>
+</context>
 </TS>

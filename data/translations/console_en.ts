@@ -148,4 +148,43 @@
         <translation>Cannot save the setting %1: the settings file cannot be written.</translation>
     </message>
 </context>
+<context>
+    <name>Services</name>
+    <message>
+        <source>数据库正忙：别的用户正在修改，等待超时。请稍后再试。</source>
+        <translation>The database is busy: another user is changing it, and the wait timed out. Please try again later.</translation>
+    </message>
+    <message>
+        <source>数据库是只读的，修改没有保存。</source>
+        <translation>The database is read-only; the change was not saved.</translation>
+    </message>
+    <message>
+        <source>数据库是只读的，修改没有保存：%1</source>
+        <translation>The database is read-only; the change was not saved: %1</translation>
+    </message>
+    <message>
+        <source>数据库操作失败：%1</source>
+        <translation>The database operation failed: %1</translation>
+    </message>
+    <message>
+        <source>%1：%2 不是 Quenta 的数据库（not a Quenta database）。%3</source>
+        <translation>%1: %2 is not a Quenta database. %3</translation>
+    </message>
+    <message>
+        <source>里面有别的程序的表，演示数据只建在空数据库中。</source>
+        <translation>It holds another program's tables; the demo data go only into an empty database.</translation>
+    </message>
+    <message>
+        <source>它是空的；要在其中建立演示数据，请加 --create-demo。</source>
+        <translation>It is empty; start with --create-demo to create the demo data in it.</translation>
+    </message>
+    <message>
+        <source>%1：%2 所在的文件夹不能写入，而它的日志 %2-wal 中还有没有写进数据库的修改，只读时无法读到它们。请在能写入的文件夹中打开一次。</source>
+        <translation>%1: the folder of %2 cannot be written, and its log %2-wal holds changes not yet in the database, which cannot be read read-only. Open it once in a folder that can be written.</translation>
+    </message>
+    <message>
+        <source>%1：%2 被别的程序锁住了，等了 %3 秒仍不能读取，无法打开。</source>
+        <translation>%1: %2 is locked by another program and could not be read within %3 seconds; it cannot be opened.</translation>
+    </message>
+</context>
 </TS>

@@ -10,13 +10,19 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "db_impl.h"
 #include "services/database.h"
 
 namespace {
@@ -31,8 +37,9 @@ struct StartCase {
     const char* named;     // what standard error must name besides the variable
 };
 
-class ConsoleStart : public ::testing::TestWithParam<StartCase> {
-protected:
+// Starts the console executable in a folder of its own.
+class ConsoleRunner {
+public:
     struct Outcome {
         bool finished = false;
         int exitCode = -1;
@@ -40,22 +47,34 @@ protected:
         std::string errors;
     };
 
-    Outcome Run(const QString& variable, const QString& value) {
-        QProcess process;
+    Outcome RunConsole(const QString& variable, const QString& value, const QStringList& extra = {}) {
+        auto process = Start({{variable, value}}, extra);
+        return Finish(*process);
+    }
+
+    // Starts the console unattended with these variables (QUENTA_PG and QUENTA_DB only as given).
+    std::unique_ptr<QProcess> Start(const std::vector<std::pair<QString, QString>>& variables,
+                                    const QStringList& extra = {}) {
+        auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QUENTA_PG"));
         env.remove(QStringLiteral("QUENTA_DB"));
-        env.insert(variable, value);
+        env.remove(QStringLiteral("QUENTA_LOCK_TIMEOUT"));
+        for (const auto& [name, value] : variables) env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("QUENTA_TRACE"), dir.filePath(QStringLiteral("trace.log")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--quit-after"), QStringLiteral("3000")});
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(QUENTA_CONSOLE_EXE), QStringList{QStringLiteral("--quit-after"), QStringLiteral("3000")} + extra);
+        return process;
+    }
+
+    // Generous bound: a hang is what this guards against, not speed.
+    static Outcome Finish(QProcess& process, int bound = 120000) {
         Outcome out;
-        // Generous bound: a hang is what this guards against, not speed.
-        out.finished = process.waitForFinished(120000);
+        out.finished = process.waitForFinished(bound);
         if (!out.finished) {
             process.kill();
             process.waitForFinished();
@@ -80,6 +99,8 @@ protected:
     QTemporaryDir dir;
 };
 
+class ConsoleStart : public ::testing::TestWithParam<StartCase>, public ConsoleRunner {};
+
 TEST_P(ConsoleStart, AStartUpErrorGoesToStandardErrorAndTheRunEndsNonZero) {
     const StartCase& c = GetParam();
     const QString file = dir.filePath(QStringLiteral("named.sqlite"));
@@ -91,7 +112,7 @@ TEST_P(ConsoleStart, AStartUpErrorGoesToStandardErrorAndTheRunEndsNonZero) {
     QString value = QString::fromUtf8(c.value);
     value.replace(QStringLiteral("{dir}"), dir.path());
 
-    const Outcome out = Run(QString::fromLatin1(c.variable), value);
+    const Outcome out = RunConsole(QString::fromLatin1(c.variable), value);
     ASSERT_TRUE(out.finished) << "the console did not end by itself";
     EXPECT_EQ(out.status, QProcess::NormalExit) << out.errors;  // not "terminate called"
     EXPECT_NE(out.exitCode, 0) << out.errors;
@@ -135,7 +156,7 @@ protected:
 };
 
 TEST_F(ConsoleFirstStart, ANewDemoStartsTheUserOnItsFirstSchemeTypeAndKeepsAChoiceMade) {
-    const Outcome first = Run(QStringLiteral("QUENTA_LANG"), QStringLiteral("CHS"));
+    const Outcome first = RunConsole(QStringLiteral("QUENTA_LANG"), QStringLiteral("CHS"));
     ASSERT_TRUE(first.finished && first.exitCode == 0) << first.errors;
     EXPECT_EQ(SchemeType().toInt(), 1) << first.errors;
 
@@ -145,10 +166,244 @@ TEST_F(ConsoleFirstStart, ANewDemoStartsTheUserOnItsFirstSchemeTypeAndKeepsAChoi
         settings.setValue(QStringLiteral("ControlPanel/FrameworkID"), 2);
     }
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("data"))).removeRecursively());
-    const Outcome second = Run(QStringLiteral("QUENTA_LANG"), QStringLiteral("CHS"));
+    const Outcome second = RunConsole(QStringLiteral("QUENTA_LANG"), QStringLiteral("CHS"));
     ASSERT_TRUE(second.finished && second.exitCode == 0) << second.errors;
     EXPECT_EQ(SchemeType().toInt(), 2) << second.errors;
 }
+
+// --- Several consoles on one database ---------------------------------------------------------
+
+const char* PgServer() {
+    const char* pg = std::getenv("QUENTA_TEST_PG");
+    return pg && *pg ? pg : nullptr;
+}
+
+// A plain connection of the test's own, without this system's checks.
+QSqlDatabase Connect(const QString& name, const std::string& connection) {
+    const auto settings = services::ReadPgSettings(services::DatabaseConfig::Postgres(connection));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(QString::fromStdString(settings.host));
+    db.setPort(settings.port);
+    db.setDatabaseName(QString::fromStdString(settings.dbname));
+    db.setUserName(QString::fromStdString(settings.user));
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    return db;
+}
+
+// Runs statements on a database and hands back the first value of the last one.
+QVariant Sql(const std::string& connection, const QStringList& statements) {
+    QVariant last;
+    {
+        QSqlDatabase db = Connect(QStringLiteral("sql"), connection);
+        for (const QString& statement : statements) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+            last = q.next() ? q.value(0) : QVariant();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sql"));
+    return last;
+}
+
+// A new database on the test server (QUENTA_TEST_PG), dropped at the end.
+class PgDatabase {
+public:
+    PgDatabase() {
+        static int n = 0;
+        name_ = "quenta_start_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+        Sql(PgServer(), {QString::fromStdString("CREATE DATABASE " + name_)});
+    }
+    ~PgDatabase() { Sql(PgServer(), {QString::fromStdString("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)")}); }
+    PgDatabase(const PgDatabase&) = delete;
+    PgDatabase& operator=(const PgDatabase&) = delete;
+    // The server's connection string naming this database (of two, libpq takes the last).
+    std::string Connection() const { return std::string(PgServer()) + " dbname=" + name_; }
+    int Tables() const {
+        return Sql(Connection(), {QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")}).toInt();
+    }
+
+private:
+    std::string name_;
+};
+
+enum class Backend { Sqlite, Postgres };
+
+class ConsoleBackends : public ::testing::TestWithParam<Backend>, public ConsoleRunner {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::Postgres && !PgServer()) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+    }
+};
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// A database of another program was taken over: SQLite once it had a table named
+// schema_version, PostgreSQL always; the demo was written beside the user's own tables.
+TEST_P(ConsoleBackends, AnotherProgramsDatabaseIsRefusedWithOrWithoutCreateDemo) {
+    std::unique_ptr<PgDatabase> pg;
+    QString variable, value;
+    const QString file = dir.filePath(QStringLiteral("theirs.sqlite"));
+    const QStringList tables{QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+                             QStringLiteral("CREATE TABLE ledger (id INTEGER PRIMARY KEY, amount INTEGER)")};
+    if (GetParam() == Backend::Postgres) {
+        pg = std::make_unique<PgDatabase>();
+        Sql(pg->Connection(), tables);
+        variable = QStringLiteral("QUENTA_PG");
+        value = QString::fromStdString(pg->Connection());
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("theirs"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            for (const QString& t : tables) QSqlQuery(db).exec(t);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("theirs"));
+        variable = QStringLiteral("QUENTA_DB");
+        value = file;
+    }
+    auto contents = [&] {
+        if (pg) return QByteArray::number(pg->Tables());
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--create-demo")}}) {
+        const auto out = RunConsole(variable, value, extra);
+        ASSERT_TRUE(out.finished) << "the console did not end by itself";
+        EXPECT_NE(out.exitCode, 0) << out.errors;
+        EXPECT_NE(out.errors.find(variable.toStdString()), std::string::npos) << out.errors;
+        EXPECT_NE(out.errors.find("not a Quenta database"), std::string::npos) << out.errors;
+        EXPECT_EQ(contents(), before) << extra.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// An empty PostgreSQL database becomes the demo only when asked for.
+TEST(ConsolePg, AnEmptyDatabaseGetsTheDemoOnlyWithCreateDemo) {
+    if (!PgServer()) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+    ConsoleRunner console;
+    PgDatabase pg;
+    const QString value = QString::fromStdString(pg.Connection());
+    auto out = console.RunConsole(QStringLiteral("QUENTA_PG"), value);
+    ASSERT_TRUE(out.finished);
+    EXPECT_NE(out.exitCode, 0) << out.errors;
+    EXPECT_NE(out.errors.find("not a Quenta database"), std::string::npos) << out.errors;
+    EXPECT_NE(out.errors.find("--create-demo"), std::string::npos) << out.errors;
+    EXPECT_EQ(pg.Tables(), 0);
+    out = console.RunConsole(QStringLiteral("QUENTA_PG"), value, {QStringLiteral("--create-demo")});
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.exitCode, 0) << out.errors;
+    EXPECT_EQ(Sql(pg.Connection(), {QStringLiteral("SELECT fvalue FROM meta WHERE fkey = 'name'")}).toString(),
+              QStringLiteral("quenta-demo"));
+}
+
+// Of 4 and of 12 consoles starting at once on a new database only one used to start; the rest
+// ended with raw SQL ("relation meta already exists", "UNIQUE constraint failed").
+TEST_P(ConsoleBackends, ConsolesStartingTogetherOnANewDatabaseAllStart) {
+    constexpr int kConsoles = 4;
+    std::unique_ptr<PgDatabase> pg;
+    std::vector<std::pair<QString, QString>> variables;
+    QStringList extra;
+    std::string connection;
+    if (GetParam() == Backend::Postgres) {
+        pg = std::make_unique<PgDatabase>();
+        connection = pg->Connection();
+        variables = {{QStringLiteral("QUENTA_PG"), QString::fromStdString(connection)}};
+        extra = {QStringLiteral("--create-demo")};
+    }  // SQLite: the demo database at its default place, made on first start
+    std::vector<std::unique_ptr<QProcess>> consoles;
+    for (int i = 0; i < kConsoles; ++i) consoles.push_back(Start(variables, extra));
+    for (auto& p : consoles) {
+        const auto out = Finish(*p);
+        ASSERT_TRUE(out.finished) << "a console did not end by itself";
+        EXPECT_EQ(out.exitCode, 0) << out.errors;
+    }
+    // One identity and one set of migrations: the database was set up once.
+    const QStringList counts{QStringLiteral("SELECT COUNT(*) FROM meta"),
+                             QStringLiteral("SELECT COUNT(*) * 1000 + MAX(version) FROM schema_version")};
+    int metas = 0, versions = 0;
+    if (pg) {
+        metas = Sql(connection, {counts[0]}).toInt();
+        versions = Sql(connection, {counts[1]}).toInt();
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("data/Quenta/quenta-console/quenta-demo.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(counts[0]) && q.next()) << q.lastError().text().toStdString();
+        metas = q.value(0).toInt();
+        EXPECT_TRUE(q.exec(counts[1]) && q.next()) << q.lastError().text().toStdString();
+        versions = q.value(0).toInt();
+        q = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+    }
+    EXPECT_EQ(metas, 1);
+    EXPECT_EQ(versions, services::LatestSchemaVersion() * 1001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ConsoleBackends, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
+
+// A lock held elsewhere for longer than anyone waits: the console used to wait as long as it
+// was held (29 s of a 30 s lock, with no word). Now it gives up after the lock time-out and
+// says, in the user's language and without SQL, that the database is busy.
+struct LockCase {
+    const char* name;
+    bool writeLock;      // another console's write lock, while this one sets up a new database;
+                         // else an exclusive lock on a table this one reads at start
+    const char* lang;
+    const char* said;    // in standard error
+};
+
+class ConsoleLockWait : public ::testing::TestWithParam<LockCase>, public ConsoleRunner {};
+
+TEST_P(ConsoleLockWait, GivesUpWhileTheLockIsStillHeldAndSaysTheDatabaseIsBusy) {
+    if (!PgServer()) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+    const LockCase& c = GetParam();
+    PgDatabase pg;
+    std::shared_ptr<services::Database> elsewhere;
+    std::unique_ptr<services::sql::Transaction> held;
+    QSqlDatabase holder;
+    if (c.writeLock) {
+        // A console on another schema of the same database, in the middle of a write.
+        elsewhere = services::Database::Open(services::DatabaseConfig::Postgres(pg.Connection(), "elsewhere"));
+        held = std::make_unique<services::sql::Transaction>(elsewhere->impl());
+    } else {
+        services::Database::Open(services::DatabaseConfig::Postgres(pg.Connection()));  // the demo
+        holder = Connect(QStringLiteral("holder"), pg.Connection());
+        ASSERT_TRUE(holder.transaction());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("LOCK TABLE meta IN ACCESS EXCLUSIVE MODE")));
+    }
+    auto process = Start({{QStringLiteral("QUENTA_PG"), QString::fromStdString(pg.Connection())},
+                          {QStringLiteral("QUENTA_LANG"), QString::fromLatin1(c.lang)}},
+                         {QStringLiteral("--create-demo")});
+    // The lock stays held until the console has ended, or for a minute at most.
+    const Outcome out = Finish(*process, 60000);
+    held.reset();
+    elsewhere.reset();
+    if (holder.isValid()) {
+        holder.rollback();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+    ASSERT_TRUE(out.finished) << "the console waited for the lock as long as it was held";
+    EXPECT_NE(out.exitCode, 0) << out.errors;
+    EXPECT_NE(out.errors.find(c.said), std::string::npos) << out.errors;
+    for (const char* sql : {"SELECT", "LOCK", "pg_advisory", "BEGIN", "lock timeout"})
+        EXPECT_EQ(out.errors.find(sql), std::string::npos) << sql << " in: " << out.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleLockWait,
+    ::testing::Values(LockCase{"WriteLockWhileSettingUp", true, "CHS", "数据库正忙"},
+                      LockCase{"TableLockWhileReading", false, "EN", "The database is busy"}),
+    [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 // An unattended run (--screenshot, --timing, --quit-after) that meets an error after start-up
 // writes it to standard error and goes on to its end: no box waits for an answer. The settings

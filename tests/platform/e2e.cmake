@@ -32,6 +32,8 @@ quenta_add_test(console_routing_test QT
 quenta_add_test(console_start_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_start_test.cpp
   LIBS platform_services runtime Qt6::Core Qt6::Sql)
+# another console's write lock is held through the services' own transaction
+target_include_directories(console_start_test PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/services/src)
 add_dependencies(console_start_test quenta-console)
 target_compile_definitions(console_start_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>"
   QUENTA_VERSION="${PROJECT_VERSION}")

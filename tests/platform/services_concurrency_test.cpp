@@ -3,6 +3,9 @@
 // and the tree records follow.
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -145,6 +148,146 @@ TEST_P(Concurrency, ANameTakenByAnotherConsoleBeforeTheLockIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+// A database nobody has set up yet: a new SQLite file or a new PostgreSQL schema.
+class FirstStart : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::Postgres) {
+            if (!PgServer()) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+            static std::atomic<int> n{0};
+            schema_ = "quenta_first_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+        }
+    }
+    void TearDown() override {
+        if (schema_.empty()) return;
+        Raw(QString::fromStdString("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE"));
+    }
+    services::DatabaseConfig Config(bool create) const {
+        services::DatabaseConfig c = GetParam() == Backend::Postgres
+                                         ? services::DatabaseConfig::Postgres(PgServer(), schema_)
+                                         : services::DatabaseConfig::Sqlite(dir_.filePath("new.sqlite").toStdString());
+        c.create = create;
+        c.origin = "QUENTA_TEST";
+        return c;
+    }
+    // Runs a statement on the place without this system.
+    void Raw(const QString& statement) {
+        const QString name = QStringLiteral("raw");
+        {
+            QSqlDatabase db;
+            if (GetParam() == Backend::Postgres) {
+                auto settings = services::ReadPgSettings(services::DatabaseConfig::Postgres(PgServer()));
+                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                db.setHostName(QString::fromStdString(settings.host));
+                db.setPort(settings.port);
+                db.setDatabaseName(QString::fromStdString(settings.dbname));
+                db.setUserName(QString::fromStdString(settings.user));
+            } else {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(dir_.filePath("new.sqlite"));
+            }
+            ASSERT_TRUE(db.open());
+            QString text = statement;
+            text.replace(QStringLiteral("{S}"), schema_.empty() ? QString() : QString::fromStdString(schema_ + "."));
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(text)) << text.toStdString() << ": " << q.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    static std::string OpenError(const services::DatabaseConfig& config) {
+        try {
+            services::Database::Open(config);
+        } catch (const runtime::Error& e) {
+            return e.Description();
+        }
+        return "opened";
+    }
+
+    QTemporaryDir dir_;
+    std::string schema_;
+};
+
+// Of several consoles starting at once on a new database all but one used to fail with raw SQL
+// ("relation meta already exists", "UNIQUE constraint failed"): each read the version and the
+// identity before taking the write lock.
+TEST_P(FirstStart, ConsolesStartingTogetherAllOpenTheDatabaseSeededOnce) {
+    constexpr int kConsoles = 6;
+    std::vector<std::string> outcome(kConsoles);
+    std::atomic<int> seeded{0};
+    std::atomic<int> ready{0};
+    auto console = [&](int i) {
+        ++ready;
+        while (ready < kConsoles) std::this_thread::yield();  // start together
+        try {
+            auto db = services::Database::Open(Config(true));
+            if (db->SeededNow()) ++seeded;
+            outcome[i] = db->Name();
+        } catch (const std::exception& e) {
+            outcome[i] = e.what();
+        }
+    };
+    std::vector<std::thread> consoles;
+    for (int i = 0; i < kConsoles; ++i) consoles.emplace_back(console, i);
+    for (auto& t : consoles) t.join();
+    for (const auto& o : outcome) EXPECT_EQ(o, "quenta-demo");
+    EXPECT_EQ(seeded, 1);
+    auto db = services::Database::Open(Config(false));
+    services::sql::Query meta(db->impl(), "SELECT COUNT(*) FROM meta");
+    meta.Exec();
+    ASSERT_TRUE(meta.Next());
+    EXPECT_EQ(meta.Int(0), 1);
+    services::sql::Query versions(db->impl(), "SELECT COUNT(*), MAX(version) FROM schema_version");
+    versions.Exec();
+    ASSERT_TRUE(versions.Next());
+    EXPECT_EQ(versions.Int(0), services::LatestSchemaVersion());
+    EXPECT_EQ(versions.Int(1), services::LatestSchemaVersion());
+}
+
+// PostgreSQL used to migrate and seed whatever database it was given.
+TEST_P(FirstStart, ADatabaseWithoutTheIdentityIsRefusedAndTheDemoGoesOnlyIntoAnEmptyOne) {
+    if (!schema_.empty()) Raw(QString::fromStdString("CREATE SCHEMA " + schema_));
+    // Empty (or, for SQLite, missing), and creating not asked for: refused, nothing written.
+    std::string message = OpenError(Config(false));
+    EXPECT_NE(message.find("QUENTA_TEST"), std::string::npos) << message;
+    if (GetParam() == Backend::Postgres) {
+        EXPECT_NE(message.find("not a Quenta database"), std::string::npos) << message;
+    }
+    // Another program's table (even one named like ours): refused, creating asked or not.
+    Raw(QStringLiteral("CREATE TABLE {S}schema_version (version INTEGER NOT NULL)"));
+    Raw(QStringLiteral("CREATE TABLE {S}ledger (id INTEGER PRIMARY KEY)"));
+    for (const bool create : {false, true}) {
+        message = OpenError(Config(create));
+        EXPECT_NE(message.find("not a Quenta database"), std::string::npos) << message;
+    }
+    Raw(QStringLiteral("DROP TABLE {S}ledger"));
+    Raw(QStringLiteral("DROP TABLE {S}schema_version"));
+    // Nothing of ours was left behind, so the empty database now takes the demo.
+    auto db = services::Database::Open(Config(true));
+    EXPECT_TRUE(db->SeededNow());
+}
+
+// A write that waits for the write lock another console holds gives up after the configured
+// time and says the database is busy, without SQL. On PostgreSQL it used to wait for ever.
+TEST_P(FirstStart, AWriteWaitingForTheLockGivesUpAndSaysBusy) {
+    services::DatabaseConfig config = Config(true);
+    config.lockTimeout = 1;
+    auto holder = services::Database::Open(config);
+    auto waiter = services::Database::Open(config);
+    services::sql::Transaction held(holder->impl());
+    try {
+        services::Catalog(waiter).CreateCompany("等锁", "L1");
+        ADD_FAILURE() << "the write went through a held lock";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), services::kDatabaseBusy) << e.Description();
+        EXPECT_NE(e.Description().find("忙"), std::string::npos) << e.Description();
+        for (const char* sql : {"BEGIN", "IMMEDIATE", "SELECT", "pg_advisory", "INSERT"})
+            EXPECT_EQ(e.Description().find(sql), std::string::npos) << e.Description();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FirstStart, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 
 }  // namespace
 }  // namespace services_test

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +92,85 @@ TEST(PgSettings, ConnectWithATimeOutThatTheConnectionStringCanChange) {
 
     settings = services::ReadPgSettings(DatabaseConfig::Postgres("host=db1 connect_timeout=30"));
     EXPECT_EQ(settings.options, "connect_timeout=30");
+}
+
+// libpq reads "key=value" pairs with quoted values and backslash escapes; Qt's driver hands the
+// options on after making every ";" a blank. A quoted value used to be cut at its first blank
+// (so the documented application_name='my console' failed), and a ";" inside one became a
+// further option: the console connected to another database than its message named.
+struct ConnectionCase {
+    const char* name;
+    const char* connection;
+    const char* options;  // what Qt's driver gets; nullptr: refused
+    const char* dbname;   // the database connected to (and named in messages)
+};
+
+class ConnectionValues : public ::testing::TestWithParam<ConnectionCase> {};
+
+TEST_P(ConnectionValues, ReachLibpqAsWrittenOrAreRefusedNamingTheSetting) {
+    const ConnectionCase& c = GetParam();
+    DatabaseConfig config = DatabaseConfig::Postgres(c.connection);
+    config.origin = "QUENTA_PG";
+    if (!c.options) {
+        const std::string message = OpenError(config);
+        EXPECT_NE(message.find("QUENTA_PG"), std::string::npos) << message;
+        EXPECT_NE(message.find("application_name"), std::string::npos) << message;
+        return;
+    }
+    const auto settings = services::ReadPgSettings(config);
+    EXPECT_EQ(settings.options, c.options);
+    EXPECT_EQ(settings.dbname, c.dbname);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectionValues,
+    ::testing::Values(
+        ConnectionCase{"QuotedWithBlank", "dbname=q application_name='my console'",
+                       "application_name='my console';connect_timeout=5", "q"},
+        ConnectionCase{"BlanksAroundEquals", "dbname = q application_name = 'a b' connect_timeout = 7",
+                       "application_name='a b';connect_timeout=7", "q"},
+        ConnectionCase{"EscapedQuoteAndBackslash", R"(dbname=q application_name='it\'s a\\b')",
+                       R"(application_name='it\'s a\\b';connect_timeout=5)", "q"},
+        ConnectionCase{"EscapedBlankUnquoted", R"(dbname=q application_name=my\ console)",
+                       "application_name='my console';connect_timeout=5", "q"},
+        ConnectionCase{"EmptyQuoted", "dbname=q application_name=''", "application_name='';connect_timeout=5", "q"},
+        ConnectionCase{"LastOfTwiceGivenWins", "dbname=first dbname='second'", "connect_timeout=5", "second"},
+        // Refused: the ";" would reach libpq as a separator.
+        ConnectionCase{"SemicolonSmugglesAnOption", "dbname=q application_name='x;dbname=other'", nullptr, ""},
+        ConnectionCase{"SemicolonUnquoted", "dbname=q application_name=x;dbname=other", nullptr, ""}),
+    [](const ::testing::TestParamInfo<ConnectionCase>& info) { return std::string(info.param.name); });
+
+// The quoted value reaches the server whole, on the database the connection string names.
+TEST(PgConnection, AQuotedValueReachesTheServerWhole) {
+    const char* server = std::getenv("QUENTA_TEST_PG");
+    if (!server || !*server) GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
+    const std::string schema = "quenta_conn_" + std::to_string(getpid());
+    auto db = services::Database::Open(
+        DatabaseConfig::Postgres(std::string(server) + R"( application_name='my \'quoted\' console')", schema));
+    QSqlQuery q(db->impl().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT current_setting('application_name'), current_database()")) && q.next());
+    EXPECT_EQ(q.value(0).toString().toStdString(), "my 'quoted' console");
+    const auto named = services::ReadPgSettings(DatabaseConfig::Postgres(server)).dbname;
+    EXPECT_EQ(q.value(1).toString().toStdString(), named);
+    EXPECT_NE(db->Describe().find("dbname=" + named), std::string::npos) << db->Describe();
+    services::sql::Exec(db->impl(), QString::fromStdString("DROP SCHEMA " + schema + " CASCADE"));
+}
+
+TEST(LockTimeoutSetting, ABadValueIsAnErrorNamingIt) {
+    for (const char* bad : {"soon", "0", "-3", "99999"}) {
+        setenv("QUENTA_LOCK_TIMEOUT", bad, 1);
+        std::string message = "accepted";
+        try {
+            DatabaseConfig::FromEnvironment();
+        } catch (const runtime::Error& e) {
+            message = e.Description();
+        }
+        EXPECT_NE(message.find("QUENTA_LOCK_TIMEOUT"), std::string::npos) << bad << ": " << message;
+    }
+    setenv("QUENTA_LOCK_TIMEOUT", "12", 1);
+    EXPECT_EQ(DatabaseConfig::FromEnvironment().lockTimeout, 12);
+    unsetenv("QUENTA_LOCK_TIMEOUT");
+    EXPECT_EQ(DatabaseConfig::FromEnvironment().lockTimeout, services::kDefaultLockTimeout);
 }
 
 // --- SQLite files ----------------------------------------------------------------------------
@@ -267,6 +347,125 @@ TEST_F(SqliteFiles, AFileThatCannotBeWrittenOpensReadOnly) {
     });
     EXPECT_EQ(outcome, kReadOnly) << "1: opened writable, 2: not opened, 3: another database, 90: could not "
                                      "give up root, negative: the other user could not be set up";
+}
+
+// A file holding anyone else's tables is not ours, even one with a table named schema_version
+// (such a file used to be migrated and seeded beside the user's own tables), and the demo
+// goes only into an empty file even when creating is asked for.
+TEST_F(SqliteFiles, AnotherProgramsTablesAreNeverJoinedByTheDemo) {
+    for (const bool create : {false, true}) {
+        const std::string path = Path(create ? "theirs-create.sqlite" : "theirs.sqlite");
+        {
+            auto other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+            other.setDatabaseName(QString::fromStdString(path));
+            ASSERT_TRUE(other.open());
+            QSqlQuery(other).exec(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)"));
+            QSqlQuery(other).exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        DatabaseConfig config = Named(path);
+        config.create = create;
+        const std::string message = OpenError(config);
+        EXPECT_NE(message.find("QUENTA_DB"), std::string::npos) << message;
+        EXPECT_NE(message.find("not a Quenta database"), std::string::npos) << message;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << "create=" << create;
+    }
+}
+
+// Another connection holds a lock on the file. SQLite's own "database is locked" used to
+// reach the user as "not a database" at start, and a write's failure named its statement
+// ("BEGIN IMMEDIATE").
+class LockedSqlite : public SqliteFiles {
+protected:
+    void SetUp() override {
+        path = Path("shared.sqlite");
+        services::Database::Open(DatabaseConfig::Sqlite(path));  // the demo, in WAL mode
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(holder.open());
+    }
+    void TearDown() override {
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+    void Hold(const char* statement) { ASSERT_TRUE(QSqlQuery(holder).exec(QString::fromLatin1(statement))) << statement; }
+    DatabaseConfig Config() const {
+        DatabaseConfig config = Named(path);
+        config.lockTimeout = 1;
+        return config;
+    }
+    static void ExpectPlainWords(const std::string& message) {
+        for (const char* sql : {"BEGIN", "IMMEDIATE", "SELECT", "INSERT", "PRAGMA", "not a database"})
+            EXPECT_EQ(message.find(sql), std::string::npos) << sql << " in: " << message;
+    }
+    std::string path;
+    QSqlDatabase holder;
+};
+
+TEST_F(LockedSqlite, AWriterElsewhereLeavesItReadableAndAWriteSaysBusy) {
+    Hold("BEGIN IMMEDIATE");
+    Hold("DELETE FROM function_log");
+    auto db = services::Database::Open(Config());
+    EXPECT_EQ(db->Name(), "quenta-demo");
+    try {
+        services::Catalog(db).CreateCompany("等锁", "L1");
+        ADD_FAILURE() << "the write went through a held lock";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), services::kDatabaseBusy) << e.Description();
+        EXPECT_NE(e.Description().find("忙"), std::string::npos) << e.Description();
+        ExpectPlainWords(e.Description());
+    }
+}
+
+TEST_F(LockedSqlite, AFileLockedForReadingToo) {
+    Hold("PRAGMA locking_mode = EXCLUSIVE");
+    Hold("BEGIN EXCLUSIVE");
+    Hold("DELETE FROM function_log");
+    const std::string message = OpenError(Config());
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find("锁"), std::string::npos) << message;
+    ExpectPlainWords(message);
+}
+
+// A WAL database in a folder that cannot be written: SQLite cannot make the shared-memory file
+// beside it, so the database used to be refused as "not a database".
+TEST_F(SqliteFiles, AWalDatabaseInAFolderThatCannotBeWrittenOpensReadOnly) {
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ExeGroup | QFile::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("shelf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string path = (folder + QStringLiteral("/wal.sqlite")).toStdString();
+    int companies = 0;
+    {
+        auto db = services::Database::Open(DatabaseConfig::Sqlite(path));
+        companies = Count(db, "companies");
+    }
+    for (const char* beside : {"-wal", "-shm"}) QFile::remove(QString::fromStdString(path + beside));
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    enum { kReadOnly = 0, kWritable = 1, kNotOpened = 2, kWrongContent = 3 };
+    const int outcome = AsUnprivilegedOwner({folder.toStdString(), path}, [&] {
+        try {
+            auto db = services::Database::Open(Named(path));
+            if (db->Name() != "quenta-demo" || Count(db, "companies") != companies) return int(kWrongContent);
+            return db->ReadOnly() ? int(kReadOnly) : int(kWritable);
+        } catch (const runtime::Error& e) {
+            std::fprintf(stderr, "%s\n", e.Description().c_str());
+            return int(kNotOpened);
+        }
+    });
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(outcome, kReadOnly) << "1: opened writable, 2: not opened, 3: wrong content, 90: could not give up "
+                                     "root, negative: the other user could not be set up";
 }
 
 }  // namespace

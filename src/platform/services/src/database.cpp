@@ -2,12 +2,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSettings>
+#include <QUrl>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <optional>
 
 #include "db_impl.h"
 #include "migrations.h"
@@ -15,11 +18,32 @@
 
 namespace services {
 
+namespace {
+Q_LOGGING_CATEGORY(lcSql, "quenta.sql", QtWarningMsg)
+}  // namespace
+
+QString ServiceText(const char* source) { return QCoreApplication::translate("Services", source); }
+
 namespace sql {
 
 void Fail(const QSqlError& e, std::string_view what) {
-    std::string text = S(e.text());
-    throw runtime::Error(kDatabaseError, "数据库操作失败（" + std::string(what) + "）：" + text, "Quenta.Services");
+    qCInfo(lcSql) << "statement failed:" << Q(what) << e.text();
+    const QString code = e.nativeErrorCode();
+    // PostgreSQL gives its five-character SQLSTATE, SQLite its result code (an extended one keeps
+    // the primary code in its low byte).
+    const bool sqlite = code.size() != 5;
+    const int sqliteCode = code.toInt() & 0xff;
+    if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("57014") ||
+        (sqlite && (sqliteCode == 5 || sqliteCode == 6)))
+        throw runtime::Error(kDatabaseBusy,
+                             S(ServiceText("数据库正忙：别的用户正在修改，等待超时。请稍后再试。")),
+                             "Quenta.Services");
+    if (code == QLatin1String("25006") || (sqlite && sqliteCode == 8))
+        throw runtime::Error(kReadOnlyDatabase, S(ServiceText("数据库是只读的，修改没有保存。")), "Quenta.Services");
+    // The server's first line only: PostgreSQL adds the statement on the lines after it.
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    throw runtime::Error(kDatabaseError, S(ServiceText("数据库操作失败：%1").arg(text)), "Quenta.Services");
 }
 
 Query::Query(Database::Impl& d, const char* text) : q_(d.db()), text_(text) {
@@ -51,7 +75,7 @@ void Exec(Database::Impl& d, const QString& text) {
 
 Transaction::Transaction(Database::Impl& d) : d_(d), outer_(d.txDepth == 0) {
     if (d_.readOnly) {
-        const std::string message = "数据库是只读的，修改没有保存：" + d_.config.sqlitePath;
+        const std::string message = S(ServiceText("数据库是只读的，修改没有保存：%1").arg(Q(d_.config.sqlitePath)));
         if (!d_.readOnlyNoticed && d_.readOnlyNotice) {
             d_.readOnlyNoticed = true;
             d_.readOnlyNotice(message);
@@ -106,6 +130,9 @@ int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t
 
 namespace {
 
+// An hour: longer than anyone waits for a console.
+constexpr int kMaxLockTimeout = 3600;
+
 // Qt keeps its named connections process-wide, so the counter that keeps their names apart
 // is process-wide too; it holds nothing else.
 std::atomic<int> connectionCounter{0};
@@ -127,23 +154,28 @@ std::string SettingOf(const DatabaseConfig& config) {
     throw runtime::Error(runtime::err::kInvalidCall, SettingOf(config) + "：" + what, "Quenta.Services");
 }
 
-// libpq's "key=value key='quoted value'" form.
+// libpq's "key=value key='quoted value'" form: blanks around "=" allowed, a backslash takes
+// the next character as it is, in quoted and plain values alike.
 std::vector<std::pair<std::string, std::string>> ParseConnection(const DatabaseConfig& config) {
     const std::string& text = config.pgConnection;
     std::vector<std::pair<std::string, std::string>> out;
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < n && blank(text[i])) ++i;
         if (i >= n) break;
         size_t eq = text.find('=', i);
         if (eq == std::string::npos) BadSetting(config, "连接串格式错误，每一项应为 key=value。");
         std::string key = text.substr(i, eq - i);
-        while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
-        if (key.empty() || std::any_of(key.begin(), key.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+        while (!key.empty() && blank(key.back())) key.pop_back();
+        if (key.empty() || std::any_of(key.begin(), key.end(), blank))
             BadSetting(config, "连接串格式错误，每一项应为 key=value。");
+        // libpq's keys are words; anything else would reach it as more than one.
+        if (!std::all_of(key.begin(), key.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+            BadSetting(config, "“" + key + "”不是连接参数名。");
         i = eq + 1;
-        while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < n && blank(text[i])) ++i;
         std::string value;
         if (i < n && text[i] == '\'') {
             ++i;
@@ -154,11 +186,28 @@ std::vector<std::pair<std::string, std::string>> ParseConnection(const DatabaseC
             if (i >= n) BadSetting(config, key + " 的值缺少结束的引号。");
             ++i;
         } else {
-            while (i < n && !std::isspace(static_cast<unsigned char>(text[i]))) value.push_back(text[i++]);
+            while (i < n && !blank(text[i])) {
+                if (text[i] == '\\' && i + 1 < n) ++i;
+                value.push_back(text[i++]);
+            }
         }
         out.emplace_back(key, value);
     }
     return out;
+}
+
+// A value as libpq reads it back: quoted, with quotes and backslashes escaped, where it must be.
+std::string LibpqValue(const std::string& v) {
+    if (!v.empty() && std::none_of(v.begin(), v.end(), [](char c) {
+            return std::isspace(static_cast<unsigned char>(c)) || c == '\'' || c == '\\';
+        }))
+        return v;
+    std::string out = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "'";
 }
 
 bool AllDigits(const std::string& v) {
@@ -177,15 +226,35 @@ int PortNumber(const DatabaseConfig& config, const std::string& v) {
                          "Quenta.Services");
 }
 
-[[noreturn]] void NotOurs(const DatabaseConfig& config) {
+// The driver and place of a database, without secrets: of a key given twice libpq takes the
+// last, and so does this.
+std::string Place(const DatabaseConfig& config) {
+    if (config.kind == DatabaseConfig::Kind::Sqlite) return "SQLite " + config.sqlitePath;
+    const PgSettings settings = ReadPgSettings(config);
+    std::string out = "PostgreSQL";
+    if (!settings.host.empty()) out += " host=" + settings.host;
+    if (settings.port) out += " port=" + std::to_string(settings.port);
+    if (!settings.dbname.empty()) out += " dbname=" + settings.dbname;
+    if (!config.pgSchema.empty()) out += " schema=" + config.pgSchema;
+    return out;
+}
+
+[[noreturn]] void NotOurs(const DatabaseConfig& config, const char* why) {
+    const QString place = sql::Q(config.kind == DatabaseConfig::Kind::Sqlite ? config.sqlitePath : Place(config));
     throw runtime::Error(kDatabaseError,
-                         SettingOf(config) + "：" + config.sqlitePath + " 不是 Quenta 的数据库（not a Quenta database）",
+                         sql::S(ServiceText("%1：%2 不是 Quenta 的数据库（not a Quenta database）。%3")
+                                    .arg(sql::Q(SettingOf(config)), place, why ? ServiceText(why) : QString())),
                          "Quenta.Services");
 }
 
-// Checks the file before SQLite sees it; true when it is to be opened read-only. Only a
-// configuration that may create makes a new database of a missing or empty file.
-bool PrepareSqliteFile(const DatabaseConfig& config) {
+struct SqliteOpening {
+    bool readOnly = false;
+    bool immutable = false;  // nothing can change it: SQLite then needs no files beside it
+};
+
+// Checks the file before SQLite sees it and says how to open it. Only a configuration that
+// may create makes a new database of a missing or empty file.
+SqliteOpening PrepareSqliteFile(const DatabaseConfig& config) {
     if (config.sqlitePath.empty()) BadSetting(config, "没有给出数据库文件。");
     const QString path = sql::Q(config.sqlitePath);
     const QFileInfo file(path);
@@ -197,48 +266,105 @@ bool PrepareSqliteFile(const DatabaseConfig& config) {
         }
         if (config.readOnly) BadSetting(config, "只读时不能新建数据库：" + config.sqlitePath);
         QDir().mkpath(file.absolutePath());
-        return false;
+        return {};
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         BadSetting(config, "无法读取数据库文件 " + config.sqlitePath + "：" + sql::S(f.errorString()));
     static const QByteArray kHeader("SQLite format 3\0", 16);
-    if (f.read(kHeader.size()) != kHeader) NotADatabase(config);
+    const QByteArray head = f.read(100);
+    if (!head.startsWith(kHeader)) NotADatabase(config);
     // SQLite writes its journal beside the file, so a locked folder makes it read-only too.
-    return config.readOnly || !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+    const bool folderWritable = QFileInfo(file.absolutePath()).isWritable();
+    SqliteOpening out;
+    out.readOnly = config.readOnly || !file.isWritable() || !folderWritable;
+    // A WAL database (format 2 at byte 18) keeps its readers' shared memory in "-shm" beside
+    // it. Where that file cannot be made, SQLite reads the database only as one that nothing
+    // changes, which holds while no "-wal" log keeps changes not yet in the file.
+    const bool wal = head.size() > 18 && head[18] == 2;
+    if (out.readOnly && wal && !folderWritable && !QFileInfo::exists(path + QStringLiteral("-shm"))) {
+        const QFileInfo log(path + QStringLiteral("-wal"));
+        if (log.exists() && log.size() > 0)
+            throw runtime::Error(
+                kReadOnlyDatabase,
+                sql::S(ServiceText("%1：%2 所在的文件夹不能写入，而它的日志 %2-wal 中还有没有写进数据库的修改，"
+                                   "只读时无法读到它们。请在能写入的文件夹中打开一次。")
+                           .arg(sql::Q(SettingOf(config)), path)),
+                "Quenta.Services");
+        out.immutable = true;
+    }
+    return out;
 }
 
-// A file with SQLite's header may still be damaged; and a file the user named must be one of
-// ours, or its tables would be migrated and seeded.
-void CheckSqliteContent(Database::Impl& d) {
-    QSqlQuery q(d.db());
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) ||
-        !q.next())
-        NotADatabase(d.config);
-    const bool ours = q.value(0).toInt() > 0;
-    if (!ours && (!d.config.create || d.readOnly))
-        NotOurs(d.config);
+// What a database holds before anything is written to it.
+struct Found {
+    bool anyTable = false;                 // of anyone
+    std::optional<std::string> identity;   // ours: the name it carries
+    int version = 0;
+};
+
+Found Inspect(Database::Impl& d) {
+    QSqlQuery list(d.db());
+    const QString text =
+        d.pg() ? QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                                " WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')")
+               : QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+    if (!list.exec(text)) {
+        const int code = list.lastError().nativeErrorCode().toInt() & 0xff;
+        if (!d.pg() && code != 5 && code != 6) NotADatabase(d.config);  // damaged
+        if (!d.pg())
+            throw runtime::Error(kDatabaseBusy,
+                                 sql::S(ServiceText("%1：%2 被别的程序锁住了，等了 %3 秒仍不能读取，无法打开。")
+                                            .arg(sql::Q(SettingOf(d.config)), sql::Q(d.config.sqlitePath))
+                                            .arg(d.config.lockTimeout)),
+                                 "Quenta.Services");
+        sql::Fail(list.lastError(), "list tables");
+    }
+    QStringList names;
+    while (list.next()) names << list.value(0).toString();
+    Found found;
+    found.anyTable = !names.isEmpty();
+    if (!names.contains(QStringLiteral("meta")) || !names.contains(QStringLiteral("schema_version"))) return found;
+    // Tables of those names in another program's database need not look like ours.
+    try {
+        sql::Query name(d, "SELECT fvalue FROM meta WHERE fkey = 'name'");
+        name.Exec();
+        if (!name.Next()) return found;
+        found.identity = name.Text(0);
+        sql::Query version(d, "SELECT MAX(version) FROM schema_version");
+        version.Exec();
+        found.version = version.Next() && !version.IsNull(0) ? version.Int(0) : 0;
+    } catch (const runtime::Error& e) {
+        if (e.Number() == kDatabaseBusy) throw;
+        NotOurs(d.config, nullptr);
+    }
+    return found;
 }
 
-int ReadOnlyVersion(Database::Impl& d) {
-    sql::Query q(d, "SELECT MAX(version) FROM schema_version");
-    q.Exec();
-    const int version = q.Next() && !q.IsNull(0) ? q.Int(0) : 0;
+void CheckNotNewer(int version) {
     if (version > LatestSchemaVersion())
         throw runtime::Error(kDatabaseError,
                              "数据库版本 " + std::to_string(version) + " 比程序支持的版本更新，请升级程序。",
                              "Quenta.Services");
-    if (version < LatestSchemaVersion())
-        throw runtime::Error(kReadOnlyDatabase, "数据库是只读的，不能升级到当前版本：" + d.config.sqlitePath,
-                             "Quenta.Services");
-    return version;
 }
 
-std::string ReadIdentity(Database::Impl& d) {
-    sql::Query q(d, "SELECT fvalue FROM meta WHERE fkey = 'name'");
-    q.Exec();
-    if (!q.Next()) NotOurs(d.config);
-    return q.Text(0);
+// A new or older database is set up holding the write lock, and what it holds is read again
+// under it: consoles starting together take turns, and each one after the first finds the
+// work done.
+void SetUpUnderLock(const std::shared_ptr<Database>& db) {
+    auto& d = db->impl();
+    sql::Transaction tx(d);
+    if (d.pg() && !d.config.pgSchema.empty() && d.config.create)
+        sql::Exec(d, sql::Q("CREATE SCHEMA IF NOT EXISTS " + d.config.pgSchema));
+    const Found found = Inspect(d);
+    if (!found.identity) {
+        if (found.anyTable) NotOurs(d.config, "里面有别的程序的表，演示数据只建在空数据库中。");
+        if (!d.config.create) NotOurs(d.config, "它是空的；要在其中建立演示数据，请加 --create-demo。");
+    }
+    CheckNotNewer(found.version);
+    d.version = Migrate(d);
+    d.name = EnsureIdentityAndSeed(db);
+    tx.Commit();
 }
 
 }  // namespace
@@ -257,7 +383,11 @@ PgSettings ReadPgSettings(const DatabaseConfig& config) {
                 if (!AllDigits(v)) BadSetting(config, "connect_timeout 的值“" + v + "”不是秒数。");
                 timeout = true;
             }
-            out.options += (out.options.empty() ? "" : ";") + k + "=" + v;
+            // Qt's driver makes every ";" of the options a blank, quotes included: such a value
+            // would reach libpq as further options of its own.
+            if (v.find(';') != std::string::npos)
+                BadSetting(config, k + " 的值不能含有分号（;）。");
+            out.options += (out.options.empty() ? "" : ";") + k + "=" + LibpqValue(v);
         }
     }
     // An unreachable server is reported after a few seconds instead of hanging the console.
@@ -282,29 +412,61 @@ DatabaseConfig DatabaseConfig::Postgres(std::string connection, std::string sche
     return c;
 }
 
-DatabaseConfig DatabaseConfig::FromEnvironment() {
+namespace {
+
+// The lock wait: QUENTA_LOCK_TIMEOUT, else the setting, else the default.
+int LockTimeoutFromEnvironment() {
+    QString origin = QStringLiteral("QUENTA_LOCK_TIMEOUT");
+    QString text = qEnvironmentVariable("QUENTA_LOCK_TIMEOUT").trimmed();
+    if (text.isEmpty()) {
+        origin = QStringLiteral("设置 database/lock_timeout");
+        text = QSettings().value(QStringLiteral("database/lock_timeout")).toString().trimmed();
+    }
+    if (text.isEmpty()) return kDefaultLockTimeout;
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > kMaxLockTimeout)
+        throw runtime::Error(runtime::err::kInvalidCall,
+                             sql::S(origin) + "：“" + sql::S(text) + "”不是等待锁的秒数（1 到 " +
+                                 std::to_string(kMaxLockTimeout) + "）。",
+                             "Quenta.Services");
+    return seconds;
+}
+
+DatabaseConfig Configured() {
     const QByteArray pg = qgetenv("QUENTA_PG");
     if (!pg.isEmpty()) {
-        DatabaseConfig c = Postgres(pg.toStdString());
+        // A database the user names must already be ours: it is never set up unasked.
+        DatabaseConfig c = DatabaseConfig::Postgres(pg.toStdString());
+        c.create = false;
         c.origin = "QUENTA_PG";
         return c;
     }
     const QByteArray file = qgetenv("QUENTA_DB");
     if (!file.isEmpty()) {
-        // A file the user names must already be a database: a typo must not become demo data.
-        DatabaseConfig c = Sqlite(QString::fromLocal8Bit(file).toStdString());
+        // A typo must not become demo data.
+        DatabaseConfig c = DatabaseConfig::Sqlite(QString::fromLocal8Bit(file).toStdString());
         c.create = false;
         c.origin = "QUENTA_DB";
         return c;
     }
     const QString setting = QSettings().value(QStringLiteral("database/postgres")).toString();
     if (!setting.isEmpty()) {
-        DatabaseConfig c = Postgres(setting.toStdString());
+        DatabaseConfig c = DatabaseConfig::Postgres(setting.toStdString());
+        c.create = false;
         c.origin = "设置 database/postgres";
         return c;
     }
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return Sqlite((dir + QStringLiteral("/quenta-demo.sqlite")).toStdString());
+    return DatabaseConfig::Sqlite((dir + QStringLiteral("/quenta-demo.sqlite")).toStdString());
+}
+
+}  // namespace
+
+DatabaseConfig DatabaseConfig::FromEnvironment() {
+    DatabaseConfig c = Configured();
+    c.lockTimeout = LockTimeoutFromEnvironment();
+    return c;
 }
 
 int LatestSchemaVersion() { return static_cast<int>(Migrations().size()); }
@@ -329,12 +491,7 @@ void Database::SetReadOnlyNotice(std::function<void(const std::string&)> notice)
 int Database::SchemaVersion() const { return d_->version; }
 
 std::string Database::Describe() const {
-    if (!d_->pg()) return "SQLite " + d_->config.sqlitePath;
-    std::string out = "PostgreSQL";
-    for (const auto& [k, v] : ParseConnection(d_->config))
-        if (k == "host" || k == "port" || k == "dbname") out += " " + k + "=" + v;
-    if (!d_->config.pgSchema.empty()) out += " schema=" + d_->config.pgSchema;
-    return out;
+    return Place(d_->config);
 }
 
 bool Database::SeededNow() const { return d_->seededNow; }
@@ -355,13 +512,20 @@ std::shared_ptr<Database> Database::Open(const DatabaseConfig& config) {
     std::shared_ptr<Database> db(new Database(std::move(impl)));
     Impl& d = db->impl();
     // Settings are checked before anything is opened or created.
+    if (config.lockTimeout < 1 || config.lockTimeout > kMaxLockTimeout)
+        throw runtime::Error(runtime::err::kInvalidCall,
+                             "等待锁的时间应为 1 到 " + std::to_string(kMaxLockTimeout) + " 秒，而不是 " +
+                                 std::to_string(config.lockTimeout) + "。",
+                             "Quenta.Services");
     PgSettings settings;
+    SqliteOpening sqlite;
     if (pg) {
         settings = ReadPgSettings(config);
         if (!config.pgSchema.empty() && !IsIdentifier(config.pgSchema))
             BadSetting(config, "模式名无效：" + config.pgSchema);
     } else {
-        d.readOnly = PrepareSqliteFile(config);
+        sqlite = PrepareSqliteFile(config);
+        d.readOnly = sqlite.readOnly;
     }
     QSqlDatabase q = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), d.connection);
     if (!q.isValid())
@@ -375,29 +539,49 @@ std::shared_ptr<Database> Database::Open(const DatabaseConfig& config) {
         q.setPassword(sql::Q(settings.password));
         q.setConnectOptions(sql::Q(settings.options));
     } else {
-        q.setDatabaseName(QFileInfo(sql::Q(config.sqlitePath)).absoluteFilePath());
-        if (d.readOnly) q.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        const QString file = QFileInfo(sql::Q(config.sqlitePath)).absoluteFilePath();
+        QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(config.lockTimeout * 1000)};
+        if (d.readOnly) options << QStringLiteral("QSQLITE_OPEN_READONLY");
+        if (sqlite.immutable) {
+            options << QStringLiteral("QSQLITE_OPEN_URI");
+            q.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        } else {
+            q.setDatabaseName(file);
+        }
+        q.setConnectOptions(options.join(QLatin1Char(';')));
     }
     if (!q.open())
         throw runtime::Error(kDatabaseError,
                              SettingOf(config) + "：无法打开数据库 " + db->Describe() + "：" +
                                  sql::S(q.lastError().text()),
                              "Quenta.Services");
-    if (pg && !config.pgSchema.empty()) {
-        sql::Exec(d, sql::Q("CREATE SCHEMA IF NOT EXISTS " + config.pgSchema));
-        sql::Exec(d, sql::Q("SET search_path TO " + config.pgSchema));
-    } else if (!pg) {
-        CheckSqliteContent(d);
+    if (pg) {
+        // Reads wait on table locks and writes on the write lock: both give up in time.
+        sql::Exec(d, QStringLiteral("SET lock_timeout = '%1s'").arg(config.lockTimeout));
+        if (!config.pgSchema.empty()) sql::Exec(d, sql::Q("SET search_path TO " + config.pgSchema));
+    } else {
         sql::Exec(d, QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (!d.readOnly) sql::Exec(d, QStringLiteral("PRAGMA journal_mode = WAL"));
     }
+    // Only a database that carries its identity is ours; one that is ready opens without
+    // waiting for the write lock.
+    const Found found = Inspect(d);
     if (d.readOnly) {
-        d.version = ReadOnlyVersion(d);
-        d.name = ReadIdentity(d);
+        if (!found.identity) NotOurs(config, nullptr);
+        CheckNotNewer(found.version);
+        if (found.version < LatestSchemaVersion())
+            throw runtime::Error(kReadOnlyDatabase, "数据库是只读的，不能升级到当前版本：" + config.sqlitePath,
+                                 "Quenta.Services");
+        d.version = found.version;
+        d.name = *found.identity;
         return db;
     }
-    d.version = Migrate(d);
-    d.name = EnsureIdentityAndSeed(db);
+    if (found.identity && found.version == LatestSchemaVersion()) {
+        d.version = found.version;
+        d.name = *found.identity;
+    } else {
+        SetUpUnderLock(db);
+    }
+    if (!pg) sql::Exec(d, QStringLiteral("PRAGMA journal_mode = WAL"));
     return db;
 }
 

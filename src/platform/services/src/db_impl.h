@@ -22,6 +22,12 @@ namespace services {
 constexpr int32_t kDatabaseError = static_cast<int32_t>(0x80004005u);
 // A write to a database opened read-only (the platform's "permission denied").
 constexpr int32_t kReadOnlyDatabase = 70;
+// A lock held elsewhere was not released within the lock time-out ("query timeout expired").
+constexpr int32_t kDatabaseBusy = static_cast<int32_t>(0x80040E31u);
+
+// A text of the services for the user, in the console's language: written in Simplified
+// Chinese, translated under the context "Services" of the console's translations.
+QString ServiceText(const char* source);
 
 struct Database::Impl {
     QString connection;
@@ -46,7 +52,10 @@ struct Database::Impl {
 struct PgSettings {
     std::string host, dbname, user, password;
     int port = 0;  // 0: libpq's default
-    std::string options;  // "key=value;key=value" for Qt's driver
+    // "key=value;key=value" for Qt's driver, which turns every ";" into a blank and hands the
+    // rest to libpq as it is: values are quoted libpq's way where they need it, and a value
+    // holding ";" is refused.
+    std::string options;
 };
 PgSettings ReadPgSettings(const DatabaseConfig& config);
 
@@ -55,6 +64,8 @@ namespace sql {
 inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string S(const QString& s) { return s.toStdString(); }
 
+// Raises the failure of a statement. The user reads what happened (busy, read-only, the
+// server's own first line); the statement itself goes to the "quenta.sql" log category.
 [[noreturn]] void Fail(const QSqlError& e, std::string_view what);
 
 // A prepared statement with positional "?" values.

@@ -93,6 +93,8 @@ const std::vector<Migration>& Migrations() {
 }
 
 int Migrate(Database::Impl& d) {
+    // The version is read holding the write lock: two consoles never apply the same migration.
+    sql::Transaction tx(d);
     sql::Exec(d, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
     int version = 0;
     {
@@ -106,7 +108,6 @@ int Migrate(Database::Impl& d) {
                              "数据库版本 " + std::to_string(version) + " 比程序支持的版本更新，请升级程序。",
                              "Quenta.Services");
     for (int v = version + 1; v <= static_cast<int>(all.size()); ++v) {
-        sql::Transaction tx(d);
         for (const char* statement : all[v - 1]) {
             QString text = QString::fromUtf8(statement);
             text.replace(QStringLiteral("{C}"), d.pg() ? QStringLiteral(" COLLATE \"C\"") : QString());
@@ -114,9 +115,9 @@ int Migrate(Database::Impl& d) {
         }
         sql::Query q(d, "INSERT INTO schema_version (version) VALUES (?)");
         q.Bind(v).Exec();
-        tx.Commit();
         version = v;
     }
+    tx.Commit();
     return version;
 }
 

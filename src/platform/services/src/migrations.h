@@ -9,7 +9,8 @@ namespace services {
 using Migration = std::vector<const char*>;  // statements; "{C}" marks a byte-order text column
 const std::vector<Migration>& Migrations();
 
-// Applies the missing migrations, each in its own transaction; returns the version reached.
+// Applies the missing migrations in one transaction that holds the write lock from before the
+// version is read; returns the version reached.
 int Migrate(Database::Impl& d);
 
 }  // namespace services

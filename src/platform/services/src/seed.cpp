@@ -144,12 +144,13 @@ void SeedDemo(const std::shared_ptr<Database>& db) {
 
 std::string EnsureIdentityAndSeed(const std::shared_ptr<Database>& db) {
     auto& d = db->impl();
+    // The identity is read holding the write lock: of consoles starting together, one seeds.
+    sql::Transaction tx(d);
     {
         sql::Query q(d, "SELECT fvalue FROM meta WHERE fkey = 'name'");
         q.Exec();
         if (q.Next()) return q.Text(0);
     }
-    sql::Transaction tx(d);
     sql::Query q(d, "INSERT INTO meta (fkey, fvalue) VALUES ('name', ?)");
     q.Bind(d.config.name).Exec();
     if (d.config.seedDemo) SeedDemo(db);

@@ -9,6 +9,9 @@
 
 namespace services {
 
+// Seconds a statement waits for a lock held elsewhere unless configured otherwise.
+inline constexpr int kDefaultLockTimeout = 5;
+
 struct DatabaseConfig {
     enum class Kind { Sqlite, Postgres };
     Kind kind = Kind::Sqlite;
@@ -17,18 +20,26 @@ struct DatabaseConfig {
     std::string pgSchema;      // optional schema to work in (created when missing)
     std::string name = "quenta-demo";  // the identity "Database=" of the login names
     bool seedDemo = true;              // seed a new database with the demo data
-    // A missing or empty SQLite file becomes a new database; otherwise the file must already be
-    // one of ours. Only the demo database at its default place, or one asked for explicitly,
-    // is created, so a mistyped path is an error rather than a fresh demo database.
+    // A database is ours when it carries its identity. With create, a missing or empty SQLite
+    // file, or a PostgreSQL schema without any table, becomes a new demo database; a database
+    // holding anyone else's tables never does. Only the demo database at its default place, or
+    // one asked for explicitly, is created, so a mistyped setting is an error rather than a
+    // fresh demo database.
     bool create = true;
     // Opens SQLite read-only even where the file could be written.
     bool readOnly = false;
+    // Seconds a statement waits for a lock another connection holds before it gives up and
+    // says the database is busy: SQLite's busy time-out and PostgreSQL's lock_timeout alike.
+    int lockTimeout = kDefaultLockTimeout;
     // Where the configuration came from ("QUENTA_PG", "QUENTA_DB", ...); errors name it.
     std::string origin;
 
-    // QUENTA_PG (a connection) wins over QUENTA_DB (a file path, which must already be a
-    // database), then the setting "database/postgres" of the application's settings, then
-    // <AppDataLocation>/quenta-demo.sqlite (created and seeded when missing).
+    // QUENTA_PG (a connection) wins over QUENTA_DB (a file path), then the setting
+    // "database/postgres" of the application's settings, then
+    // <AppDataLocation>/quenta-demo.sqlite (created and seeded when missing). A database the
+    // user names must already be a Quenta database. The lock wait comes from
+    // QUENTA_LOCK_TIMEOUT, else the setting "database/lock_timeout"; a bad one raises an error
+    // naming it.
     static DatabaseConfig FromEnvironment();
     // A file that is created and seeded when missing (tests, the default place).
     static DatabaseConfig Sqlite(std::string path);
