@@ -181,6 +181,7 @@ struct Console {
     int step = 0;
     bool running = false, broken = false;
     std::string error;
+    std::vector<std::string> offTrack;  // unlabelled steps that failed
 };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -305,16 +306,14 @@ private:
                     line("popup list mnulvnew " + K.newItem, &o.createShared);
                     line("touch \"" + made + "\"");
                 } else {
-                    line("wait-for \"" + made + "\" 120");
+                    line("wait-for \"" + made + "\" 30");
                     // The partner's new object reaches this console's tree and list.
-                    if (K.properties) line("collapse \"" + K.folder + "\"");
-                    if (K.properties) line("expand \"" + K.folder + "\"");
-                    line("popup list mnulvrefresh");
+                    line(K.properties ? "popup tree mnutvrefresh" : "popup list mnulvrefresh");
                 }
                 if (K.properties) click(K.folder + "\\" + shared);
                 else line("item " + shared);
                 const std::string meet = "meet" + std::to_string(k);
-                line("meet \"" + Flag(meet, lead, r, i) + "\" \"" + Flag(meet, lead, r, c.partner) + "\" 120");
+                line("meet \"" + Flag(meet, lead, r, i) + "\" \"" + Flag(meet, lead, r, c.partner) + "\" 30");
                 const bool sameField = r % 2 == 0;
                 const Change change = sameField || c.Leads() ? K.same(tag) : K.other(tag, shared);
                 line("fill " + change.fill + " ok");
@@ -393,16 +392,30 @@ private:
             c.sinceLine.start();
             Op* op = c.step < static_cast<int>(c.steps.size()) ? c.steps[c.step] : nullptr;
             ++c.step;
-            if (!op) continue;
             const QJsonObject line = QJsonDocument::fromJson(text).object();
+            if (!op) {
+                // A step between the labelled ones that failed leaves the rest of the script off track.
+                if (!line[QStringLiteral("ok")].toBool())
+                    c.offTrack.push_back("step " + std::to_string(c.step) + ": " +
+                                         line[QStringLiteral("why")].toString().toStdString());
+                continue;
+            }
             QStringList said;
             for (const auto& e : line[QStringLiteral("errors")].toArray())
                 said << e.toObject()[QStringLiteral("description")].toString();
             for (const auto& m : line[QStringLiteral("messages")].toArray()) said << m.toString();
             op->ms = ms;
             op->said = said.join(QStringLiteral(" / ")).toStdString();
+            // A dialog that never opened stored nothing, and its fill is left for the next one.
+            const bool asked = !line[QString::fromLatin1(op->label.rfind("delete", 0) == 0 ? "questions" : "dialogs")]
+                                    .toArray()
+                                    .isEmpty();
             if (!line[QStringLiteral("ok")].toBool()) op->result = Result::Failed;
-            else if (said.isEmpty()) op->result = Result::Stored;
+            else if (!asked) {
+                op->result = Result::Failed;
+                said << QStringLiteral("no dialog opened");
+                op->said = said.join(QStringLiteral(" / ")).toStdString();
+            } else if (said.isEmpty()) op->result = Result::Stored;
             else if (said.join(QString()).contains(QString::fromUtf8(kRefusal))) op->result = Result::Refused;
             else op->result = Result::Failed;
             if (op->result == Result::Failed) op->said += " " + line[QStringLiteral("why")].toString().toStdString();
@@ -557,6 +570,7 @@ private:
         std::map<std::string, std::vector<double>> times;
         for (const auto& c : consoles_) {
             if (c.broken) Problem(n.failed, "console " + std::to_string(c.id) + " ended badly: " + c.error);
+            for (const auto& why : c.offTrack) Problem(n.failed, "console " + std::to_string(c.id) + " " + why);
             for (int r = 0; r < static_cast<int>(c.rounds.size()); ++r)
                 for (const KindOps& o : c.rounds[r].kinds)
                     for (const Op* op : {&o.create, &o.rename, &o.edit, &o.remove, &o.createShared, &o.editShared}) {
