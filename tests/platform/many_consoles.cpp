@@ -1,9 +1,12 @@
-// N console processes through the script driver on one database, for a given time. Each console
-// creates, renames, edits and deletes rate systems of its own; consoles in pairs edit a rate
-// system one of them made, both dialogs open at once (the driver's `meet`): in even rounds the
-// same field, in odd rounds different fields. Afterwards the database is checked against what
-// every console reported it stored: nothing lost, nothing doubled, every refusal ("已被其他用户
-// 修改") a real conflict, and a same-field overlap refused for exactly one of the two. Prints
+// N console processes through the script driver on one database, for a given time. In every round
+// each console creates, renames, edits and deletes objects of its own of four kinds: rate systems,
+// currency translation schemes (remark and rate system), companies of a scheme (name and number),
+// and scheme types whose remark and flags it changes through the properties dialog. Consoles in
+// pairs then edit one shared object of each kind that one of them made, both dialogs open at once
+// (the driver's `meet`): in even rounds the same field, in odd rounds different fields.
+// Afterwards the database is checked against what every console reported it stored: nothing
+// lost, nothing doubled, every refusal ("已被其他用户修改") a real conflict, a same-field overlap
+// refused for exactly one of the two, and with different fields both changes kept. Prints
 // per-operation p50/p95/max, operations per second and the counts; exits 1 when a check fails.
 //
 //   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict]
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,14 +46,126 @@ constexpr int kRoundsPerSession = 2;
 enum class Result { Pending, Stored, Refused, Failed };
 
 struct Op {
-    std::string label;  // "create", "rename", ...
+    std::string label;  // "create rate system", ...
     Result result = Result::Pending;
     double ms = 0;
     std::string said;  // the errors or messages shown
 };
 
-struct Round {
+// One field a dialog changes: what the script fills in, and the column and value the database
+// holds once it is stored.
+struct Change {
+    std::string fill, column, value;
+};
+
+// The part of every name and number a console types in one round: "console_round".
+using Tag = std::string;
+
+// One kind of object: where its list is, what its dialogs are given, where the check reads it.
+struct Kind {
+    std::string key;          // the operations are named after it
+    std::string own, shared;  // name prefixes
+    std::string folder;       // the tree path whose list shows them
+    std::string newItem;      // the entry of the list's "new" submenu
+    bool properties = false;  // edited through the tree node's properties dialog
+    std::string query;        // the name, then the columns
+    std::vector<std::string> columns;
+    std::function<std::string(const Tag&)> created, sharedCreated;  // fields besides the name
+    std::function<std::vector<Change>(const Tag&)> edit;            // of the console's own object
+    // The shared object: both consoles in even rounds, the leader in odd ones; the partner's
+    // field in odd rounds.
+    std::function<Change(const Tag&)> same;
+    std::function<Change(const Tag&, const std::string& name)> other;
+};
+
+const std::string kSystem = "Z/5合并报表\\系统管理";
+const std::string kSchemes = kSystem + "\\合并方案";
+const std::string kGroup = kSchemes + "\\股份公司合并\\集团合并";
+const std::string kRateA = "集团内部汇率", kRateB = "香港子公司汇率";
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = [] {
+        std::vector<Kind> k(4);
+        k[0].key = "rate system";
+        k[0].own = "负载汇率";
+        k[0].shared = "共享汇率";
+        k[0].folder = kSystem + "\\汇率体系";
+        k[0].newItem = "item1";
+        k[0].query = "SELECT fname, fnumber, fbasecurrencyname FROM rate_systems";
+        k[0].columns = {"number", "currency"};
+        k[0].created = [](const Tag& t) { return "FNumber=L" + t + " FBaseCurrencyName=欧元 FBaseCurrencyNumber=EUR"; };
+        k[0].sharedCreated = [](const Tag& t) { return "FNumber=S" + t + " FBaseCurrencyName=美元 FBaseCurrencyNumber=USD"; };
+        k[0].edit = [](const Tag&) {
+            return std::vector<Change>{{"FBaseCurrencyName=日元 FBaseCurrencyNumber=JPY", "currency", "日元"}};
+        };
+        k[0].same = [](const Tag& t) { return Change{"FBaseCurrencyName=货币" + t, "currency", "货币" + t}; };
+        k[0].other = [](const Tag& t, const std::string&) { return Change{"FNumber=N" + t, "number", "N" + t}; };
+
+        k[1].key = "currency translation scheme";
+        k[1].own = "负载折算";
+        k[1].shared = "共享折算";
+        k[1].folder = kSystem + "\\外币折算方案";
+        k[1].newItem = "item1";
+        // The remark is the tree record's.
+        k[1].query =
+            "SELECT c.fname, r.fname, t.fremark FROM currency_schemes c"
+            " LEFT JOIN rate_systems r ON r.fid = c.fratesystemid LEFT JOIN tree_nodes t ON t.fpathid = c.fpathid";
+        k[1].columns = {"rate system", "remark"};
+        k[1].created = [](const Tag& t) { return "FNumber=X" + t + " FRateSystem=" + kRateA + " FRemark=初始"; };
+        k[1].sharedCreated = [](const Tag& t) { return "FNumber=Y" + t + " FRateSystem=" + kRateA + " FRemark=共享"; };
+        k[1].edit = [](const Tag& t) {
+            return std::vector<Change>{{"FRemark=改备注" + t, "remark", "改备注" + t},
+                                       {"FRateSystem=" + kRateB, "rate system", kRateB}};
+        };
+        k[1].same = [](const Tag& t) { return Change{"FRemark=备注" + t, "remark", "备注" + t}; };
+        k[1].other = [](const Tag&, const std::string&) {
+            return Change{"FRateSystem=" + kRateB, "rate system", kRateB};
+        };
+
+        k[2].key = "company";
+        k[2].own = "负载公司";
+        k[2].shared = "共享公司";
+        k[2].folder = kGroup;
+        k[2].newItem = "item2";
+        k[2].query =
+            "SELECT c.fname, c.fnumber FROM scheme_companies m JOIN companies c ON c.fid = m.fcompanyid"
+            " JOIN schemes s ON s.fid = m.fclassid WHERE s.fname = '集团合并'";
+        k[2].columns = {"number"};
+        k[2].created = [](const Tag& t) { return "FNumber=C" + t; };
+        k[2].sharedCreated = [](const Tag& t) { return "FNumber=E" + t; };
+        k[2].edit = [](const Tag& t) { return std::vector<Change>{{"FNumber=D" + t, "number", "D" + t}}; };
+        k[2].same = [](const Tag& t) { return Change{"FNumber=F" + t, "number", "F" + t}; };
+        // A company has a name and a number only: the other field is its name.
+        k[2].other = [](const Tag&, const std::string& name) { return Change{"FName=" + name + "改", "name", name + "改"}; };
+
+        k[3].key = "scheme type";
+        k[3].own = "负载类型";
+        k[3].shared = "共享类型";
+        k[3].folder = kSchemes;
+        k[3].newItem = "item1";
+        k[3].properties = true;
+        k[3].query =
+            "SELECT s.fname, t.fremark, t.fdeleted FROM scheme_types s LEFT JOIN tree_nodes t ON t.fpathid = s.fpathid";
+        k[3].columns = {"remark", "disabled"};
+        k[3].created = [](const Tag& t) { return "FNumber=T" + t; };
+        k[3].sharedCreated = [](const Tag& t) { return "FNumber=U" + t; };
+        k[3].edit = [](const Tag& t) {
+            return std::vector<Change>{{"FRemark=备注" + t, "remark", "备注" + t}, {"FDeleted=1", "disabled", "1"}};
+        };
+        k[3].same = [](const Tag& t) { return Change{"FRemark=备注" + t, "remark", "备注" + t}; };
+        k[3].other = [](const Tag&, const std::string&) { return Change{"FDeleted=1", "disabled", "1"}; };
+        return k;
+    }();
+    return kinds;
+}
+
+// What one console did to the objects of one kind in one round.
+struct KindOps {
     Op create, rename, edit, remove, createShared, editShared;
+};
+
+struct Round {
+    std::vector<KindOps> kinds;  // in the order of Kinds()
     bool removes = false;
 };
 
@@ -65,14 +181,20 @@ struct Console {
     int step = 0;
     bool running = false, broken = false;
     std::string error;
+    std::vector<std::string> offTrack;  // unlabelled steps that failed
 };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string N(int i, int r) { return std::to_string(i) + "_" + std::to_string(r); }
-std::string OwnName(int i, int r) { return "负载汇率" + N(i, r); }
-std::string SharedName(int lead, int r) { return "共享汇率" + N(lead, r); }
-std::string Currency(int i, int r) { return "货币" + N(i, r); }
-std::string Number(int i, int r) { return "N" + N(i, r); }
+Tag N(int i, int r) { return std::to_string(i) + "_" + std::to_string(r); }
+std::string Fills(const std::vector<Change>& changes) {
+    std::string s;
+    for (const auto& c : changes) s += c.fill + " ";
+    return s;
+}
+
+// A stored object of one kind: its name and the columns its kind reads.
+using Row = std::map<std::string, std::string>;
+using Rows = std::multimap<std::string, Row>;
 
 class Harness {
 public:
@@ -114,8 +236,8 @@ private:
         return 2;
     }
 
-    std::string Flag(const char* what, int lead, int r, int who = -1) const {
-        std::string name = std::string(what) + "_" + N(lead, r) + (who >= 0 ? "_" + std::to_string(who) : "");
+    std::string Flag(const std::string& what, int lead, int r, int who = -1) const {
+        std::string name = what + "_" + N(lead, r) + (who >= 0 ? "_" + std::to_string(who) : "");
         return dir_.filePath(Q(name)).toStdString();
     }
 
@@ -127,52 +249,76 @@ private:
             s += text + "\n";
             c.steps.push_back(op);
         };
+        // A refresh of one kind's folder may collapse the nodes above another's: each click
+        // expands the path down to its node first.
+        auto click = [&](const std::string& path) {
+            for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
+                line("expand \"" + path.substr(0, at) + "\"");
+            line("click \"" + path + "\"");
+        };
         line("open 64500102");
-        line("expand \"Z/5合并报表\\系统管理\"");
-        line("click \"Z/5合并报表\\系统管理\\汇率体系\"");
+        const auto& kinds = Kinds();
         const int first = static_cast<int>(c.rounds.size());
         c.rounds.resize(first + kRoundsPerSession);
         for (int r = first; r < first + kRoundsPerSession; ++r) {
             Round& R = c.rounds[r];
+            R.kinds.resize(kinds.size());
+            R.removes = r % 2 == 1;
             const int i = c.id;
-            R.create.label = "create";
-            R.rename.label = "rename";
-            R.edit.label = "edit";
-            R.remove.label = "delete";
-            R.createShared.label = "create";
-            R.editShared.label = "edit shared (with the meeting)";
-            line("fill FName=" + OwnName(i, r) + " FNumber=L" + N(i, r) + " FBaseCurrencyName=欧元 FBaseCurrencyNumber=EUR ok");
-            line("popup list mnulvnew item1", &R.create);
-            line("item " + OwnName(i, r));
-            line("fill FName=" + OwnName(i, r) + "改 ok");
-            line("popup list mnulvedit", &R.rename);
-            line("item " + OwnName(i, r) + "改");
-            line("fill FBaseCurrencyName=日元 FBaseCurrencyNumber=JPY ok");
-            line("popup list mnulvedit", &R.edit);
-            if (r % 2 == 1) {
-                R.removes = true;
-                line("item " + OwnName(i, r) + "改");
-                line("answer yes");
-                line("popup list mnulvdelete", &R.remove);
+            const Tag tag = N(i, r);
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                const Kind& K = kinds[k];
+                KindOps& o = R.kinds[k];
+                const std::string edit = K.properties ? "properties of " : "edit ";
+                o.create.label = "create " + K.key;
+                o.rename.label = "rename " + K.key;
+                o.edit.label = edit + K.key;
+                o.remove.label = "delete " + K.key;
+                o.createShared.label = "create " + K.key;
+                o.editShared.label = edit + "shared " + K.key + " (with the meeting)";
+                const std::string name = K.own + tag, renamed = name + "改";
+                click(K.folder);
+                line("fill FName=" + name + " " + K.created(tag) + " ok");
+                line("popup list mnulvnew " + K.newItem, &o.create);
+                line("item " + name);
+                line("fill FName=" + renamed + " ok");
+                line("popup list mnulvedit", &o.rename);
+                if (K.properties) {
+                    click(K.folder + "\\" + renamed);
+                    line("fill " + Fills(K.edit(tag)) + "ok");
+                    line("tool mnutvproperty", &o.edit);
+                    click(K.folder);
+                } else {
+                    line("item " + renamed);
+                    line("fill " + Fills(K.edit(tag)) + "ok");
+                    line("popup list mnulvedit", &o.edit);
+                }
+                if (R.removes) {
+                    line("item " + renamed);
+                    line("answer yes");
+                    line("popup list mnulvdelete", &o.remove);
+                }
+                if (c.partner < 0) continue;
+                const int lead = std::min(i, c.partner);
+                const std::string shared = K.shared + N(lead, r), made = Flag("made" + std::to_string(k), lead, r);
+                if (c.Leads()) {
+                    line("fill FName=" + shared + " " + K.sharedCreated(N(lead, r)) + " ok");
+                    line("popup list mnulvnew " + K.newItem, &o.createShared);
+                    line("touch \"" + made + "\"");
+                } else {
+                    line("wait-for \"" + made + "\" 30");
+                    // The partner's new object reaches this console's tree and list.
+                    line(K.properties ? "popup tree mnutvrefresh" : "popup list mnulvrefresh");
+                }
+                if (K.properties) click(K.folder + "\\" + shared);
+                else line("item " + shared);
+                const std::string meet = "meet" + std::to_string(k);
+                line("meet \"" + Flag(meet, lead, r, i) + "\" \"" + Flag(meet, lead, r, c.partner) + "\" 30");
+                const bool sameField = r % 2 == 0;
+                const Change change = sameField || c.Leads() ? K.same(tag) : K.other(tag, shared);
+                line("fill " + change.fill + " ok");
+                line(K.properties ? "tool mnutvproperty" : "popup list mnulvedit", &o.editShared);
             }
-            if (c.partner < 0) continue;
-            const int lead = std::min(i, c.partner);
-            if (c.Leads()) {
-                line("fill FName=" + SharedName(lead, r) + " FNumber=S" + N(lead, r) +
-                     " FBaseCurrencyName=美元 FBaseCurrencyNumber=USD ok");
-                line("popup list mnulvnew item1", &R.createShared);
-                line("touch \"" + Flag("made", lead, r) + "\"");
-            } else {
-                line("wait-for \"" + Flag("made", lead, r) + "\" 120");
-                line("popup list mnulvrefresh");
-            }
-            line("item " + SharedName(lead, r));
-            line("meet \"" + Flag("meet", lead, r, i) + "\" \"" + Flag("meet", lead, r, c.partner) + "\" 120");
-            // Even rounds: both the base currency; odd rounds: the leader that, the other the number.
-            const bool sameField = r % 2 == 0;
-            line(sameField || c.Leads() ? "fill FBaseCurrencyName=" + Currency(i, r) + " ok"
-                                        : "fill FNumber=" + Number(i, r) + " ok");
-            line("popup list mnulvedit", &R.editShared);
         }
         return s;
     }
@@ -246,16 +392,30 @@ private:
             c.sinceLine.start();
             Op* op = c.step < static_cast<int>(c.steps.size()) ? c.steps[c.step] : nullptr;
             ++c.step;
-            if (!op) continue;
             const QJsonObject line = QJsonDocument::fromJson(text).object();
+            if (!op) {
+                // A step between the labelled ones that failed leaves the rest of the script off track.
+                if (!line[QStringLiteral("ok")].toBool())
+                    c.offTrack.push_back("step " + std::to_string(c.step) + ": " +
+                                         line[QStringLiteral("why")].toString().toStdString());
+                continue;
+            }
             QStringList said;
             for (const auto& e : line[QStringLiteral("errors")].toArray())
                 said << e.toObject()[QStringLiteral("description")].toString();
             for (const auto& m : line[QStringLiteral("messages")].toArray()) said << m.toString();
             op->ms = ms;
             op->said = said.join(QStringLiteral(" / ")).toStdString();
+            // A dialog that never opened stored nothing, and its fill is left for the next one.
+            const bool asked = !line[QString::fromLatin1(op->label.rfind("delete", 0) == 0 ? "questions" : "dialogs")]
+                                    .toArray()
+                                    .isEmpty();
             if (!line[QStringLiteral("ok")].toBool()) op->result = Result::Failed;
-            else if (said.isEmpty()) op->result = Result::Stored;
+            else if (!asked) {
+                op->result = Result::Failed;
+                said << QStringLiteral("no dialog opened");
+                op->said = said.join(QStringLiteral(" / ")).toStdString();
+            } else if (said.isEmpty()) op->result = Result::Stored;
             else if (said.join(QString()).contains(QString::fromUtf8(kRefusal))) op->result = Result::Refused;
             else op->result = Result::Failed;
             if (op->result == Result::Failed) op->said += " " + line[QStringLiteral("why")].toString().toStdString();
@@ -264,12 +424,9 @@ private:
 
     // --- The check -------------------------------------------------------------------------------
 
-    struct Row {
-        std::string number, currency;
-    };
-
-    std::multimap<std::string, Row> Rows() {
-        std::multimap<std::string, Row> rows;
+    // Every kind's stored objects, in the order of Kinds(); empty when the database cannot be read.
+    std::vector<Rows> StoredRows() {
+        std::vector<Rows> all(Kinds().size());
         const QString name = QStringLiteral("load-check");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(pg_.empty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
@@ -285,17 +442,25 @@ private:
                 }
             if (!db.open()) {
                 std::fprintf(stderr, "many_consoles: cannot read the database: %s\n", qPrintable(db.lastError().text()));
-                return rows;
+                return all;
             }
             QSqlQuery q(db);
             if (!pg_.empty()) q.exec(QStringLiteral("SET search_path TO ") + Q(schema_));
-            q.exec(QStringLiteral("SELECT fname, fnumber, fbasecurrencyname FROM rate_systems"));
-            while (q.next())
-                rows.emplace(q.value(0).toString().toStdString(),
-                             Row{q.value(1).toString().toStdString(), q.value(2).toString().toStdString()});
+            for (std::size_t k = 0; k < Kinds().size(); ++k) {
+                const Kind& K = Kinds()[k];
+                if (!q.exec(Q(K.query)))
+                    std::fprintf(stderr, "many_consoles: cannot read the %ss: %s\n", K.key.c_str(),
+                                 qPrintable(q.lastError().text()));
+                while (q.next()) {
+                    Row row{{"name", q.value(0).toString().toStdString()}};
+                    for (std::size_t col = 0; col < K.columns.size(); ++col)
+                        row[K.columns[col]] = q.value(static_cast<int>(col) + 1).toString().toStdString();
+                    all[k].emplace(row["name"], row);
+                }
+            }
         }
         QSqlDatabase::removeDatabase(name);
-        return rows;
+        return all;
     }
 
     void Problem(int& counter, const std::string& what) {
@@ -303,111 +468,145 @@ private:
         if (shown_++ < 20) std::printf("  %s\n", what.c_str());
     }
 
-    int Check() {
-        const auto rows = Rows();
-        int lost = 0, doubled = 0, wrongRefusals = 0, failed = 0, refusals = 0, overlapLost = 0, ownRows = 0;
-        std::map<std::string, std::vector<double>> times;
-        auto take = [&](const Op& op, const std::string& who) {
-            if (op.result == Result::Pending) return;
-            if (op.result == Result::Failed) Problem(failed, who + " " + op.label + " failed: " + op.said);
-            if (op.result == Result::Refused) ++refusals;
-            times[op.label].push_back(op.ms);
-        };
-        for (const auto& c : consoles_) {
-            if (c.broken) Problem(failed, "console " + std::to_string(c.id) + " ended badly: " + c.error);
+    struct Counts {
+        int lost = 0, doubled = 0, wrongRefusals = 0, failed = 0, refusals = 0, overlapLost = 0;
+        int sameOverlaps = 0, otherOverlaps = 0;
+    };
+
+    // A console's own objects of one kind: where they are and what they hold follow what it reported.
+    void CheckOwn(std::size_t k, const Rows& rows, Counts& n) {
+        const Kind& K = Kinds()[k];
+        int ownRows = 0;
+        for (const auto& c : consoles_)
             for (int r = 0; r < static_cast<int>(c.rounds.size()); ++r) {
-                const Round& R = c.rounds[r];
+                const KindOps& o = c.rounds[r].kinds[k];
                 const std::string who = "console " + std::to_string(c.id) + " round " + std::to_string(r);
-                for (const Op* op : {&R.create, &R.rename, &R.edit, &R.remove, &R.createShared, &R.editShared})
-                    take(*op, who);
-                // Its own rate system: where it is and what it holds follow what the console reported.
-                for (const Op* op : {&R.create, &R.rename, &R.edit, &R.remove})
+                for (const Op* op : {&o.create, &o.rename, &o.edit, &o.remove})
                     if (op->result == Result::Refused)
-                        Problem(wrongRefusals, who + ": " + op->label + " of its own object refused: " + op->said);
-                if (R.create.result != Result::Stored) continue;
-                const std::string base = OwnName(c.id, r), renamed = base + "改";
-                const std::size_t n = rows.count(base) + rows.count(renamed);
-                if (R.remove.result == Result::Stored) {
-                    if (n != 0) Problem(doubled, who + ": " + base + " is still there after its delete");
+                        Problem(n.wrongRefusals, who + ": " + op->label + " of its own object refused: " + op->said);
+                if (o.create.result != Result::Stored) continue;
+                const std::string base = K.own + N(c.id, r), renamed = base + "改";
+                const std::size_t count = rows.count(base) + rows.count(renamed);
+                if (o.remove.result == Result::Stored) {
+                    if (count != 0) Problem(n.doubled, who + ": " + base + " is still there after its delete");
                     continue;
                 }
                 ++ownRows;
-                if (n > 1) Problem(doubled, who + ": " + base + " is there " + std::to_string(n) + " times");
-                const std::string want = R.rename.result == Result::Stored ? renamed : base;
+                if (count > 1) Problem(n.doubled, who + ": " + base + " is there " + std::to_string(count) + " times");
+                const std::string want = o.rename.result == Result::Stored ? renamed : base;
                 auto it = rows.find(want);
-                if (it == rows.end()) Problem(lost, who + ": " + want + " is missing");
-                else if (R.edit.result == Result::Stored && it->second.currency != "日元")
-                    Problem(lost, who + ": " + want + " lost its currency (" + it->second.currency + ")");
+                if (it == rows.end()) {
+                    Problem(n.lost, who + ": " + want + " is missing");
+                    continue;
+                }
+                if (o.edit.result != Result::Stored) continue;
+                for (const Change& change : K.edit(N(c.id, r)))
+                    if (it->second.at(change.column) != change.value)
+                        Problem(n.lost, who + ": " + want + " lost its " + change.column + " " + change.value + " (" +
+                                            it->second.at(change.column) + ")");
             }
-        }
         // Nothing the consoles did not report: every own object counted above.
-        std::size_t own = 0;
-        for (const auto& [name, row] : rows) own += name.rfind("负载汇率", 0) == 0;
-        if (static_cast<int>(own) != ownRows)
-            Problem(doubled, std::to_string(own) + " own rate systems stored, " + std::to_string(ownRows) + " reported");
+        int own = 0;
+        for (const auto& [name, row] : rows) own += name.rfind(K.own, 0) == 0;
+        if (own != ownRows)
+            Problem(n.doubled, std::to_string(own) + " own " + K.key + "s stored, " + std::to_string(ownRows) + " reported");
+    }
 
-        // The pairs' shared objects.
-        int sameOverlaps = 0, otherOverlaps = 0;
+    // The pairs' shared objects of one kind.
+    void CheckShared(std::size_t k, const Rows& rows, Counts& n) {
+        const Kind& K = Kinds()[k];
         for (const auto& lead : consoles_) {
             if (!lead.Leads()) continue;
             const Console& other = consoles_[lead.partner];
             const int rounds = static_cast<int>(std::min(lead.rounds.size(), other.rounds.size()));
             for (int r = 0; r < rounds; ++r) {
-                const Op& made = lead.rounds[r].createShared;
-                const Op &a = lead.rounds[r].editShared, &b = other.rounds[r].editShared;
+                const Op& made = lead.rounds[r].kinds[k].createShared;
+                const Op &a = lead.rounds[r].kinds[k].editShared, &b = other.rounds[r].kinds[k].editShared;
                 if (made.result != Result::Stored) continue;
-                const std::string name = SharedName(lead.id, r), who = "pair " + std::to_string(lead.id) + " round " +
-                                                                       std::to_string(r) + " (" + name + ")";
-                if (rows.count(name) != 1) {
-                    Problem(rows.count(name) ? doubled : lost, who + ": there " + std::to_string(rows.count(name)) + " times");
+                const std::string name = K.shared + N(lead.id, r);
+                const std::string who = "pair " + std::to_string(lead.id) + " round " + std::to_string(r) + " (" + name + ")";
+                // Under its name, or the one the partner gave it.
+                std::vector<const Row*> found;
+                for (const std::string& n2 : {name, name + "改"})
+                    for (auto [it, end] = rows.equal_range(n2); it != end; ++it) found.push_back(&it->second);
+                if (found.size() != 1) {
+                    Problem(found.empty() ? n.lost : n.doubled, who + ": there " + std::to_string(found.size()) + " times");
                     continue;
                 }
-                const Row& row = rows.find(name)->second;
+                const Row& row = *found.front();
+                auto holds = [&](const Change& c) { return row.at(c.column) == c.value; };
+                const Change mine = K.same(N(lead.id, r));
                 const bool aOk = a.result == Result::Stored, bOk = b.result == Result::Stored;
                 if (r % 2 == 0) {
-                    ++sameOverlaps;
-                    const bool aRef = a.result == Result::Refused, bRef = b.result == Result::Refused;
-                    if (aRef && bRef) Problem(wrongRefusals, who + ": both refused, one must be stored");
-                    if (aOk && bOk) {
-                        Problem(overlapLost, who + ": both reported their currency stored; it holds " + row.currency);
-                    } else if (aOk && row.currency != Currency(lead.id, r)) {
-                        Problem(lost, who + ": " + Currency(lead.id, r) + " reported stored, it holds " + row.currency);
-                    } else if (bOk && row.currency != Currency(other.id, r)) {
-                        Problem(lost, who + ": " + Currency(other.id, r) + " reported stored, it holds " + row.currency);
-                    }
+                    ++n.sameOverlaps;
+                    const Change theirs = K.same(N(other.id, r));
+                    if (a.result == Result::Refused && b.result == Result::Refused)
+                        Problem(n.wrongRefusals, who + ": both refused, one must be stored");
+                    if (aOk && bOk)
+                        Problem(n.overlapLost, who + ": both reported their " + mine.column + " stored; it holds " +
+                                                   row.at(mine.column));
+                    else if (aOk && !holds(mine))
+                        Problem(n.lost, who + ": " + mine.value + " reported stored, it holds " + row.at(mine.column));
+                    else if (bOk && !holds(theirs))
+                        Problem(n.lost, who + ": " + theirs.value + " reported stored, it holds " + row.at(theirs.column));
                 } else {
-                    ++otherOverlaps;
+                    ++n.otherOverlaps;
+                    const Change theirs = K.other(N(other.id, r), name);
                     for (const Op* op : {&a, &b})
                         if (op->result == Result::Refused)
-                            Problem(wrongRefusals, who + ": refused though the fields differ: " + op->said);
-                    if (aOk && row.currency != Currency(lead.id, r))
-                        Problem(overlapLost, who + ": the currency " + Currency(lead.id, r) + " is gone (" + row.currency + ")");
-                    if (bOk && row.number != Number(other.id, r))
-                        Problem(overlapLost, who + ": the number " + Number(other.id, r) + " is gone (" + row.number + ")");
+                            Problem(n.wrongRefusals, who + ": refused though the fields differ: " + op->said);
+                    for (const auto& [ok, change] : {std::pair{aOk, mine}, std::pair{bOk, theirs}})
+                        if (ok && !holds(change))
+                            Problem(n.overlapLost, who + ": the " + change.column + " " + change.value + " is gone (" +
+                                                       row.at(change.column) + ")");
                 }
             }
+        }
+    }
+
+    int Check() {
+        const std::vector<Rows> rows = StoredRows();
+        Counts n;
+        std::map<std::string, std::vector<double>> times;
+        for (const auto& c : consoles_) {
+            if (c.broken) Problem(n.failed, "console " + std::to_string(c.id) + " ended badly: " + c.error);
+            for (const auto& why : c.offTrack) Problem(n.failed, "console " + std::to_string(c.id) + " " + why);
+            for (int r = 0; r < static_cast<int>(c.rounds.size()); ++r)
+                for (const KindOps& o : c.rounds[r].kinds)
+                    for (const Op* op : {&o.create, &o.rename, &o.edit, &o.remove, &o.createShared, &o.editShared}) {
+                        if (op->result == Result::Pending) continue;
+                        if (op->result == Result::Failed)
+                            Problem(n.failed, "console " + std::to_string(c.id) + " round " + std::to_string(r) + " " +
+                                                  op->label + " failed: " + op->said);
+                        if (op->result == Result::Refused) ++n.refusals;
+                        times[op->label].push_back(op->ms);
+                    }
+        }
+        for (std::size_t k = 0; k < Kinds().size(); ++k) {
+            CheckOwn(k, rows[k], n);
+            CheckShared(k, rows[k], n);
         }
 
         std::size_t ops = 0;
         std::printf("\n%d consoles, %.1f s, %s\n", static_cast<int>(consoles_.size()), wall_,
                     pg_.empty() ? "SQLite" : "PostgreSQL");
-        std::printf("%-32s %6s %9s %9s %9s\n", "operation", "count", "p50 ms", "p95 ms", "max ms");
+        std::printf("%-64s %6s %9s %9s %9s\n", "operation", "count", "p50 ms", "p95 ms", "max ms");
         for (auto& [label, v] : times) {
             std::sort(v.begin(), v.end());
             ops += v.size();
             auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
-            std::printf("%-32s %6zu %9.1f %9.1f %9.1f\n", label.c_str(), v.size(), at(0.5), at(0.95), v.back());
+            std::printf("%-64s %6zu %9.1f %9.1f %9.1f\n", label.c_str(), v.size(), at(0.5), at(0.95), v.back());
         }
-        const bool checked = strict_ || refusals > 0;
+        const bool checked = strict_ || n.refusals > 0;
         std::printf("operations per second: %.1f\n", wall_ > 0 ? ops / wall_ : 0.0);
-        std::printf("overlapping edits: %d same field, %d different fields; conflicts refused: %d\n", sameOverlaps,
-                    otherOverlaps, refusals);
-        std::printf("lost: %d, doubled: %d, refusals not a real conflict: %d, failed: %d\n", lost, doubled,
-                    wrongRefusals, failed);
-        std::printf("changes an overlapping edit overwrote: %d%s\n", overlapLost,
+        std::printf("overlapping edits: %d same field, %d different fields; conflicts refused: %d\n", n.sameOverlaps,
+                    n.otherOverlaps, n.refusals);
+        std::printf("lost: %d, doubled: %d, refusals not a real conflict: %d, failed: %d\n", n.lost, n.doubled,
+                    n.wrongRefusals, n.failed);
+        std::printf("changes an overlapping edit overwrote: %d%s\n", n.overlapLost,
                     checked ? "" : " (not counted as a failure: this build refused no concurrent change)");
-        if (checked) lost += overlapLost;
-        return lost + doubled + wrongRefusals + failed > 0 ? 1 : 0;
+        if (checked) n.lost += n.overlapLost;
+        return n.lost + n.doubled + n.wrongRefusals + n.failed > 0 ? 1 : 0;
     }
 
     QString exe_;
