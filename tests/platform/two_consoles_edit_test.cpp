@@ -1,5 +1,5 @@
-// Two console processes on one SQLite database edit one object each round, the way a team
-// overlaps at month end: both open the edit dialog of the same rate system or currency
+// Two console processes on one database (SQLite, and PostgreSQL when a test server is named)
+// edit one object each round, the way a team overlaps at month end: both open the edit dialog of the same rate system or currency
 // translation scheme, each has read it before either presses OK (they meet through flag files
 // while their dialogs are open), then both press OK. The same field changed by both: exactly
 // one is refused with a message naming the object, and the database holds the other's value.
@@ -9,14 +9,13 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "console_backend.h"
 #include "console_process.h"
 #include "services/database.h"
 
@@ -58,31 +57,26 @@ std::string Script(char console, const QString& dir) {
     return s;
 }
 
-QString Value(const QString& file, const QString& sql) {
-    QString out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        if (q.next()) out = q.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return out;
-}
-
 // The value a `fill` argument sets ("FName=甲改的汇率" -> "甲改的汇率").
 QString Filled(const char* fill) {
     const QString f = QString::fromUtf8(fill);
     return f.mid(f.indexOf(QLatin1Char('=')) + 1);
 }
 
-TEST(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
+using console_backend::Backend;
+
+class TwoConsolesEdit : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
+    if (GetParam() == Backend::Postgres && !console_backend::PgServer())
+        GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
     console_process::EnsureApplication();
     QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("quenta.sqlite"));
-    services::Database::Open(services::DatabaseConfig::Sqlite(db.toStdString()));
+    const console_backend::SharedDatabase db(GetParam(), dir);
+    auto Value = [&db](const QString& sql) {
+        const QStringList rows = db.Rows(sql);
+        return rows.isEmpty() ? QString() : rows.front();
+    };
 
     std::map<char, QProcess*> consoles;
     for (char c : {'A', 'B'}) {
@@ -93,6 +87,7 @@ TEST(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
         f.close();
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUENTA_PG"));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
@@ -100,7 +95,7 @@ TEST(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
         // To files: a console blocked on a full pipe would keep the other waiting at a flag.
         p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(QChar(c))));
         p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(QChar(c))));
-        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), {QStringLiteral("--script"), f.fileName(), QStringLiteral("--db"), db});
+        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), QStringList{QStringLiteral("--script"), f.fileName()} + db.ConsoleArgs());
         consoles[c] = p;
     }
     // Each console's line of every edit, round by round.
@@ -131,16 +126,16 @@ TEST(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
         auto field = [&](const char* fill) {
             const QString key = QString::fromUtf8(fill).section(QLatin1Char('='), 0, 0);
             if (key == QStringLiteral("FName"))
-                return Value(db, QStringLiteral("SELECT fname FROM %1 WHERE fid = %2")
+                return Value(QStringLiteral("SELECT fname FROM %1 WHERE fid = %2")
                                      .arg(rate ? QStringLiteral("rate_systems") : QStringLiteral("currency_schemes"))
                                      .arg(id));
             if (key == QStringLiteral("FBaseCurrencyName"))
-                return Value(db, QStringLiteral("SELECT fbasecurrencyname FROM rate_systems WHERE fid = %1").arg(id));
+                return Value(QStringLiteral("SELECT fbasecurrencyname FROM rate_systems WHERE fid = %1").arg(id));
             if (key == QStringLiteral("FRateSystem"))
-                return Value(db, QStringLiteral("SELECT r.fname FROM currency_schemes c JOIN rate_systems r"
+                return Value(QStringLiteral("SELECT r.fname FROM currency_schemes c JOIN rate_systems r"
                                                 " ON r.fid = c.fratesystemid WHERE c.fid = %1")
                                      .arg(id));
-            return Value(db, QStringLiteral("SELECT t.fremark FROM currency_schemes c JOIN tree_nodes t ON t.fscope = 0"
+            return Value(QStringLiteral("SELECT t.fremark FROM currency_schemes c JOIN tree_nodes t ON t.fscope = 0"
                                             " AND t.fpathid = c.fpathid WHERE c.fid = %1")
                                  .arg(id));
         };
@@ -161,5 +156,7 @@ TEST(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TwoConsolesEdit, QUENTA_CONSOLE_BACKENDS, console_backend::BackendName);
 
 }  // namespace
