@@ -1,10 +1,11 @@
 // Two console processes on one database (SQLite, and PostgreSQL when a test server is named)
-// edit one object each round, the way a team overlaps at month end: both open the edit dialog of the same rate system or currency
-// translation scheme, each has read it before either presses OK (they meet through flag files
-// while their dialogs are open), then both press OK. The same field changed by both: exactly
-// one is refused with a message naming the object, and the database holds the other's value.
-// Different fields: both values are stored. Fault pinned: the second OK wrote back every field
-// it had read, and both consoles reported success while one change was gone.
+// edit one object each round, the way a team overlaps at month end: both open the edit dialog
+// of the same rate system or currency translation scheme, each has read it before either
+// presses OK (they meet through flag files while their dialogs are open), then both press OK.
+// The same field changed by both: exactly one is refused with a message naming the object, and
+// the database holds the other's value. Different fields: both values are stored. Fault pinned:
+// the second OK wrote back every field it had read, and both consoles reported success while
+// one change was gone.
 #include <gtest/gtest.h>
 
 #include <QFile>
