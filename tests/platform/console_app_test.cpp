@@ -239,6 +239,43 @@ TEST_F(QtConsole, ChildWindowFillsTheWorkspaceWithOneRowOfTools) {
     EXPECT_EQ(shown.removeDuplicates(), 0);
 }
 
+// The console's window menu and the navigator's "Window" tools were two menus of one title, one
+// above the other. Now there is one: the active window's tools (its arranging among them, which
+// reaches the console through the window's bar), then the console's closing of all windows.
+TEST_F(QtConsole, ChildWindowShowsOneWindowMenuHoldingTheConsolesAndTheWindowsCommands) {
+    w::IForm* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    auto* inner = Sub() ? Sub()->findChild<QMainWindow*>() : nullptr;
+    ASSERT_NE(inner, nullptr);
+    const QString title = QStringLiteral("窗口(&W)");
+    auto menusTitled = [&](QMenuBar* bar) {
+        QList<QMenu*> out;
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->text() == title) out << a->menu();
+        return out;
+    };
+    EXPECT_TRUE(menusTitled(inner->menuBar()).isEmpty()) << MenuTexts(inner->menuBar()).join(QLatin1Char(' ')).toStdString();
+    const QList<QMenu*> consoleMenus = menusTitled(window->menuBar());
+    ASSERT_EQ(consoleMenus.size(), 1);
+    QMenu* menu = consoleMenus.front();
+    emit menu->aboutToShow();
+    QStringList entries;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) entries << a->text();
+    EXPECT_EQ(entries.removeDuplicates(), 0) << entries.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("关闭全部(&A)"))) << entries.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("重排图标(&A)"))) << entries.join(QLatin1Char(' ')).toStdString();
+    // The window's arranging reaches the console through its bar.
+    QAction* cascade = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("层叠(&C)")) cascade = a;
+    ASSERT_NE(cascade, nullptr);
+    Sub()->showNormal();
+    cascade->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Sub()->isMaximized());
+}
+
 TEST_F(QtConsole, LanguageMenuChangesTheMenusAtOnceAndTheLibrarysNextWindow) {
     auto choose = [&](const QString& language) {
         for (QAction* a : window->menuBar()->actions())

@@ -109,10 +109,22 @@ void MainWindow::BuildMenus() {
         }
     });
 
+    // The one window menu: the tools the active window's bar files under "Window" (its own
+    // menu bar leaves them out; they arrange the windows through the console), else the
+    // console's arranging; closing them all in either case.
     QMenu* window = menuBar()->addMenu(ConsoleText("窗口(&W)"));
-    window->addAction(ConsoleText("层叠(&C)"), area_, &QMdiArea::cascadeSubWindows);
-    window->addAction(ConsoleText("平铺(&T)"), area_, &QMdiArea::tileSubWindows);
-    window->addAction(ConsoleText("关闭全部(&A)"), this, [this] { console_->CloseAll(); });
+    auto fill = [this, window] {
+        window->clear();
+        if (AddActiveWindowTools(area_, window)) {
+            window->addSeparator();
+        } else {
+            window->addAction(ConsoleText("层叠(&C)"), area_, &QMdiArea::cascadeSubWindows);
+            window->addAction(ConsoleText("平铺(&T)"), area_, &QMdiArea::tileSubWindows);
+        }
+        window->addAction(ConsoleText("关闭全部(&A)"), this, [this] { console_->CloseAll(); });
+    };
+    fill();
+    connect(window, &QMenu::aboutToShow, window, fill);
 }
 
 void MainWindow::changeEvent(QEvent* e) {

@@ -31,10 +31,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // Menu titles of the bar's master-tool categories; others show as they are.
 QString CategoryTitle(const std::string& category) {
     if (category == "System") return ConsoleText("系统(&S)");
-    if (category == "Window") return ConsoleText("窗口(&W)");
     if (category == "Help") return ConsoleText("帮助(&H)");
     return Q(category);
 }
+
+constexpr const char* kWindowCategory = "Window";
+
+bool ShownInMenu(const w::ITool& t) { return !t.IsSeparator() && t.Visible() && !t.Category().empty(); }
 
 // A master tool that a band carries too shows the band's caption: the bar's owner relabels
 // the instances in its bands, which the person sees next to this menu.
@@ -42,6 +45,16 @@ std::string ShownCaption(const w::IToolbar& bar, const w::ITool& master) {
     for (const auto& band : bar.Bands())
         if (auto t = band->Tool(master.Name()); t && !t->Caption().empty()) return t->Caption();
     return master.Caption();
+}
+
+// A menu entry for a master tool; a click reaches the bar's owner as a click of the tool.
+void AddTool(QMenu* menu, const std::shared_ptr<w::IToolbar>& bar, const std::shared_ptr<w::ITool>& t) {
+    QAction* a = menu->addAction(Q(ShownCaption(*bar, *t)));
+    a->setEnabled(t->Enabled());
+    std::weak_ptr<w::IToolbar> weak = bar;
+    QObject::connect(a, &QAction::triggered, a, [weak, t] {
+        if (auto b = weak.lock()) b->ClickTool(t);
+    });
 }
 
 // The inner main window of a sub-window; tells its view when the console's language changed.
@@ -63,6 +76,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
     bool destroying = false;
+    // Adds the tools its bar files under "Window" to a menu of the console's.
+    std::function<bool(QMenu*)> addWindowTools;
 
     // The window the child control carries is activated with its sub-window: embedded, it
     // gets no activation of its own from the window system.
@@ -90,12 +105,24 @@ private:
 class QtChildView : public IChildView {
 public:
     QtChildView(QMdiArea* area, ChildWindow& window) : window_(window) {
-        sub_ = new SubWindow(window.weak_from_this());
+        auto* sub = new SubWindow(window.weak_from_this());
+        sub_ = sub;
         auto* inner = new InnerWindow;
         inner->languageChanged = [this] {
             if (bars_) RebuildMenus(bars_->Bar());
         };
         inner_ = inner;
+        sub->addWindowTools = [this](QMenu* menu) {
+            const auto bar = bars_ ? bars_->Bar() : nullptr;
+            bool added = false;
+            if (bar)
+                for (const auto& t : bar->MasterTools()) {
+                    if (!ShownInMenu(*t) || t->Category() != kWindowCategory) continue;
+                    AddTool(menu, bar, t);
+                    added = true;
+                }
+            return added;
+        };
         inner_->setWindowFlags(Qt::Widget);
         content_ = new QWidget;
         content_->setObjectName(QStringLiteral("consoleChildContainer"));
@@ -141,6 +168,7 @@ public:
         window_.Owner().Toolkit().Unregister(handle_);
         auto* sub = static_cast<SubWindow*>(sub_.data());
         sub->destroying = true;
+        sub->addWindowTools = nullptr;
         sub->hide();
         if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
         sub->deleteLater();  // we may be inside one of its own events
@@ -164,7 +192,8 @@ private:
         if (!bar) return;
         std::vector<std::pair<std::string, QMenu*>> menus;
         for (const auto& t : bar->MasterTools()) {
-            if (t->IsSeparator() || !t->Visible() || t->Category().empty()) continue;
+            // the "Window" tools join the console's own window menu
+            if (!ShownInMenu(*t) || t->Category() == kWindowCategory) continue;
             QMenu* menu = nullptr;
             for (auto& [cat, m] : menus)
                 if (cat == t->Category()) menu = m;
@@ -172,12 +201,7 @@ private:
                 menu = mb->addMenu(CategoryTitle(t->Category()));
                 menus.emplace_back(t->Category(), menu);
             }
-            QAction* a = menu->addAction(Q(ShownCaption(*bar, *t)));
-            a->setEnabled(t->Enabled());
-            std::weak_ptr<w::IToolbar> weak = bar;
-            QObject::connect(a, &QAction::triggered, a, [weak, t] {
-                if (auto b = weak.lock()) b->ClickTool(t);
-            });
+            AddTool(menu, bar, t);
         }
     }
 
@@ -200,6 +224,11 @@ QtWorkspace::QtWorkspace(QMainWindow* main, QMdiArea* area) : main_(main), area_
 
 std::unique_ptr<IChildView> QtWorkspace::CreateChildView(ChildWindow& window) {
     return std::make_unique<QtChildView>(area_, window);
+}
+
+bool AddActiveWindowTools(QMdiArea* area, QMenu* menu) {
+    auto* sub = area ? dynamic_cast<SubWindow*>(area->currentSubWindow()) : nullptr;
+    return sub && sub->addWindowTools && sub->addWindowTools(menu);
 }
 
 void QtWorkspace::Arrange(int how) {

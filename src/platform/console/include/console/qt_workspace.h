@@ -8,6 +8,7 @@
 
 class QMainWindow;
 class QMdiArea;
+class QMenu;
 
 namespace platform::console {
 
@@ -23,5 +24,9 @@ private:
     QMainWindow* main_;
     QMdiArea* area_;
 };
+
+// Adds the tools the current sub-window's bar files under "Window" to the console's window
+// menu; false when there is no such window or its bar has none.
+bool AddActiveWindowTools(QMdiArea* area, QMenu* menu);
 
 }  // namespace platform::console
