@@ -112,7 +112,7 @@ const std::vector<Kind>& Kinds() {
         // The remark is the tree record's.
         k[1].query =
             "SELECT c.fname, r.fname, t.fremark FROM currency_schemes c"
-            " LEFT JOIN rate_systems r ON r.fid = c.fratesystemid LEFT JOIN tree_nodes t ON t.fpathid = c.fpathid";
+            " LEFT JOIN rate_systems r ON r.fid = c.fratesystemid LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = c.fpathid";
         k[1].columns = {"rate system", "remark"};
         k[1].created = [](const Tag& t) { return "FNumber=X" + t + " FRateSystem=" + kRateA + " FRemark=初始"; };
         k[1].sharedCreated = [](const Tag& t) { return "FNumber=Y" + t + " FRateSystem=" + kRateA + " FRemark=共享"; };
@@ -148,7 +148,8 @@ const std::vector<Kind>& Kinds() {
         k[3].newItem = "item1";
         k[3].properties = true;
         k[3].query =
-            "SELECT s.fname, t.fremark, t.fdeleted FROM scheme_types s LEFT JOIN tree_nodes t ON t.fpathid = s.fpathid";
+            "SELECT s.fname, t.fremark, t.fdeleted FROM scheme_types s"
+            " LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = s.fpathid";
         k[3].columns = {"remark", "disabled"};
         k[3].created = [](const Tag& t) { return "FNumber=T" + t; };
         k[3].sharedCreated = [](const Tag& t) { return "FNumber=U" + t; };
