@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,6 +222,31 @@ TEST_P(Concurrency, AnIdOfADeletedObjectIsNeverHandedOutAgain) {
         }
         EXPECT_TRUE(k.exists(mine, fresh)) << "the delete of the old object removed the new one";
     }
+}
+
+// A batch takes its path ids in blocks; none of them comes back once the batch is deleted, and
+// the batch clashes with no object another console makes meanwhile.
+TEST_P(Concurrency, ABatchsIdsAreNotHandedOutAgain) {
+    auto mine = catalog();
+    services::ObjectSpec folder;
+    folder.parentId = services::kSchemeFolder;
+    folder.name = "批量";
+    const int32_t folderId = mine.AddObject(folder);
+    std::vector<services::ObjectSpec> batch(40);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        batch[i].parentId = folderId;
+        batch[i].name = "批量" + std::to_string(i);
+    }
+    mine.AddObjects(batch);
+    std::set<int32_t> ids{folderId};
+    for (const auto& s : batch) EXPECT_TRUE(ids.insert(s.pathId).second) << s.pathId;
+    services::Catalog theirs(services::Database::Open(Config()));
+    mine.DeleteObject(folderId);
+    services::ObjectSpec after;
+    after.parentId = services::kSchemeFolder;
+    after.name = "之后";
+    const int32_t next = theirs.AddObject(after);
+    EXPECT_GT(next, *ids.rbegin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
