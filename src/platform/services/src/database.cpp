@@ -120,7 +120,7 @@ int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t
     // Table and column names are constants of this library, never outside input.
     const QString t = QString::fromLatin1(table), c = QString::fromLatin1(column);
     if (d.pg()) Exec(d, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
-    const QString key = QStringLiteral("next id %1.%2").arg(t, c);
+    const std::string key = std::string(table) + "." + column;
     int64_t next = minimum;
     {
         // Rows written with an id of their own (the demo data) or before the mark existed
@@ -130,16 +130,21 @@ int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t
         if (q.next() && !q.isNull(0)) next = std::max<int64_t>(next, q.value(0).toLongLong() + 1);
     }
     {
-        Query q(d, "SELECT fvalue FROM meta WHERE fkey = ?");
-        q.Bind(S(key)).Exec();
-        if (q.Next()) next = std::max<int64_t>(next, QString::fromStdString(q.Text(0)).toLongLong());
+        Query q(d, "SELECT fnext FROM id_marks WHERE fname = ?");
+        q.Bind(key).Exec();
+        if (q.Next()) next = std::max<int64_t>(next, q.Int(0));
     }
     if (next + count > INT32_MAX)
         throw runtime::Error(kDatabaseError, "数据库中的编号已用完。", "Quenta.Services");
-    Query q(d, "INSERT INTO meta (fkey, fvalue) VALUES (?, ?) ON CONFLICT (fkey) DO UPDATE SET fvalue = excluded.fvalue");
-    q.Bind(S(key)).Bind(std::to_string(next + count)).Exec();
+    Query q(d, "INSERT INTO id_marks (fname, fnext) VALUES (?, ?) ON CONFLICT (fname) DO UPDATE SET fnext = excluded.fnext");
+    q.Bind(key).Bind(static_cast<int32_t>(next + count)).Exec();
     tx.Commit();
     return static_cast<int32_t>(next);
+}
+
+void GiveBackIds(Database::Impl& d, const char* table, const char* column, int32_t from, int32_t end) {
+    Query q(d, "UPDATE id_marks SET fnext = ? WHERE fname = ? AND fnext = ?");
+    q.Bind(from).Bind(std::string(table) + "." + column).Bind(end).Exec();
 }
 
 }  // namespace sql

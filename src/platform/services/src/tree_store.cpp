@@ -271,6 +271,11 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
     return id;
 }
 
+void TreeWriter::Finish() {
+    if (nextId_ < idsEnd_) sql::GiveBackIds(d_, "tree_nodes", "fpathid", nextId_, idsEnd_);
+    nextId_ = idsEnd_ = 0;
+}
+
 void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name) {
     CheckName(name, "对象");
     sql::Transaction tx(d);  // first: the checks hold until the write

@@ -54,6 +54,8 @@ class TreeWriter {
 public:
     explicit TreeWriter(Database::Impl& d);
     int32_t Insert(const ObjectSpec& object);
+    // After the batch's last insert, in its transaction: the ids taken and not used go back.
+    void Finish();
 
 private:
     Database::Impl& d_;
