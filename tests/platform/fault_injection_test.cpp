@@ -80,12 +80,14 @@ using console_process::ErrorsOn;
 using console_backend::Backend;
 using console_backend::SharedDatabase;
 
-// Every table but the function log (opening a function writes it by design), row by row.
+// Every table but the function log (opening a function writes it by design) and the mark of
+// its ids, row by row.
 QStringList Dump(const SharedDatabase& db) {
     QStringList rows;
     for (const QString& table : db.Tables()) {
         if (table == QStringLiteral("function_log")) continue;
-        for (const QString& row : db.Rows(QStringLiteral("SELECT * FROM ") + table)) rows << table + QStringLiteral(": ") + row;
+        for (const QString& row : db.Rows(QStringLiteral("SELECT * FROM ") + table))
+            if (!row.startsWith(QStringLiteral("function_log."))) rows << table + QStringLiteral(": ") + row;
     }
     rows.sort();
     return rows;

@@ -9,7 +9,10 @@
 // refused for exactly one of the two, and with different fields both changes kept. Prints
 // per-operation p50/p95/max, operations per second and the counts; exits 1 when a check fails.
 //
-//   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict]
+//   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep]
+//
+// --keep leaves the working folder (scripts, each console's replies and errors, the SQLite file
+// or the PostgreSQL schema) in place and names it, for looking into a failed run.
 //
 // Until this build refuses a concurrent change, an overlap keeps the later write; such losses
 // are then counted and printed but end the run with status 0. One refusal seen, or --strict,
@@ -109,7 +112,7 @@ const std::vector<Kind>& Kinds() {
         // The remark is the tree record's.
         k[1].query =
             "SELECT c.fname, r.fname, t.fremark FROM currency_schemes c"
-            " LEFT JOIN rate_systems r ON r.fid = c.fratesystemid LEFT JOIN tree_nodes t ON t.fpathid = c.fpathid";
+            " LEFT JOIN rate_systems r ON r.fid = c.fratesystemid LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = c.fpathid";
         k[1].columns = {"rate system", "remark"};
         k[1].created = [](const Tag& t) { return "FNumber=X" + t + " FRateSystem=" + kRateA + " FRemark=初始"; };
         k[1].sharedCreated = [](const Tag& t) { return "FNumber=Y" + t + " FRateSystem=" + kRateA + " FRemark=共享"; };
@@ -145,7 +148,8 @@ const std::vector<Kind>& Kinds() {
         k[3].newItem = "item1";
         k[3].properties = true;
         k[3].query =
-            "SELECT s.fname, t.fremark, t.fdeleted FROM scheme_types s LEFT JOIN tree_nodes t ON t.fpathid = s.fpathid";
+            "SELECT s.fname, t.fremark, t.fdeleted FROM scheme_types s"
+            " LEFT JOIN tree_nodes t ON t.fscope = 0 AND t.fpathid = s.fpathid";
         k[3].columns = {"remark", "disabled"};
         k[3].created = [](const Tag& t) { return "FNumber=T" + t; };
         k[3].sharedCreated = [](const Tag& t) { return "FNumber=U" + t; };
@@ -198,8 +202,9 @@ using Rows = std::multimap<std::string, Row>;
 
 class Harness {
 public:
-    Harness(QString exe, int count, int seconds, std::string pg, bool strict)
-        : exe_(std::move(exe)), seconds_(seconds), pg_(std::move(pg)), strict_(strict) {
+    Harness(QString exe, int count, int seconds, std::string pg, bool strict, bool keep)
+        : exe_(std::move(exe)), seconds_(seconds), pg_(std::move(pg)), strict_(strict), keep_(keep) {
+        dir_.setAutoRemove(!keep);
         for (int i = 0; i < count; ++i) {
             Console c;
             c.id = i;
@@ -226,7 +231,8 @@ public:
         QCoreApplication::exec();
         wall_ = clock_.elapsed() / 1000.0;
         const int status = Check();
-        if (db_) db_->DropSchema();
+        if (keep_) std::printf("kept: %s%s\n", qPrintable(dir_.path()), schema_.empty() ? "" : (" and schema " + schema_).c_str());
+        else if (db_) db_->DropSchema();
         return status;
     }
 
@@ -388,6 +394,10 @@ private:
         while ((nl = c.pending.indexOf('\n')) >= 0) {
             const QByteArray text = c.pending.left(nl);
             c.pending.remove(0, nl + 1);
+            if (keep_) {
+                QFile out(dir_.filePath(QStringLiteral("console%1.out").arg(c.id)));
+                if (out.open(QIODevice::Append)) out.write(text + '\n');
+            }
             const double ms = c.sinceLine.nsecsElapsed() / 1e6;
             c.sinceLine.start();
             Op* op = c.step < static_cast<int>(c.steps.size()) ? c.steps[c.step] : nullptr;
@@ -612,7 +622,7 @@ private:
     QString exe_;
     int seconds_;
     std::string pg_, schema_;
-    bool strict_;
+    bool strict_, keep_;
     QTemporaryDir dir_;
     QString file_;
     services::DatabaseRef db_;
@@ -629,7 +639,7 @@ int main(int argc, char** argv) {
     QString exe;
     int count = 4, seconds = 10;
     std::string pg;
-    bool strict = false;
+    bool strict = false, keep = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -639,8 +649,9 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--seconds") && more) seconds = args[++i].toInt();
         else if (a == QLatin1String("--pg") && more) pg = args[++i].toStdString();
         else if (a == QLatin1String("--strict")) strict = true;
+        else if (a == QLatin1String("--keep")) keep = true;
         else {
-            std::fprintf(stderr, "usage: many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict]\n");
+            std::fprintf(stderr, "usage: many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep]\n");
             return 2;
         }
     }
@@ -648,5 +659,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "many_consoles: --console EXE and --consoles N (at least 1) are needed\n");
         return 2;
     }
-    return Harness(exe, count, seconds, pg, strict).Run();
+    return Harness(exe, count, seconds, pg, strict, keep).Run();
 }

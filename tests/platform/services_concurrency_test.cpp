@@ -5,9 +5,11 @@
 
 #include <QSqlError>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +147,106 @@ TEST_P(Concurrency, ANameTakenByAnotherConsoleBeforeTheLockIsRefused) {
         EXPECT_FALSE(db_->impl().beforeWriteLock) << "the other console never wrote";
         EXPECT_EQ(k.count(mine, services::NameKey(k.name)), 1);
     }
+}
+
+// Another console still lists an object this one deleted. Had the next new object taken the
+// deleted one's id or path id, that console's delete of the old object would remove the new one,
+// and its tree list would hold two records under one path id.
+TEST_P(Concurrency, AnIdOfADeletedObjectIsNeverHandedOutAgain) {
+    auto mine = catalog();
+    const int32_t rateId = mine.ListRateSystems().front().id;
+    const int32_t typeId = mine.ListSchemeTypes().front().id;
+    struct Case {
+        const char* what;
+        const char* table;  // where the id's path id is; null: the id is the path id
+        std::function<int32_t(services::Catalog&, const std::string&)> create;
+        std::function<void(services::Catalog&, int32_t)> remove;
+        std::function<bool(services::Catalog&, int32_t)> exists;
+    };
+    auto has = [](const auto& list, int32_t id) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.id == id; });
+    };
+    const std::vector<Case> cases = {
+        {"scheme type", "scheme_types",
+         [](services::Catalog& c, const std::string& n) { return c.CreateSchemeType(n, n); },
+         [](services::Catalog& c, int32_t id) { c.DeleteSchemeType(id); },
+         [&](services::Catalog& c, int32_t id) { return has(c.ListSchemeTypes(), id); }},
+        {"scheme", "schemes",
+         [&](services::Catalog& c, const std::string& n) {
+             return c.CreateScheme(typeId, 0, n, n, runtime::Date(2024, 1, 1, 0, 0, 0));
+         },
+         [](services::Catalog& c, int32_t id) { c.DeleteScheme(id); },
+         [&](services::Catalog& c, int32_t id) { return has(c.ListSchemes(), id); }},
+        {"rate system", "rate_systems",
+         [](services::Catalog& c, const std::string& n) { return c.CreateRateSystem({0, n, n, "欧元", "EUR", ""}); },
+         [](services::Catalog& c, int32_t id) { c.DeleteRateSystem(id); },
+         [&](services::Catalog& c, int32_t id) { return has(c.ListRateSystems(), id); }},
+        {"currency translation scheme", "currency_schemes",
+         [&](services::Catalog& c, const std::string& n) { return c.CreateCurrencyScheme({0, n, n, "", rateId}); },
+         [](services::Catalog& c, int32_t id) { c.DeleteCurrencyScheme(id); },
+         [&](services::Catalog& c, int32_t id) { return has(c.ListCurrencySchemes(), id); }},
+        {"tree object", nullptr,
+         [](services::Catalog& c, const std::string& n) {
+             services::ObjectSpec s;
+             s.parentId = services::kSchemeFolder;
+             s.name = n;
+             return c.AddObject(s);
+         },
+         [](services::Catalog& c, int32_t id) { c.DeleteObject(id); },
+         [&](services::Catalog&, int32_t id) {
+             services::sql::Query q(db_->impl(), "SELECT 1 FROM tree_nodes WHERE fpathid = ?");
+             q.Bind(id).Exec();
+             return q.Next();
+         }},
+    };
+    auto pathOf = [&](const Case& k, int32_t id) {
+        if (!k.table) return id;
+        services::sql::Query q(db_->impl(), (std::string("SELECT fpathid FROM ") + k.table + " WHERE fid = ?").c_str());
+        q.Bind(id).Exec();
+        return q.Next() ? q.Int(0) : 0;
+    };
+    services::Catalog theirs(services::Database::Open(Config()));  // the other console
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The newest object of its kind: a reused id is the deleted object's.
+        const int32_t old = k.create(mine, std::string("旧") + k.what);
+        const int32_t oldPath = pathOf(k, old);
+        k.remove(theirs, old);
+        const int32_t fresh = k.create(theirs, std::string("新") + k.what);
+        EXPECT_NE(fresh, old);
+        EXPECT_NE(pathOf(k, fresh), oldPath);
+        // This console still lists the deleted object and deletes it.
+        try {
+            k.remove(mine, old);
+        } catch (const runtime::Error&) {
+        }
+        EXPECT_TRUE(k.exists(mine, fresh)) << "the delete of the old object removed the new one";
+    }
+}
+
+// A batch takes its path ids in blocks; none of them comes back once the batch is deleted, and
+// the batch clashes with no object another console makes meanwhile.
+TEST_P(Concurrency, ABatchsIdsAreNotHandedOutAgain) {
+    auto mine = catalog();
+    services::ObjectSpec folder;
+    folder.parentId = services::kSchemeFolder;
+    folder.name = "批量";
+    const int32_t folderId = mine.AddObject(folder);
+    std::vector<services::ObjectSpec> batch(40);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        batch[i].parentId = folderId;
+        batch[i].name = "批量" + std::to_string(i);
+    }
+    mine.AddObjects(batch);
+    std::set<int32_t> ids{folderId};
+    for (const auto& s : batch) EXPECT_TRUE(ids.insert(s.pathId).second) << s.pathId;
+    services::Catalog theirs(services::Database::Open(Config()));
+    mine.DeleteObject(folderId);
+    services::ObjectSpec after;
+    after.parentId = services::kSchemeFolder;
+    after.name = "之后";
+    const int32_t next = theirs.AddObject(after);
+    EXPECT_GT(next, *ids.rbegin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);

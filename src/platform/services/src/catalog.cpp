@@ -95,6 +95,7 @@ void Catalog::AddObjects(std::vector<ObjectSpec>& specs) {
     sql::Transaction tx(d);
     TreeWriter w(d);
     for (auto& s : specs) s.pathId = w.Insert(s);
+    w.Finish();
     tx.Commit();
 }
 

@@ -115,15 +115,36 @@ void Transaction::Commit() {
     done_ = true;
 }
 
-int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t minimum) {
+int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t minimum, int32_t count) {
+    Transaction tx(d);  // the write lock: the mark is read and moved by one writer at a time
     // Table and column names are constants of this library, never outside input.
-    if (d.pg()) Exec(d, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(QString::fromLatin1(table)));
-    QSqlQuery q(d.db());
-    if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QString::fromLatin1(column), QString::fromLatin1(table))))
-        Fail(q.lastError(), "next id");
-    int32_t next = minimum;
-    if (q.next() && !q.isNull(0)) next = std::max(minimum, q.value(0).toInt() + 1);
-    return next;
+    const QString t = QString::fromLatin1(table), c = QString::fromLatin1(column);
+    if (d.pg()) Exec(d, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+    const std::string key = std::string(table) + "." + column;
+    int64_t next = minimum;
+    {
+        // Rows written with an id of their own (the demo data) or before the mark existed
+        // count too.
+        QSqlQuery q(d.db());
+        if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(c, t))) Fail(q.lastError(), "next id");
+        if (q.next() && !q.isNull(0)) next = std::max<int64_t>(next, q.value(0).toLongLong() + 1);
+    }
+    {
+        Query q(d, "SELECT fnext FROM id_marks WHERE fname = ?");
+        q.Bind(key).Exec();
+        if (q.Next()) next = std::max<int64_t>(next, q.Int(0));
+    }
+    if (next + count > INT32_MAX)
+        throw runtime::Error(kDatabaseError, "数据库中的编号已用完。", "Quenta.Services");
+    Query q(d, "INSERT INTO id_marks (fname, fnext) VALUES (?, ?) ON CONFLICT (fname) DO UPDATE SET fnext = excluded.fnext");
+    q.Bind(key).Bind(static_cast<int32_t>(next + count)).Exec();
+    tx.Commit();
+    return static_cast<int32_t>(next);
+}
+
+void GiveBackIds(Database::Impl& d, const char* table, const char* column, int32_t from, int32_t end) {
+    Query q(d, "UPDATE id_marks SET fnext = ? WHERE fname = ? AND fnext = ?");
+    q.Bind(from).Bind(std::string(table) + "." + column).Bind(end).Exec();
 }
 
 }  // namespace sql

@@ -119,9 +119,14 @@ private:
     bool done_ = false;
 };
 
-// The next free id of a table column, at least `minimum`. Inside a transaction; on PostgreSQL
-// the table is locked first so that two consoles do not take the same id.
-int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t minimum);
+// Takes `count` ids of a table column that no write ever had, at least `minimum`, and returns
+// the first. An id is never handed out twice, not even once its row is gone: another console
+// may still list the old object and would act on the new one. The mark lives in `id_marks`
+// and moves with the write transaction, so a rolled-back write gives its ids back.
+int32_t NextId(Database::Impl& d, const char* table, const char* column, int32_t minimum, int32_t count = 1);
+// Gives back the ids [from, end) NextId took last and nobody used, inside the same transaction,
+// so that a batch leaves no gap behind it.
+void GiveBackIds(Database::Impl& d, const char* table, const char* column, int32_t from, int32_t end);
 
 }  // namespace sql
 }  // namespace services

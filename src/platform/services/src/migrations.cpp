@@ -88,6 +88,11 @@ const std::vector<Migration>& Migrations() {
             "CREATE UNIQUE INDEX ux_company_name ON companies (" QUENTA_NAME_KEY("fname") ") WHERE fduplicate = 0",
             "CREATE UNIQUE INDEX ux_scheme_holding ON scheme_companies (fclassid) WHERE fisholding = 1 AND fduplicate = 0",
         },
+        // 6: the next id of each id column ("table.column"), never handed out again once taken.
+        // Until a column's first new id, its largest id stands in for the mark.
+        {
+            "CREATE TABLE id_marks (fname TEXT PRIMARY KEY, fnext INTEGER NOT NULL)",
+        },
     };
     return all;
 }

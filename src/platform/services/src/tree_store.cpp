@@ -1,5 +1,7 @@
 #include "tree_store.h"
 
+#include <algorithm>
+
 #include "runtime/date.h"
 #include "runtime/text.h"
 
@@ -234,7 +236,14 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
 
     int32_t id = s.pathId;
     if (id == 0) {
-        if (nextId_ == 0) nextId_ = sql::NextId(d_, "tree_nodes", "fpathid", kFirstObjectId);
+        if (nextId_ == idsEnd_) {
+            // Ids are taken in blocks that grow with the batch: one object takes one id, and a
+            // bulk insert moves the mark now and then only.
+            const int32_t block = std::min<int32_t>(1024, std::max<int32_t>(1, 2 * taken_));
+            nextId_ = sql::NextId(d_, "tree_nodes", "fpathid", kFirstObjectId, block);
+            idsEnd_ = nextId_ + block;
+            taken_ += block;
+        }
         id = nextId_++;
     } else if (FindNode(d_, id, s.scope)) {
         throw runtime::Error(runtime::err::kInvalidCall, "对象编号 " + std::to_string(id) + " 已被占用。",
@@ -260,6 +269,11 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
          ++it)
         if (Sees(it->first.second, s.scope)) it->second.insert(key);
     return id;
+}
+
+void TreeWriter::Finish() {
+    if (nextId_ < idsEnd_) sql::GiveBackIds(d_, "tree_nodes", "fpathid", nextId_, idsEnd_);
+    nextId_ = idsEnd_ = 0;
 }
 
 void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& name) {

@@ -54,11 +54,14 @@ class TreeWriter {
 public:
     explicit TreeWriter(Database::Impl& d);
     int32_t Insert(const ObjectSpec& object);
+    // After the batch's last insert, in its transaction: the ids taken and not used go back.
+    void Finish();
 
 private:
     Database::Impl& d_;
     sql::Query insert_;
-    int32_t nextId_ = 0;
+    int32_t nextId_ = 0, idsEnd_ = 0;  // the ids taken for this batch and not used yet
+    int32_t taken_ = 0;
     std::map<std::pair<int32_t, int32_t>, std::string> paths_;  // (scope, id) -> path, this batch
     // (parent id, scope) -> name keys a record of that scope may not take there, this batch:
     // read once per parent, so a batch does not read a parent's children again at every child.
