@@ -813,5 +813,25 @@
         <source>不能把方案移到它自己之下。</source>
         <translation>不能把方案移到它自己之下。</translation>
     </message>
+    <message>
+        <source>月报表</source>
+        <translation>月報表</translation>
+    </message>
+    <message>
+        <source>日报表</source>
+        <translation>日報表</translation>
+    </message>
+    <message>
+        <source>季报表</source>
+        <translation>季報表</translation>
+    </message>
+    <message>
+        <source>半年报表</source>
+        <translation>半年報表</translation>
+    </message>
+    <message>
+        <source>年报表</source>
+        <translation>年報表</translation>
+    </message>
 </context>
 </TS>

@@ -813,5 +813,25 @@
         <source>不能把方案移到它自己之下。</source>
         <translation>A scheme cannot move below itself.</translation>
     </message>
+    <message>
+        <source>月报表</source>
+        <translation>Monthly Report</translation>
+    </message>
+    <message>
+        <source>日报表</source>
+        <translation>Daily Report</translation>
+    </message>
+    <message>
+        <source>季报表</source>
+        <translation>Quarterly Report</translation>
+    </message>
+    <message>
+        <source>半年报表</source>
+        <translation>Half-yearly Report</translation>
+    </message>
+    <message>
+        <source>年报表</source>
+        <translation>Annual Report</translation>
+    </message>
 </context>
 </TS>

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("Entry"), QStringLiteral("Value")},
                   {QStringLiteral("Current node|240"), QStringLiteral("Consolidation scheme|2"),
                    QStringLiteral("Uses the toolbar|Yes"),
-                   QStringLiteral("Report period|月报表, report date 2024-09-30 (year 2024, period 9)")}},
+                   QStringLiteral("Report period|Monthly Report, report date 2024-09-30 (year 2024, period 9)")}},
         ShownCase{"CHT", progid::kCurrencyConvert, "", QStringLiteral("外幣折算"),
                   QStringLiteral("功能 22 · 合併報表子系統"), {QStringLiteral("項目"), QStringLiteral("值")},
                   {QStringLiteral("目前節點|240"), QStringLiteral("使用工具列|是")}},

@@ -63,7 +63,10 @@ public:
         note_ = new QLabel(this);
         note_->setObjectName(QStringLiteral("standInNote"));
         note_->setWordWrap(true);
-        note_->setEnabled(false);  // greyed: it explains, it is not the function's content
+        // Set apart from the function's content: it explains what the panel is.
+        QFont noteFont = note_->font();
+        noteFont.setItalic(true);
+        note_->setFont(noteFont);
         layout->addWidget(note_);
 
         contextBox_ = new QGroupBox(this);

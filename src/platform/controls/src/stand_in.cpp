@@ -15,7 +15,8 @@ namespace progid = quenta::contracts::progid;
 
 namespace {
 
-// A value as a person reads it: what an object stands for rather than that it is one.
+// A value as a person reads it: what an object stands for rather than that it is one. The
+// cycle names of the demo are translated; any other stays as stored.
 std::string ValueText(const runtime::Variant& v) {
     if (v.GetType() == runtime::Variant::Type::Boolean) return ControlTextUtf8(v.ToBool() ? "是" : "否");
     if (!v.IsObject()) return v.ToString();
@@ -24,7 +25,7 @@ std::string ValueText(const runtime::Variant& v) {
     if (auto period = std::dynamic_pointer_cast<c::IReportPeriod>(object)) {
         try {
             return ControlFormat("%1，报表日期 %2（%3 年第 %4 期）",
-                                 {period->CycleName(), period->ReportDate().ToDateString(),
+                                 {ControlTextUtf8(period->CycleName().c_str()), period->ReportDate().ToDateString(),
                                   std::to_string(period->Year()), std::to_string(period->Period())});
         } catch (const runtime::Error&) {
             return ControlTextUtf8("报表期间（不可读）");
