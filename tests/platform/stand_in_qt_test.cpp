@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 #include "console/child_frame.h"
 #include "console/console_text.h"
 #include "controls/register.h"
@@ -176,6 +178,8 @@ struct ShownCase {
     QStringList headers, rows;  // rows: a selection of the table's, in order
 };
 
+void PrintTo(const ShownCase& k, std::ostream* os) { *os << k.language << " " << k.progId << " " << k.errInfo; }
+
 class StandInShows : public StandIn, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(StandInShows, FunctionNumberSubsystemAndAReadableContextTable) {
@@ -281,6 +285,8 @@ struct DialogCase {
     const char* language;
     QString title, nameCaption, ok, cancel, refusal, listTitle, listClose, listColumn;
 };
+
+void PrintTo(const DialogCase& k, std::ostream* os) { *os << k.language; }
 
 class ViewerDialogs : public ::testing::TestWithParam<DialogCase> {};
 
