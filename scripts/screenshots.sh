@@ -27,3 +27,6 @@ shot() {
 
 shot CHS 'Z/5合并报表\方案报表\合并准备' "$ROOT/docs/navigator-chs.png"
 shot EN 'Z/5 Consolidated Statements\Scheme Reports\Consolidation Preparation' "$ROOT/docs/navigator-en.png"
+# A function node of the first scheme: the pane shows the stand-in of another subsystem's function.
+shot CHS 'Z/5合并报表\方案报表\报表数据\报表项目' "$ROOT/docs/stand-in-chs.png"
+shot EN 'Z/5 Consolidated Statements\Scheme Reports\Report Data\Report Items' "$ROOT/docs/stand-in-en.png"

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -121,9 +122,10 @@ TEST(ConsoleApp, OpensTheNavigatorWithThePeriodAndHostsAControl) {
         QApplication::processEvents();
         w::IControl* pane = nav->Control("Control");
         ASSERT_NE(pane, nullptr);
-        auto* context = widgets::qt::WidgetOf(*pane)->findChild<QListWidget*>(QStringLiteral("context"));
+        auto* context = widgets::qt::WidgetOf(*pane)->findChild<QTableWidget*>(QStringLiteral("context"));
         ASSERT_NE(context, nullptr);
-        EXPECT_FALSE(context->findItems(QStringLiteral("CurPathKey = "), Qt::MatchStartsWith).isEmpty());
+        ASSERT_GT(context->rowCount(), 0);
+        EXPECT_EQ(context->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("CurPathKey"));
 
         EXPECT_TRUE(console->CloseAll());
         EXPECT_TRUE(window.Workspace()->subWindowList().isEmpty());

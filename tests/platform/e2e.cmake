@@ -25,6 +25,10 @@ target_include_directories(console_app_test PRIVATE ${CMAKE_SOURCE_DIR}/src/plat
 quenta_add_test(viewers_qt_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/viewers_qt_test.cpp
   LIBS platform_controls platform_services framework_core Qt6::Widgets Qt6::Test)
+# The stand-ins in a pane and the viewers' dialogs, in each of the console's languages.
+quenta_add_test(stand_in_qt_test QT
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stand_in_qt_test.cpp
+  LIBS platform_controls platform_console platform_services framework_core Qt6::Widgets)
 quenta_add_test(console_routing_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/console_routing_test.cpp
   LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Widgets Qt6::Test)

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "control_text.h"
 #include "quenta/contracts/framework.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
@@ -44,22 +45,22 @@ bool OnlyBlanks(std::string_view s) {
 
 void CheckTypedName(const std::string& name) {
     if (OnlyBlanks(name))
-        throw runtime::Error(runtime::err::kInvalidCall, "请输入名称：名称不能为空，也不能只有空格。", "VIVADIduvOve");
+        throw runtime::Error(runtime::err::kInvalidCall, ControlTextUtf8("请输入名称：名称不能为空，也不能只有空格。"), "VIVADIduvOve");
     if (name.find('\\') != std::string::npos)
-        throw runtime::Error(runtime::err::kInvalidCall, "名称不能含有路径分隔符“\\”，请改用其他字符。",
+        throw runtime::Error(runtime::err::kInvalidCall, ControlTextUtf8("名称不能含有路径分隔符“\\”，请改用其他字符。"),
                              "VIVADIduvOve");
     const services::NameFault fault = services::FindNameFault(name);
     std::string why;
     switch (fault.kind) {
     case services::NameFault::Kind::None: return;
     case services::NameFault::Kind::Control:
-        why = "名称不能含有控制字符（" + services::CodePointText(fault.character) + "），请删除它。";
+        why = ControlFormat("名称不能含有控制字符（%1），请删除它。", {services::CodePointText(fault.character)});
         break;
     case services::NameFault::Kind::Direction:
-        why = "名称不能含有改变文字方向的字符（" + services::CodePointText(fault.character) + "），请删除它。";
+        why = ControlFormat("名称不能含有改变文字方向的字符（%1），请删除它。", {services::CodePointText(fault.character)});
         break;
-    case services::NameFault::Kind::Encoding: why = "名称含有无效的字符编码，请重新输入。"; break;
-    case services::NameFault::Kind::Invisible: why = "请输入名称：名称不能只有空格或不可见的字符。"; break;
+    case services::NameFault::Kind::Encoding: why = ControlTextUtf8("名称含有无效的字符编码，请重新输入。"); break;
+    case services::NameFault::Kind::Invisible: why = ControlTextUtf8("请输入名称：名称不能只有空格或不可见的字符。"); break;
     }
     throw runtime::Error(runtime::err::kInvalidCall, why, "VIVADIduvOve");
 }
@@ -98,7 +99,8 @@ void CaptionLabel(w::IForm& f, const std::string& stem, const std::string& capti
 
 }  // namespace
 
-w::ITextBox& EditDialog::AddText(const std::string& stem, const std::string& caption, const std::string& value) {
+w::ITextBox& EditDialog::AddText(const std::string& stem, const std::string& baseCaption, const std::string& value) {
+    const std::string caption = ControlTextUtf8(baseCaption.c_str());
     CaptionLabel(*form_, stem, caption, rows_.size());
     w::ITextBox& box = form_->AddTextBox("txt" + stem);
     box.Move(kFieldLeft, RowTop(rows_.size()), kFieldWidth, kRowHeight);
@@ -108,16 +110,18 @@ w::ITextBox& EditDialog::AddText(const std::string& stem, const std::string& cap
     return box;
 }
 
-w::ICheckBox& EditDialog::AddCheck(const std::string& stem, const std::string& caption, bool value) {
+w::ICheckBox& EditDialog::AddCheck(const std::string& stem, const std::string& baseCaption, bool value) {
+    const std::string caption = ControlTextUtf8(baseCaption.c_str());
     w::ICheckBox& box = form_->AddCheckBox("chk" + stem);
     box.Move(kFieldLeft, RowTop(rows_.size()), kFieldWidth, kRowHeight);
     box.SetCaption(caption);
     box.SetValue(value ? w::CheckState::Checked : w::CheckState::Unchecked);
-    rows_.push_back({caption, [&box] { return std::string(box.Checked() ? "是" : "否"); }});
+    rows_.push_back({caption, [&box] { return ControlTextUtf8(box.Checked() ? "是" : "否"); }});
     return box;
 }
 
-w::IComboBox& EditDialog::AddCombo(const std::string& stem, const std::string& caption) {
+w::IComboBox& EditDialog::AddCombo(const std::string& stem, const std::string& baseCaption) {
+    const std::string caption = ControlTextUtf8(baseCaption.c_str());
     CaptionLabel(*form_, stem, caption, rows_.size());
     w::IComboBox& combo = form_->AddComboBox("cbo" + stem);
     combo.Move(kFieldLeft, RowTop(rows_.size()), kFieldWidth, kRowHeight);
@@ -126,7 +130,8 @@ w::IComboBox& EditDialog::AddCombo(const std::string& stem, const std::string& c
     return combo;
 }
 
-w::IDatePicker& EditDialog::AddDate(const std::string& stem, const std::string& caption, const runtime::Date& value) {
+w::IDatePicker& EditDialog::AddDate(const std::string& stem, const std::string& baseCaption, const runtime::Date& value) {
+    const std::string caption = ControlTextUtf8(baseCaption.c_str());
     CaptionLabel(*form_, stem, caption, rows_.size());
     w::IDatePicker& picker = form_->AddDatePicker("dat" + stem);
     picker.Move(kFieldLeft, RowTop(rows_.size()), 1800, kRowHeight);
@@ -136,7 +141,8 @@ w::IDatePicker& EditDialog::AddDate(const std::string& stem, const std::string& 
     return picker;
 }
 
-void EditDialog::AddInfo(const std::string& stem, const std::string& caption, const std::string& value) {
+void EditDialog::AddInfo(const std::string& stem, const std::string& baseCaption, const std::string& value) {
+    const std::string caption = ControlTextUtf8(baseCaption.c_str());
     CaptionLabel(*form_, stem, caption, rows_.size());
     w::ILabel& shown = form_->AddLabel("lb" + stem + "Value");
     shown.Move(kFieldLeft, RowTop(rows_.size()) + 45, kFieldWidth, kRowHeight);
@@ -174,11 +180,11 @@ bool EditDialog::Run(std::function<void()> store) {
     const double buttonTop = messageTop + 2 * kRowHeight + 120;
     w::IButton& ok = f.AddButton("cmdOK");
     ok.Move(kFormWidth - 2 * (kButtonWidth + 120) - kMargin + 120, buttonTop, kButtonWidth, kButtonHeight);
-    ok.SetCaption("确定(&O)");
+    ok.SetCaption(ControlTextUtf8("确定(&O)"));
     ok.SetDefault(true);
     w::IButton& cancel = f.AddButton("cmdCancel");
     cancel.Move(kFormWidth - kButtonWidth - kMargin - 120, buttonTop, kButtonWidth, kButtonHeight);
-    cancel.SetCaption("取消(&C)");
+    cancel.SetCaption(ControlTextUtf8("取消(&C)"));
     cancel.SetCancel(true);
     // the form's height counts its title bar and borders
     f.Move(0, 0, kFormWidth, buttonTop + kButtonHeight + kMargin + 480);

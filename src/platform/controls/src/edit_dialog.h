@@ -22,6 +22,7 @@ public:
     EditDialog& operator=(const EditDialog&) = delete;
 
     // A row "caption  [control]"; the stem names the controls: lb<stem> and txt<stem>, ...
+    // Captions are base texts, shown in the console's language.
     w::ITextBox& AddText(const std::string& stem, const std::string& caption, const std::string& value);
     w::ICheckBox& AddCheck(const std::string& stem, const std::string& caption, bool value);
     w::IComboBox& AddCombo(const std::string& stem, const std::string& caption);

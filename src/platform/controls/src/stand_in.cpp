@@ -1,7 +1,10 @@
 #include "controls/stand_in.h"
 
 #include "console/console_text.h"
+#include "control_text.h"
+#include "function_info.h"
 
+#include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/text.h"
 #include "widgets/toolbar/toolbar.h"
@@ -12,9 +15,25 @@ namespace progid = quenta::contracts::progid;
 
 namespace {
 
+// A value as a person reads it: what an object stands for rather than that it is one. The
+// cycle names of the demo are translated; any other stays as stored.
 std::string ValueText(const runtime::Variant& v) {
-    if (v.IsObject()) return v.ToObject() ? "<object>" : "<nothing>";
-    return v.ToString();
+    if (v.GetType() == runtime::Variant::Type::Boolean) return ControlTextUtf8(v.ToBool() ? "是" : "否");
+    if (!v.IsObject()) return v.ToString();
+    const runtime::ObjectRef object = v.ToObject();
+    if (!object) return ControlTextUtf8("（无）");
+    if (auto period = std::dynamic_pointer_cast<c::IReportPeriod>(object)) {
+        try {
+            return ControlFormat("%1，报表日期 %2（%3 年第 %4 期）",
+                                 {ControlTextUtf8(period->CycleName().c_str()), period->ReportDate().ToDateString(),
+                                  std::to_string(period->Year()), std::to_string(period->Period())});
+        } catch (const runtime::Error&) {
+            return ControlTextUtf8("报表期间（不可读）");
+        }
+    }
+    if (auto type = std::dynamic_pointer_cast<c::ISchemeType>(object)) return type->Name();
+    if (auto scheme = std::dynamic_pointer_cast<c::IScheme>(object)) return scheme->Name();
+    return ControlTextUtf8("（对象）");
 }
 
 }  // namespace
@@ -40,6 +59,20 @@ ShowCall& Record::AddShow(const c::ChildFrameRef& frame, const c::SystemContextR
 }
 
 void Record::AddMessage(const std::string& message) { messages_.push_back(message); }
+
+int32_t Record::FunctionNumber() const { return DescribeFunction(progId_, LastErrInfo()).number; }
+
+std::string Record::FunctionName() const {
+    const char* name = DescribeFunction(progId_, LastErrInfo()).name;
+    return name ? ControlTextUtf8(name) : progId_;
+}
+
+std::string Record::LastErrInfo() const {
+    if (shows_.empty()) return {};
+    for (const auto& [key, value] : shows_.back().entries)
+        if (runtime::text::EqualsNoCase(key, "ErrInfo")) return value;
+    return {};
+}
 
 FunctionControl::FunctionControl(std::string progId) : Record(std::move(progId)) {}
 

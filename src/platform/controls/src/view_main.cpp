@@ -2,6 +2,7 @@
 // translation schemes. The edit modes take the detail dictionary of the rate or scheme service.
 #include <map>
 
+#include "control_text.h"
 #include "quenta/contracts/viewers.h"
 #include "runtime/error.h"
 #include "runtime/param_dictionary.h"
@@ -19,7 +20,7 @@ constexpr const char* kNoRateSystem = "（无）";
 int32_t DetailId(const runtime::Variant& detail, const char* member, const char* what) {
     auto dict = detail.As<runtime::ParamDictionary>();
     if (!dict || !dict->Exists("FID"))
-        throw ViewerError(member, std::string("没有给出要修改的") + what + "（FID）。");
+        throw ViewerError(member, ControlFormat("没有给出要修改的%1（FID）。", {ControlTextUtf8(what)}));
     return IdOf(dict->Item("FID").ToDouble(), what);
 }
 
@@ -36,7 +37,7 @@ public:
         std::vector<std::vector<std::string>> rows;
         std::string heading;
         if (auto s = Scheme(tag)) {
-            heading = "合并方案 " + s->number + " " + s->name + " 的合并结构：";
+            heading = ControlFormat("合并方案 %1 %2 的合并结构：", {s->number, s->name});
             const services::Catalog catalog = Catalog();
             const auto schemes = catalog.ListSchemes();
             const auto members = catalog.ListSchemeCompanies();
@@ -44,7 +45,7 @@ public:
             for (auto& co : catalog.ListCompanies()) companies[co.id] = co;
             Walk(*s, 0, schemes, members, companies, rows);
         } else {
-            heading = "没有编号为 " + TagText(tag) + " 的合并方案。";
+            heading = ControlFormat("没有编号为 %1 的合并方案。", {TagText(tag)});
         }
         ShowList("ViewUniteFrame", kUniteFrameForm, "合并结构", heading, {{"名称", 3600}, {"编码", 1300}, {"类别", 1300}},
                  rows);
@@ -59,10 +60,10 @@ public:
         crWin_ = std::move(crWin);
         services::RateSystem old;
         if (mode == 1) {
-            old = Existing(Catalog().ListRateSystems(), DetailId(detail, "ViewMain.EditRate", "汇率体系"), "汇率体系",
+            old = Existing(Catalog().ListRateSystems(), DetailId(detail, "ViewMain.EditRate", "汇率体系"), ControlTextUtf8("汇率体系"),
                            "VIVADIduvOve.ViewMain.EditRate");
         } else if (mode != 0) {
-            throw ViewerError("ViewMain.EditRate", "不支持的编辑方式 " + std::to_string(mode) + "。");
+            throw ViewerError("ViewMain.EditRate", ControlFormat("不支持的编辑方式 %1。", {std::to_string(mode)}));
         }
         auto dialog = NewDialog(kRateSystemForm, mode == 0 ? "新增汇率体系" : "修改汇率体系");
         if (!dialog) return false;
@@ -102,17 +103,17 @@ public:
         services::CurrencyScheme old;
         if (mode == 1) {
             old = Existing(Catalog().ListCurrencySchemes(),
-                           DetailId(detail, "ViewMain.EditCurrencySchema", "外币折算方案"), "外币折算方案",
+                           DetailId(detail, "ViewMain.EditCurrencySchema", "外币折算方案"), ControlTextUtf8("外币折算方案"),
                            "VIVADIduvOve.ViewMain.EditCurrencySchema");
         } else if (mode != 0) {
-            throw ViewerError("ViewMain.EditCurrencySchema", "不支持的编辑方式 " + std::to_string(mode) + "。");
+            throw ViewerError("ViewMain.EditCurrencySchema", ControlFormat("不支持的编辑方式 %1。", {std::to_string(mode)}));
         }
         auto dialog = NewDialog(kCurrencySchemeForm, mode == 0 ? "新增外币折算方案" : "修改外币折算方案");
         if (!dialog) return false;
         auto& name = dialog->AddText("Name", "名称：", old.name);
         auto& number = dialog->AddText("Number", "编码：", old.number);
         auto& rates = dialog->AddCombo("RateSystem", "汇率体系：");
-        rates.AddItem(kNoRateSystem, 0);
+        rates.AddItem(ControlTextUtf8(kNoRateSystem), 0);
         rates.SetListIndex(0);
         for (const auto& r : Catalog().ListRateSystems()) {
             const int index = rates.AddItem(r.name, r.id);
@@ -152,7 +153,7 @@ private:
                      const std::map<int32_t, services::CompanyInfo>& companies,
                      std::vector<std::vector<std::string>>& rows) {
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-        rows.push_back({indent + scheme.name, scheme.number, "合并方案"});
+        rows.push_back({indent + scheme.name, scheme.number, ControlTextUtf8("合并方案")});
         for (const auto& m : members) {
             if (m.schemeId != scheme.id) continue;
             auto it = companies.find(m.companyId);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "control_text.h"
 #include "quenta/contracts/viewers.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -34,12 +35,12 @@ public:
         std::vector<std::vector<std::string>> rows;
         std::string heading;
         if (auto s = Scheme(id)) {
-            heading = "合并方案 " + s->number + " " + s->name + " 的版本：";
+            heading = ControlFormat("合并方案 %1 %2 的版本：", {s->number, s->name});
             // The catalogue keeps the scheme's current version only.
             rows.push_back({"1", s->name, s->validFrom.ToDateString(),
-                            s->validTo ? s->validTo->ToDateString() : std::string("（无）"), "当前版本"});
+                            s->validTo ? s->validTo->ToDateString() : ControlTextUtf8("（无）"), ControlTextUtf8("当前版本")});
         } else {
-            heading = "没有编号为 " + std::to_string(id) + " 的合并方案。";
+            heading = ControlFormat("没有编号为 %1 的合并方案。", {std::to_string(id)});
         }
         ShowList("VersionList", kVersionListForm, "合并方案版本历史", heading,
                  {{"版本", 720}, {"名称", 2400}, {"生效日期", 1300}, {"失效日期", 1300}, {"状态", 1100}}, rows);
@@ -49,10 +50,10 @@ public:
         std::vector<std::vector<std::string>> rows;
         std::string heading;
         if (auto s = Scheme(tag)) {
-            heading = "签入合并方案 " + s->number + " " + s->name + " 的当前配置（演示数据库不保存签入的版本）：";
+            heading = ControlFormat("签入合并方案 %1 %2 的当前配置（演示数据库不保存签入的版本）：", {s->number, s->name});
             rows = CompanyRows(s->id);
         } else {
-            heading = "没有编号为 " + TagText(tag) + " 的合并方案，没有可签入的配置。";
+            heading = ControlFormat("没有编号为 %1 的合并方案，没有可签入的配置。", {TagText(tag)});
         }
         ShowList("CheckIn", kCheckInForm, "签入合并方案", heading, {{"公司编码", 1300}, {"公司名称", 2800}, {"类别", 1300}},
                  rows);
@@ -74,11 +75,11 @@ public:
     bool CreateClass(int32_t frameworkId, std::optional<int32_t> parentId) override {
         const services::SchemeTypeInfo type = NeedSchemeType(frameworkId);
         int32_t parent = 0;
-        std::string parentText = "（无，一级方案）";
+        std::string parentText = ControlTextUtf8("（无，一级方案）");
         if (parentId && *parentId != 0) {
             const services::SchemeInfo p = NeedScheme(*parentId);
             if (p.typeId != type.id)
-                throw ViewerError("ViewOrg.CreateClass", "上级方案“" + p.name + "”不属于合并方案类型“" + type.name + "”。");
+                throw ViewerError("ViewOrg.CreateClass", ControlFormat("上级方案“%1”不属于合并方案类型“%2”。", {p.name, type.name}));
             parent = p.id;
             parentText = p.name;
         }
@@ -100,8 +101,8 @@ public:
     bool AddCompanyToClass(double schemeId, int32_t& frameworkId, std::optional<int16_t> kindArg) override {
         const services::SchemeInfo scheme = NeedScheme(schemeId);
         if (frameworkId != 0 && frameworkId != scheme.typeId)
-            throw ViewerError("ViewOrg.AddCompanyToClass", "合并方案“" + scheme.name + "”不属于合并方案类型 " +
-                                                               std::to_string(frameworkId) + "。");
+            throw ViewerError("ViewOrg.AddCompanyToClass", ControlFormat("合并方案“%1”不属于合并方案类型 %2。",
+                                                                         {scheme.name, std::to_string(frameworkId)}));
         frameworkId = scheme.typeId;
         const int kind = kindArg && *kindArg == 2 ? 2 : 1;
         auto dialog = NewDialog(kCompanyForm, kind == 2 ? "增加合营公司" : "增加公司");
@@ -117,7 +118,7 @@ public:
 
         dialog->AddInfo("Class", "合并方案：", scheme.name);
         auto& existing = dialog->AddCombo("Company", "已有公司：");
-        existing.AddItem(kNewCompany, 0);
+        existing.AddItem(ControlTextUtf8(kNewCompany), 0);
         for (const auto& co : others) existing.AddItem(co.name, co.id);
         existing.SetListIndex(0);
         auto& name = dialog->AddText("Name", "新公司名称：", "");
@@ -142,15 +143,16 @@ public:
                 for (const auto& co : catalog.ListCompanies())
                     if (SameName(co.name, name.Text()))
                         throw ViewerError("ViewOrg.AddCompanyToClass",
-                                          "已有名为“" + co.name + "”的公司，请在“已有公司”中选择它。");
+                                          ControlFormat("已有名为“%1”的公司，请在“已有公司”中选择它。", {co.name}));
             }
             auto writer = Catalog();
             writer.InTransaction([&] {
                 // inside the transaction, so that no other console sets one in between
                 if (holding.Checked())
                     if (auto held = HoldingCompany(scheme.id))
-                        throw ViewerError("ViewOrg.AddCompanyToClass", "合并方案“" + scheme.name + "”已有控股公司“" +
-                                                                           held->name + "”，一个合并方案只能有一个控股公司。");
+                        throw ViewerError("ViewOrg.AddCompanyToClass",
+                                      ControlFormat("合并方案“%1”已有控股公司“%2”，一个合并方案只能有一个控股公司。",
+                                                    {scheme.name, held->name}));
                 const int32_t company = chosen != 0 ? chosen : writer.CreateCompany(name.Text(), number.Text());
                 writer.AddCompanyToScheme(scheme.id, company, kind, holding.Checked());
             });
@@ -189,11 +191,11 @@ public:
         const auto fields = runtime::text::Split(companyTag, '|');
         if (fields.size() < 2 || runtime::text::Trim(fields[1]).empty())
             throw ViewerError("ViewOrg.UpdateCompany",
-                              "公司标记“" + companyTag + "”缺少第二段（公司编号），无法确定要修改的公司。");
+                              ControlFormat("公司标记“%1”缺少第二段（公司编号），无法确定要修改的公司。", {companyTag}));
         const int32_t companyId = IdOf(TagFieldNumber(fields[1]), "公司");
         const services::Catalog catalog = Catalog();
         const services::CompanyInfo company =
-            Existing(catalog.ListCompanies(), companyId, "公司", "VIVADIduvOve.ViewOrg.UpdateCompany");
+            Existing(catalog.ListCompanies(), companyId, ControlTextUtf8("公司"), "VIVADIduvOve.ViewOrg.UpdateCompany");
 
         auto dialog = NewDialog(kCompanyForm, kind == 2 ? "修改合营公司" : "修改公司");
         if (!dialog) return false;
@@ -208,7 +210,7 @@ public:
             if (name.Text() != company.name)
                 for (const auto& co : catalog.ListCompanies())
                     if (co.id != company.id && SameName(co.name, name.Text()))
-                        throw ViewerError("ViewOrg.UpdateCompany", "已有名为“" + co.name + "”的公司。");
+                        throw ViewerError("ViewOrg.UpdateCompany", ControlFormat("已有名为“%1”的公司。", {co.name}));
             auto writer = Catalog();
             // only what the user changed, over what another console may have stored meanwhile
             writer.InTransaction([&] { writer.UpdateCompany(company, {company.id, name.Text(), number.Text()}); });
@@ -234,14 +236,14 @@ public:
 
     bool MoveClass(runtime::ParamDictionaryRef& params) override {
         if (!params || !params->Exists("FClassID"))
-            throw ViewerError("ViewOrg.MoveClass", "没有给出要移动的合并方案（FClassID）。");
+            throw ViewerError("ViewOrg.MoveClass", ControlTextUtf8("没有给出要移动的合并方案（FClassID）。"));
         const services::SchemeInfo scheme = NeedScheme(params->Item("FClassID").ToDouble());
         int32_t parent = 0;
         const runtime::Variant target = params->Item("FNewParentID");
         if (!target.IsEmpty() && !target.IsNull() && target.ToDouble() != 0) {
             const services::SchemeInfo p = NeedScheme(target.ToDouble());
-            if (p.typeId != scheme.typeId) throw ViewerError("ViewOrg.MoveClass", "方案不允许跨方案类型移动。");
-            if (p.id == scheme.id) throw ViewerError("ViewOrg.MoveClass", "不能把方案移到它自己之下。");
+            if (p.typeId != scheme.typeId) throw ViewerError("ViewOrg.MoveClass", ControlTextUtf8("方案不允许跨方案类型移动。"));
+            if (p.id == scheme.id) throw ViewerError("ViewOrg.MoveClass", ControlTextUtf8("不能把方案移到它自己之下。"));
             parent = p.id;
         }
         if (parent == scheme.parentId) return false;  // already there: nothing to store

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control_text.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -19,9 +20,13 @@ runtime::Error ViewerError(const std::string& member, const std::string& descrip
 int32_t IdOf(double id, const char* what) {
     if (!(id >= 1 && id <= 2147483647.0) || std::floor(id) != id)
         throw runtime::Error(runtime::err::kInvalidCall,
-                             std::string("无效的") + what + "编号：" + runtime::text::FormatNumber(id) + "。",
+                             ControlFormat("无效的%1编号：%2。", {ControlTextUtf8(what), runtime::text::FormatNumber(id)}),
                              "VIVADIduvOve");
     return static_cast<int32_t>(id);
+}
+
+std::string MissingText(const std::string& what, int32_t id) {
+    return ControlFormat("%1 %2 不存在。", {what, std::to_string(id)});
 }
 
 std::string TagText(double tag) {
@@ -34,7 +39,8 @@ bool SameName(const std::string& a, const std::string& b) { return services::Nam
 void ViewerBase::ShowList(const std::string& member, const char* formName, const std::string& caption,
                           const std::string& heading, const std::vector<Column>& columns,
                           const std::vector<std::vector<std::string>>& rows) {
-    ViewerShow shown{member, formName, caption, {}};
+    const std::string shownCaption = ControlTextUtf8(caption.c_str());
+    ViewerShow shown{member, formName, shownCaption, {}};
     for (const auto& row : rows) {
         std::string line;
         for (const auto& cell : row) line += (line.empty() ? "" : " | ") + cell;
@@ -45,7 +51,7 @@ void ViewerBase::ShowList(const std::string& member, const char* formName, const
 
     std::shared_ptr<w::IForm> form = toolkit_->CreateForm(formName);
     w::IForm& f = *form;
-    f.SetCaption(caption);
+    f.SetCaption(shownCaption);
     f.SetBorderStyle(w::BorderStyle::FixedDialog);
     f.SetShowInTaskbar(false);
     f.SetFont(w::Font{"宋体", 9, false, false, 134});
@@ -63,7 +69,7 @@ void ViewerBase::ShowList(const std::string& member, const char* formName, const
     list.SetView(w::ListViewMode::Report);
     list.SetFullRowSelect(true);
     for (std::size_t i = 0; i < columns.size(); ++i)
-        list.AddColumn("C" + std::to_string(i), columns[i].caption, columns[i].width);
+        list.AddColumn("C" + std::to_string(i), ControlTextUtf8(columns[i].caption), columns[i].width);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto& row = rows[r];
         w::ListItem item = list.Add("R" + std::to_string(r), row.empty() ? "" : row[0]);
@@ -71,7 +77,7 @@ void ViewerBase::ShowList(const std::string& member, const char* formName, const
     }
     w::IButton& close = f.AddButton("cmdCancel");
     close.Move(width - 1440, 4020, 1080, 315);
-    close.SetCaption("关闭(&C)");
+    close.SetCaption(ControlTextUtf8("关闭(&C)"));
     close.SetCancel(true);
     close.SetDefault(true);
     close.Events().Click = [&f] { f.Hide(); };
@@ -79,9 +85,9 @@ void ViewerBase::ShowList(const std::string& member, const char* formName, const
     f.Unload();
 }
 
-std::unique_ptr<EditDialog> ViewerBase::NewDialog(const char* formName, std::string caption) {
+std::unique_ptr<EditDialog> ViewerBase::NewDialog(const char* formName, const char* caption) {
     if (!toolkit_) return nullptr;
-    return std::make_unique<EditDialog>(*toolkit_, formName, std::move(caption));
+    return std::make_unique<EditDialog>(*toolkit_, formName, ControlTextUtf8(caption));
 }
 
 bool ViewerBase::Edit(const std::string& member, EditDialog& dialog, std::function<void()> store) {
@@ -97,20 +103,20 @@ std::optional<services::SchemeInfo> ViewerBase::Scheme(double tag) const {
 }
 
 services::SchemeInfo ViewerBase::NeedScheme(double id) const {
-    return Existing(Catalog().ListSchemes(), IdOf(id, "合并方案"), "合并方案", "VIVADIduvOve");
+    return Existing(Catalog().ListSchemes(), IdOf(id, "合并方案"), ControlTextUtf8("合并方案"), "VIVADIduvOve");
 }
 
 services::SchemeTypeInfo ViewerBase::NeedSchemeType(double id) const {
-    return Existing(Catalog().ListSchemeTypes(), IdOf(id, "合并方案类型"), "合并方案类型", "VIVADIduvOve");
+    return Existing(Catalog().ListSchemeTypes(), IdOf(id, "合并方案类型"), ControlTextUtf8("合并方案类型"), "VIVADIduvOve");
 }
 
 services::Catalog ViewerBase::Catalog() const {
-    if (!db_) throw runtime::Error(kNoDatabase, "没有连接数据库。", "VIVADIduvOve");
+    if (!db_) throw runtime::Error(kNoDatabase, ControlTextUtf8("没有连接数据库。"), "VIVADIduvOve");
     return services::Catalog(db_);
 }
 
 std::string KindText(const services::SchemeCompanyInfo& membership) {
-    return membership.holding ? "母公司" : (membership.kind == 2 ? "第二类公司" : "子公司");
+    return ControlTextUtf8(membership.holding ? "母公司" : (membership.kind == 2 ? "第二类公司" : "子公司"));
 }
 
 }  // namespace platform::controls

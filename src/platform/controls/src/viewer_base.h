@@ -27,7 +27,8 @@ protected:
         double width;
     };
 
-    // Shows a modal dialog: a heading, a list of rows and a close button.
+    // Shows a modal dialog: a heading, a list of rows and a close button. The caption and the
+    // column captions are base texts, shown translated; the heading is shown as given.
     void ShowList(const std::string& member, const char* formName, const std::string& caption,
                   const std::string& heading, const std::vector<Column>& columns,
                   const std::vector<std::vector<std::string>>& rows);
@@ -35,7 +36,8 @@ protected:
     // Shows an editing dialog the caller has filled; `store` writes what it holds. True when
     // it stored. Without a toolkit nobody can answer a dialog, so nothing is stored.
     bool Edit(const std::string& member, EditDialog& dialog, std::function<void()> store);
-    std::unique_ptr<EditDialog> NewDialog(const char* formName, std::string caption);
+    // The caption is a base text, shown translated.
+    std::unique_ptr<EditDialog> NewDialog(const char* formName, const char* caption);
 
     // The scheme a tag names (the tag of a scheme's record is its id), or none.
     std::optional<services::SchemeInfo> Scheme(double tag) const;
@@ -53,13 +55,16 @@ protected:
 // An error of a viewer: `member` is where it was raised.
 runtime::Error ViewerError(const std::string& member, const std::string& description);
 
+// "<what> <id> 不存在。" in the console's language.
+std::string MissingText(const std::string& what, int32_t id);
+
 // The entry of `list` with that id; a missing one (deleted meanwhile, perhaps by another
 // console) is reported as "<what> <id> 不存在。" from `source`.
 template <class T>
 T Existing(const std::vector<T>& list, int32_t id, const std::string& what, const std::string& source) {
     for (const auto& entry : list)
         if (entry.id == id) return entry;
-    throw runtime::Error(runtime::err::kItemNotFound, what + " " + std::to_string(id) + " 不存在。", source);
+    throw runtime::Error(runtime::err::kItemNotFound, MissingText(what, id), source);
 }
 
 // An object id handed over as a double: a whole number from 1 up, else an error naming it.

@@ -20,7 +20,7 @@ struct ShowCall {
     c::ChildFrameRef frame;
     c::SystemContextRef crWin;
     runtime::ParamDictionaryRef context;                      // the live dictionary
-    std::vector<std::pair<std::string, std::string>> entries;  // key, value as text
+    std::vector<std::pair<std::string, std::string>> entries;  // key, value as a person reads it
     bool hasContext = false;
 };
 
@@ -31,6 +31,10 @@ public:
     virtual ~Record() = default;
 
     const std::string& ProgId() const { return progId_; }
+    // The function this control stands in for: its number in the navigator's dispatch table
+    // (0 for the controls outside it) and its name in the console's language.
+    int32_t FunctionNumber() const;
+    std::string FunctionName() const;
     const std::vector<ShowCall>& Shows() const { return shows_; }
     const std::vector<std::string>& Messages() const { return messages_; }
     // Every call in order: "Show(context)", "Show(frame)", "Show(frame, false)",
@@ -49,6 +53,8 @@ protected:
     virtual void Changed() {}
 
 private:
+    std::string LastErrInfo() const;
+
     std::string progId_;
     std::vector<ShowCall> shows_;
     std::vector<std::string> messages_, journal_;
