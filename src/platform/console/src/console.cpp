@@ -19,10 +19,9 @@ namespace platform::console {
 namespace c = quenta::contracts;
 
 namespace {
-constexpr const char* kRestartOffer = QT_TRANSLATE_NOOP(
-    "Console",
-    "控制台已切换到新的语言。已打开过的子系统窗口要在重新启动后才完全使用新的语言。\n\n"
-    "现在重新启动吗？数据库、用户和打开的功能都会恢复。");
+constexpr const char* kRestartOffer =
+    QT_TRANSLATE_NOOP("Console", "控制台已切换到新的语言。子系统的窗口要在重新启动后才完全显示新的语言。"
+                                 "现在重新启动吗？数据库、用户和打开的功能都会恢复。");
 }  // namespace
 
 Console::Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace,
