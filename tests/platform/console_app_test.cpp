@@ -3,6 +3,7 @@
 // stand-in control in the navigator's pane.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
