@@ -76,6 +76,13 @@ struct Options {
                               QStringLiteral("path")};
     QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("Language: CHS, CHT or EN (as QUENTA_LANG)."),
                             QStringLiteral("code")};
+    QCommandLineOption switchLang{QStringLiteral("switch-lang"),
+                                  QStringLiteral("Switches to this language as the Language menu does, once the "
+                                                 "functions are open (and the node selected)."),
+                                  QStringLiteral("code")};
+    QCommandLineOption printWindows{QStringLiteral("print-windows"),
+                                    QStringLiteral("At the end of the run prints each window's caption, tools and "
+                                                   "list columns and the status bar, a line each.")};
     QCommandLineOption createDemo{QStringLiteral("create-demo"),
                                   QStringLiteral("Creates and seeds the demo database in the database QUENTA_DB or "
                                                  "QUENTA_PG names when it is missing or empty (never beside other "
@@ -118,8 +125,8 @@ struct Options {
             "  QUENTA_TRACE=<file>  appends the console's calls into the subsystem to this log"));
         cli.addHelpOption();
         cli.addVersionOption();
-        cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing, script, selfTest, db,
-                        pg, schema, settings});
+        cli.addOptions({func, user, accept, shot, quitAfter, select, lang, switchLang, printWindows, createDemo, timing,
+                        script, selfTest, db, pg, schema, settings});
     }
 };
 
@@ -245,11 +252,13 @@ int main(int argc, char** argv) {
     const std::string path = cli.value(o.select).toStdString();
     const QString file = cli.value(o.shot);
     const bool shotNow = cli.isSet(o.shot) && !cli.isSet(o.quitAfter);
-    QTimer::singleShot(0, &window, [&window, ids, path, file, shotNow] {
+    const std::string switchTo = cli.value(o.switchLang).toStdString();
+    QTimer::singleShot(0, &window, [&window, ids, path, file, shotNow, switchTo] {
         for (int id : ids)
             if (id) window.OpenFunction(id);
         if (!path.empty() && !window.SelectNode(path))
             std::fprintf(stderr, "quenta-console: no tree node %s\n", path.c_str());
+        if (!switchTo.empty()) window.SetLanguage(switchTo);
         if (!shotNow) return;
         for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
         if (!window.grab().save(file)) std::fprintf(stderr, "quenta-console: cannot write %s\n", qPrintable(file));
@@ -262,6 +271,9 @@ int main(int argc, char** argv) {
         });
     }
     const int rc = app.exec();
+    // What this run ends on; a run that restarts shows it in the new process instead.
+    if (cli.isSet(o.printWindows) && !restart)
+        for (const std::string& line : window.ShownLines()) std::printf("%s\n", line.c_str());
     window.ConsoleObject()->CloseAll();
     biz.reset();
     library.Release();

@@ -18,6 +18,10 @@ expect windows.length 1
 expect restart null
 
 # Accepted: the windows close and the restart carries the language and the open function.
+# Closing them keeps the navigator's place where the option asks for it.
+reopen on
+expand "Z/5合并报表\系统管理"
+click "Z/5合并报表\系统管理\汇率体系"
 answer yes
 lang CHS
 expect questions.length 1
@@ -26,3 +30,5 @@ expect windows.length 0
 expect restart.language CHS
 expect restart.functions.length 1
 expect restart.functions.0 64500101
+open 64500101
+expect current.CurPathKey 115

@@ -11,7 +11,7 @@ struct Dropped {
     const char* name;
     bool takesValue;
 };
-constexpr Dropped kDropped[] = {{"lang", true}, {"func", true}, {"select", true}, {"timing", false}};
+constexpr Dropped kDropped[] = {{"lang", true}, {"func", true}, {"select", true}, {"switch-lang", true}, {"timing", false}};
 
 // The option's name when the argument is one ("--name" or "--name=value", also with one dash).
 std::string OptionName(const std::string& arg, bool& valueAttached) {

@@ -8,7 +8,7 @@
 namespace platform::console {
 
 // `arguments` are the program's own arguments (without the program). Options the restart
-// replaces (--lang, --func) and those of the first run's own walk (--select, --timing) go; the
+// replaces (--lang, --func) and those of the first run's own walk (--select, --switch-lang, --timing) go; the
 // rest (database, user, unattended options) stay as given.
 std::vector<std::string> RestartArguments(const std::vector<std::string>& arguments, const std::string& language,
                                           const std::vector<int32_t>& functions);
