@@ -6,14 +6,23 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/console_text.h"
 #include "console/functions.h"
 #include "console/main_window.h"
 #include "console/platform.h"
+#include "console/restart.h"
 #include "console/session.h"
 #include "startup_timing.h"
 #include "controls/register.h"
@@ -49,7 +58,8 @@ bool WithoutDisplay() {
 
 // The command line's options; the same set answers --help and --version without a display.
 struct Options {
-    QCommandLineOption func{QStringLiteral("func"), QStringLiteral("Opens the function with this FUNCID at start."),
+    QCommandLineOption func{QStringLiteral("func"),
+                            QStringLiteral("Opens the function with this FUNCID at start (repeatable: each in turn)."),
                             QStringLiteral("funcid")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Login user (default admin)."),
                             QStringLiteral("user"), QStringLiteral("admin")};
@@ -66,6 +76,13 @@ struct Options {
                               QStringLiteral("path")};
     QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("Language: CHS, CHT or EN (as QUENTA_LANG)."),
                             QStringLiteral("code")};
+    QCommandLineOption switchLang{QStringLiteral("switch-lang"),
+                                  QStringLiteral("Switches to this language as the Language menu does, once the "
+                                                 "functions are open (and the node selected)."),
+                                  QStringLiteral("code")};
+    QCommandLineOption printWindows{QStringLiteral("print-windows"),
+                                    QStringLiteral("At the end of the run prints each window's caption, tools and "
+                                                   "list columns and the status bar, a line each.")};
     QCommandLineOption createDemo{QStringLiteral("create-demo"),
                                   QStringLiteral("Creates and seeds the demo database in the database QUENTA_DB or "
                                                  "QUENTA_PG names when it is missing or empty (never beside other "
@@ -108,8 +125,8 @@ struct Options {
             "  QUENTA_TRACE=<file>  appends the console's calls into the subsystem to this log"));
         cli.addHelpOption();
         cli.addVersionOption();
-        cli.addOptions({func, user, accept, shot, quitAfter, select, lang, createDemo, timing, script, selfTest, db,
-                        pg, schema, settings});
+        cli.addOptions({func, user, accept, shot, quitAfter, select, lang, switchLang, printWindows, createDemo, timing,
+                        script, selfTest, db, pg, schema, settings});
     }
 };
 
@@ -121,6 +138,21 @@ void Name() {
 
 // --help and --version print and end before any display is asked for (the manual page is
 // made from them at build time, on machines without one).
+// Replaces this process with the console started anew with `arguments`; returns only when that
+// failed. The environment (QUENTA_DB, QUENTA_PG, ...) goes along unchanged.
+int Restart(const std::vector<std::string>& arguments) {
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "quenta-console: cannot restart %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+}
+
 bool OnlyText(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QLatin1String arg(argv[i]);
@@ -144,6 +176,7 @@ int main(int argc, char** argv) {
         cli.process(core);  // prints and exits
         return 0;
     }
+    const std::vector<std::string> startArguments(argv + 1, argv + argc);
     QApplication app(argc, argv);
     Name();
     QGuiApplication::setDesktopFileName(QStringLiteral("quenta-console"));
@@ -194,8 +227,17 @@ int main(int argc, char** argv) {
     platform::console::Login login;
     login.database = owned->Database()->Name();
     login.user = cli.value(o.user).toStdString();
-    platform::console::MainWindow window(toolkit, std::move(owned), login);
+    // Owned here so that a restart can release it, its database with it, before the new start.
+    auto owner = std::make_unique<platform::console::MainWindow>(toolkit, std::move(owned), login);
+    platform::console::MainWindow& window = *owner;
     if (cli.isSet(o.timing)) console_app::ReportStartup(window, *controlLog, cli.isSet(o.select));
+    // A restart after a language change ends this run's loop; the new process starts once
+    // everything here is released.
+    std::optional<platform::console::Console::RestartRequest> restart;
+    window.ConsoleObject()->OnRestart([&restart](const platform::console::Console::RestartRequest& r) {
+        restart = r;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    });
     window.show();
     window.Start(biz);
 
@@ -205,14 +247,18 @@ int main(int argc, char** argv) {
         });
     // Opening a function runs to its end (the period dialog included), so the picture is taken
     // right after it and the node selection, once the queued drawing has run.
-    const int id = cli.isSet(o.func) ? cli.value(o.func).toInt() : 0;
+    std::vector<int> ids;
+    for (const QString& v : cli.values(o.func)) ids.push_back(v.toInt());
     const std::string path = cli.value(o.select).toStdString();
     const QString file = cli.value(o.shot);
     const bool shotNow = cli.isSet(o.shot) && !cli.isSet(o.quitAfter);
-    QTimer::singleShot(0, &window, [&window, id, path, file, shotNow] {
-        if (id) window.OpenFunction(id);
+    const std::string switchTo = cli.value(o.switchLang).toStdString();
+    QTimer::singleShot(0, &window, [&window, ids, path, file, shotNow, switchTo] {
+        for (int id : ids)
+            if (id) window.OpenFunction(id);
         if (!path.empty() && !window.SelectNode(path))
             std::fprintf(stderr, "quenta-console: no tree node %s\n", path.c_str());
+        if (!switchTo.empty()) window.SetLanguage(switchTo);
         if (!shotNow) return;
         for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
         if (!window.grab().save(file)) std::fprintf(stderr, "quenta-console: cannot write %s\n", qPrintable(file));
@@ -225,6 +271,9 @@ int main(int argc, char** argv) {
         });
     }
     const int rc = app.exec();
+    // What this run ends on; a run that restarts shows it in the new process instead.
+    if (cli.isSet(o.printWindows) && !restart)
+        for (const std::string& line : window.ShownLines()) std::printf("%s\n", line.c_str());
     window.ConsoleObject()->CloseAll();
     biz.reset();
     library.Release();
@@ -232,5 +281,7 @@ int main(int argc, char** argv) {
     platform::wizards::UnregisterWizards();
     platform::controls::UnregisterViewers();
     platform::controls::UnregisterControls();
+    owner.reset();
+    if (restart) return Restart(platform::console::RestartArguments(startArguments, restart->language, restart->functions));
     return rc;
 }

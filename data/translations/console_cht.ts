@@ -147,6 +147,10 @@
         <source>无法保存设置 %1：设置文件不能写入。</source>
         <translation>無法儲存設定 %1：設定檔不能寫入。</translation>
     </message>
+    <message>
+        <source>控制台已切换到新的语言。子系统的窗口要在重新启动后才完全显示新的语言。现在重新启动吗？数据库、用户和打开的功能都会恢复。</source>
+        <translation>控制台已切換到新的語言。子系統的視窗要在重新啟動後才完全顯示新的語言。現在重新啟動嗎？資料庫、使用者和開啟的功能都會恢復。</translation>
+    </message>
 </context>
 <context>
     <name>Services</name>

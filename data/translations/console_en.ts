@@ -147,6 +147,10 @@
         <source>无法保存设置 %1：设置文件不能写入。</source>
         <translation>Cannot save the setting %1: the settings file cannot be written.</translation>
     </message>
+    <message>
+        <source>控制台已切换到新的语言。子系统的窗口要在重新启动后才完全显示新的语言。现在重新启动吗？数据库、用户和打开的功能都会恢复。</source>
+        <translation>The console has switched to the new language. The subsystem&apos;s windows show it fully only after a restart. Restart now? The same database, user and open functions come back.</translation>
+    </message>
 </context>
 <context>
     <name>Services</name>

@@ -3,17 +3,20 @@
 // stand-in control in the navigator's pane.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "console/console_text.h"
 #include "console/main_window.h"
 #include "console/platform.h"
+#include "console/restart.h"
 #include "console/session.h"
 #include "controls/register.h"
 #include "controls/stand_in.h"
@@ -361,6 +365,94 @@ TEST_F(QtConsole, ClosingTheWindowAsksTheHostedControlWhichMayRefuse) {
     Sub()->close();
     QApplication::processEvents();
     EXPECT_TRUE(window->Workspace()->subWindowList().isEmpty());
+}
+
+// The library keeps every text it looked up for the life of the process. A language change
+// after it has shown anything says so in the new language and offers a restart; declined, the
+// windows stay, accepted, they close and the restart gets the language and the open functions.
+TEST_F(QtConsole, LanguageChangeWithANavigatorOpenOffersARestartInTheNewLanguage) {
+    using Request = platform::console::Console::RestartRequest;
+    std::vector<Request> restarts;
+    auto console = window->ConsoleObject();
+    console->OnRestart([&](const Request& r) { restarts.push_back(r); });
+
+    struct Shown {
+        int boxes = 0;
+        QString title, text;
+    };
+    // Picks the language from the menu and answers the box it shows, if any.
+    auto choose = [&](const QString& language, QMessageBox::StandardButton answer) {
+        Shown shown;
+        QTimer::singleShot(0, window.get(), [&shown, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ++shown.boxes;
+            shown.title = box->windowTitle();
+            shown.text = box->text();
+            box->button(answer)->click();
+        });
+        QAction* entry = nullptr;
+        for (QAction* a : window->menuBar()->actions())
+            if (a->menu())
+                for (QAction* e : a->menu()->actions())
+                    if (e->text() == language) entry = e;
+        EXPECT_NE(entry, nullptr) << language.toStdString();
+        if (entry) entry->trigger();
+        QApplication::processEvents();
+        return shown;
+    };
+
+    // Nothing of the subsystem shown yet: nothing to restart for.
+    EXPECT_EQ(choose(QStringLiteral("繁體中文"), QMessageBox::Yes).boxes, 0);
+    EXPECT_EQ(choose(QStringLiteral("简体中文"), QMessageBox::Yes).boxes, 0);
+
+    ASSERT_NE(OpenNavigator(), nullptr);
+    const Shown declined = choose(QStringLiteral("English"), QMessageBox::No);
+    ASSERT_EQ(declined.boxes, 1);
+    EXPECT_EQ(declined.title, QStringLiteral("Confirm"));
+    EXPECT_TRUE(declined.text.startsWith(QStringLiteral("The console has switched to the new language."))) << declined.text.toStdString();
+    EXPECT_FALSE(HasCjk(declined.text)) << declined.text.toStdString();
+    EXPECT_TRUE(restarts.empty());
+    EXPECT_EQ(console->Windows().size(), 1u);
+    // The console's own texts switched at once all the same.
+    EXPECT_EQ(window->menuBar()->actions().front()->text(), QStringLiteral("&Functions"));
+
+    const Shown accepted = choose(QStringLiteral("繁體中文"), QMessageBox::Yes);
+    ASSERT_EQ(accepted.boxes, 1);
+    EXPECT_TRUE(accepted.text.contains(QStringLiteral("重新啟動"))) << accepted.text.toStdString();
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0].language, "CHT");
+    EXPECT_EQ(restarts[0].functions, std::vector<int32_t>{64500101});
+    EXPECT_TRUE(console->Windows().empty());
+    EXPECT_TRUE(window->Workspace()->subWindowList().isEmpty());
+}
+
+// The restarted console's command line: the same database and user options, the new language
+// and the functions to open, without the first run's own walk.
+TEST(ConsoleRestart, CommandLineCarriesTheLanguageAndTheOpenFunctions) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args given;
+        std::string language;
+        std::vector<int32_t> functions;
+        Args expected;
+    };
+    const Case cases[] = {
+        {{}, "EN", {64500101}, {"--lang", "EN", "--func", "64500101"}},
+        {{"--user", "zhang", "--create-demo", "--lang", "CHS", "--func", "64500101"},
+         "CHT",
+         {64500101, 64500102},
+         {"--user", "zhang", "--create-demo", "--lang", "CHT", "--func", "64500101", "--func", "64500102"}},
+        {{"--lang=CHT", "--func=7", "--accept-period", "--select", "Z/5合并报表\\系统管理", "--timing", "--quit-after",
+          "3000", "--screenshot", "x.png"},
+         "EN",
+         {},
+         {"--accept-period", "--quit-after", "3000", "--screenshot", "x.png", "--lang", "EN"}},
+        {{"-lang", "EN", "-func", "1", "--user=li"}, "CHS", {2}, {"--user=li", "--lang", "CHS", "--func", "2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::console::RestartArguments(c.given, c.language, c.functions), c.expected)
+            << ::testing::PrintToString(c.given);
 }
 
 }  // namespace

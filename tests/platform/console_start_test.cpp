@@ -171,6 +171,54 @@ TEST_F(ConsoleFirstStart, ANewDemoStartsTheUserOnItsFirstSchemeTypeAndKeepsAChoi
     EXPECT_EQ(SchemeType().toInt(), 2) << second.errors;
 }
 
+// A language change with the navigator open, accepted, restarts the console process on the same
+// database as the same user with the navigator open again, and everything of it in the new
+// language; declined, the library's windows keep the texts it looked up first.
+class ConsoleLanguageRestart : public ::testing::TestWithParam<bool>, public ConsoleRunner {};
+
+TEST_P(ConsoleLanguageRestart, AnAcceptedOfferRestartsIntoTheSameSessionInTheNewLanguage) {
+    const bool accept = GetParam();
+    const QString db = dir.filePath(QStringLiteral("restart.sqlite"));
+    auto process = Start({{QStringLiteral("QUENTA_DB"), db},
+                          {QStringLiteral("QUENTA_AUTO_ANSWER"), accept ? QStringLiteral("yes") : QStringLiteral("no")}},
+                         {QStringLiteral("--create-demo"), QStringLiteral("--user"), QStringLiteral("liuyang"),
+                          QStringLiteral("--accept-period"), QStringLiteral("--func"), QStringLiteral("64500101"),
+                          QStringLiteral("--switch-lang"), QStringLiteral("EN"), QStringLiteral("--print-windows")});
+    const Outcome out = Finish(*process);
+    ASSERT_TRUE(out.finished && out.exitCode == 0) << out.errors;
+    // The offer was made in the new language, and answered.
+    EXPECT_NE(out.errors.find("The subsystem's windows show it fully only after a restart."), std::string::npos)
+        << out.errors;
+
+    const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected =
+        accept ? QStringList{QStringLiteral("window: Consolidated Statements"),
+                             QStringLiteral("tools: Switch | Navigate | Refresh | Close"),
+                             QStringLiteral("columns: Name | Code | Type | Modified | Properties | Remark")}
+               : QStringList{QStringLiteral("window: 合并报表"), QStringLiteral("tools: 切换 | 导航 | 刷新 | 关闭"),
+                             QStringLiteral("columns: 名称 | 编码 | 类型 | 修改时间 | 属性 | 备注")};
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.mid(0, 3), expected) << lines.join(QLatin1Char('\n')).toStdString();
+    // Status: last function, user, database, period, language.
+    const QStringList status = lines[3].split(QStringLiteral(" | "));
+    ASSERT_EQ(status.size(), 5) << lines[3].toStdString();
+    EXPECT_EQ(status[0], QStringLiteral("status: 64500101"));
+    EXPECT_EQ(status[1], QStringLiteral("liuyang"));
+    EXPECT_EQ(status[2], QStringLiteral("quenta-demo"));
+    EXPECT_EQ(status[4], QStringLiteral("EN"));
+    // The restarted console opened the very database file, not a new one at the default place.
+    QStringList databases;
+    QDirIterator it(dir.path(), {QStringLiteral("*.sqlite")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) databases << it.next();
+    EXPECT_EQ(databases, QStringList{db});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConsoleLanguageRestart, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Accepted" : "Declined");
+                         });
+
+
 // --- Several consoles on one database ---------------------------------------------------------
 
 const char* PgServer() {

@@ -1,7 +1,10 @@
 #include "console/console.h"
 #include "console/console_text.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <utility>
 
 #include "language/language_service.h"
 #include "quenta/contracts/framework.h"
@@ -14,6 +17,12 @@
 namespace platform::console {
 
 namespace c = quenta::contracts;
+
+namespace {
+constexpr const char* kRestartOffer =
+    QT_TRANSLATE_NOOP("Console", "控制台已切换到新的语言。子系统的窗口要在重新启动后才完全显示新的语言。"
+                                 "现在重新启动吗？数据库、用户和打开的功能都会恢复。");
+}  // namespace
 
 Console::Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::shared_ptr<IWorkspace> workspace,
                  std::unique_ptr<console::Platform> platform)
@@ -47,6 +56,8 @@ runtime::ObjectRef Console::ShowForm(std::string& title, std::string& sCtrlProgI
     auto window = std::make_shared<ChildWindow>(*this, nextId_++, sFormID, sCtrlProgID);
     window->SetView(workspace_->CreateChildView(*window));
     windows_.push_back(window);
+    subsystemShown_ = true;
+    if (opening_) functionOf_.emplace_back(window.get(), opening_);
     const std::string caption = sTitle.empty() ? title : sTitle;
     try {
         runtime::ObjectRef control = runtime::ComponentRegistry::Instance().Create(sCtrlProgID);
@@ -99,7 +110,23 @@ void Console::OpenFunction(int32_t funcId) {
     if (!app_) return;
     auto dict = BaseDictionary();
     dict->Item("FUNCID", funcId);
-    app_->CallFunc(dict, shared_from_this());
+    // Even a function that shows no window of its own may have looked up texts.
+    subsystemShown_ = true;
+    const int32_t outer = std::exchange(opening_, funcId);
+    try {
+        app_->CallFunc(dict, shared_from_this());
+    } catch (...) {
+        opening_ = outer;
+        throw;
+    }
+    opening_ = outer;
+}
+
+std::vector<int32_t> Console::OpenFunctions() const {
+    std::vector<int32_t> out;
+    for (const auto& [window, funcId] : functionOf_)
+        if (!window->Closed() && std::find(out.begin(), out.end(), funcId) == out.end()) out.push_back(funcId);
+    return out;
 }
 
 bool Console::CloseAll() {
@@ -109,10 +136,24 @@ bool Console::CloseAll() {
     return all;
 }
 
-void Console::SetLanguage(const std::string& code) {
+bool Console::SetLanguage(const std::string& code) {
+    const std::string before = platform_->Language().Current();
     platform_->Language().Set(code);
-    UseConsoleLanguage(platform_->Language().Current());
+    const std::string now = platform_->Language().Current();
+    UseConsoleLanguage(now);
     Retranslate();
+    if (now == before || !subsystemShown_ || !onRestart_) return true;
+
+    // Asked through the framework services, so that a run no one answers answers it as it
+    // answers every other box.
+    const bool restart = runtime::CreateObject<c::IFrameworkServices>(c::progid::kFrameworkServices)
+                             ->AskQuestion(ConsoleTextUtf8(kRestartOffer), 0);
+    if (!restart) return true;
+    RestartRequest request{now, OpenFunctions()};
+    // A window that refuses to close keeps the console as it is.
+    if (!CloseAll()) return true;
+    onRestart_(request);
+    return false;
 }
 
 namespace {
@@ -146,6 +187,9 @@ void Console::Retranslate() {
 }
 
 void Console::Forget(const ChildWindow& window) {
+    functionOf_.erase(std::remove_if(functionOf_.begin(), functionOf_.end(),
+                                     [&](const auto& entry) { return entry.first == &window; }),
+                      functionOf_.end());
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::shared_ptr<ChildWindow>& w) { return w.get() == &window; }),
                    windows_.end());

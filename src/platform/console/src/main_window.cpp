@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/console_text.h"
+#include "display_bar.h"
 #include "console/functions.h"
 #include "console/platform.h"
 #include "console/qt_workspace.h"
@@ -21,6 +22,7 @@
 #include "language/language_service.h"
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/widgets/form.h"
+#include "quenta/contracts/widgets/list_view.h"
 #include "quenta/contracts/widgets/tree_view.h"
 #include "widgets/model/toolkit.h"
 #include "widgets/model/user.h"
@@ -172,6 +174,32 @@ bool MainWindow::SelectNode(const std::string& path) {
         return true;
     }
     return false;
+}
+
+std::vector<std::string> MainWindow::ShownLines() const {
+    namespace w = quenta::contracts::widgets;
+    auto joined = [](const std::vector<std::string>& parts) {
+        std::string out;
+        for (const auto& p : parts) out += (out.empty() ? "" : " | ") + p;
+        return out;
+    };
+    std::vector<std::string> lines;
+    for (const auto& window : console_->Windows()) {
+        lines.push_back("window: " + window->Frame()->Caption());
+        std::vector<std::string> tools, columns;
+        if (const auto& bar = window->Frame()->ShownBar())
+            for (const auto& t : ShownToolRow(*bar))
+                if (!t->IsSeparator()) tools.push_back(t->Caption());
+        w::IForm* form = window->CarriedHandle() ? console_->Toolkit().FormByHandle(window->CarriedHandle()) : nullptr;
+        if (auto* list = form ? dynamic_cast<w::IListView*>(form->Control("LV")) : nullptr)
+            for (int i = 0; i < list->ColumnCount(); ++i) columns.push_back(list->ColumnCaption(i));
+        lines.push_back("tools: " + joined(tools));
+        lines.push_back("columns: " + joined(columns));
+    }
+    std::vector<std::string> panels;
+    for (int i = 1; i <= StatusBar::kPanelCount; ++i) panels.push_back(console_->Status()->Text(i));
+    lines.push_back("status: " + joined(panels));
+    return lines;
 }
 
 QString MainWindow::PanelText(int index) const {

@@ -31,7 +31,9 @@ Platform::Platform(services::DatabaseRef database)
       fonts_(std::make_shared<language::FormFonts>()),
       toolbars_(std::make_shared<framework::ToolbarDirectory>()),
       log_(std::make_shared<support::DiagnosticsLog>()),
-      framework_(std::make_shared<framework::QtFrameworkServices>(framework::TextFn{}, toolbars_)),
+      // Its boxes' own labels follow the language, as the questions the console asks do.
+      framework_(std::make_shared<framework::QtFrameworkServices>(
+          [translator = translator_](const std::string& key) { return (*translator)(key); }, toolbars_)),
       utilities_(std::make_shared<framework::CommonUtilities>(std::make_shared<framework::QSettingsStore>())) {
     framework::TextFn text = [translator = translator_](const std::string& key) { return (*translator)(key); };
     help_ = std::make_shared<support::HelpPresenter>(text);

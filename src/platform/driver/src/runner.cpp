@@ -238,7 +238,9 @@ bool Runner::Carry(const Command& c, std::string& why) {
     const auto& a = c.args;
     if (n == "user" || n == "login" || n == "lang") {
         if (n == "lang") {
-            world_.console->SetLanguage(a[0]);  // its own texts follow, the library reads it anew
+            // Its own texts follow, the library reads it anew; after the subsystem has shown
+            // anything the user is offered a restart (`answer` answers it).
+            world_.console->SetLanguage(a[0]);
             if (world_.Started()) world_.Republish();
             return true;
         }

@@ -227,6 +227,14 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
     s.emplace_back("dialogs", std::move(dialogs));
     s.emplace_back("popups", std::move(popups));
     s.emplace_back("injected", Array(firedFaults_->begin(), firedFaults_->end()));
+    // Once accepted, the restart a console would make now.
+    Value restart;
+    if (world_.restart) {
+        Array functions;
+        for (int32_t id : world_.restart->functions) functions.emplace_back(static_cast<int64_t>(id));
+        restart = Object{{"language", world_.restart->language}, {"functions", std::move(functions)}};
+    }
+    s.emplace_back("restart", std::move(restart));
     firedFaults_->clear();
     return s;
 }

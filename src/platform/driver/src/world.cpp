@@ -80,10 +80,18 @@ World::World(const Options& options) {
     library_ = std::make_unique<platform::console::PluginLibrary>();
     app = ConnectQuenta(*library_, toolkit);
     console->SetApplication(app);
+    // A run cannot start itself anew (the library's texts live as long as the process), so
+    // the restart is recorded for the state to show.
+    console->OnRestart([this](const platform::console::Console::RestartRequest& r) {
+        restart = Restart{r.language, r.functions};
+    });
 }
 
 World::~World() {
-    if (console) console->CloseAll();
+    if (console) {
+        console->OnRestart(nullptr);
+        console->CloseAll();
+    }
     toolkit->SetModalFallback(nullptr);
     toolkit->SetHideObserver(nullptr);
     app.reset();

@@ -3,7 +3,9 @@
 // parts that would show a window replaced by recorders.
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,13 @@ public:
     std::shared_ptr<platform::console::Console> console;
     std::shared_ptr<quenta::contracts::IBizConsole> app;
     std::vector<int> helpTopics;  // every help topic opened, in order
+    // The restart the user accepted after a language change (the console has closed its
+    // windows for it): the language and the functions a new process would open.
+    struct Restart {
+        std::string language;
+        std::vector<int32_t> functions;
+    };
+    std::optional<Restart> restart;
 
 private:
     std::unique_ptr<platform::console::PluginLibrary> library_;

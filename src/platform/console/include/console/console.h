@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/child_window.h"
@@ -64,7 +65,23 @@ public:
     // Switches the console's language: its own texts follow at once (Qt widgets through the
     // application's language-change event), the library reads it anew for what it builds next.
     // The login that carries the language is the caller's to publish.
-    void SetLanguage(const std::string& code);
+    //
+    // The library keeps every text it has looked up for the life of the process, so once it has
+    // shown anything its windows stay partly in the old language. Then the user is told so in
+    // the new language and offered a restart; an accepted offer closes the windows and hands
+    // the restart handler what the new process needs. False when that happened.
+    bool SetLanguage(const std::string& code);
+
+    // What a restart brings back: the language and the functions whose windows were open, in
+    // the order they were opened.
+    struct RestartRequest {
+        std::string language;
+        std::vector<int32_t> functions;
+    };
+    // Without a handler no restart is offered.
+    void OnRestart(std::function<void(const RestartRequest&)> restart) { onRestart_ = std::move(restart); }
+    // The functions whose windows are open, each once, in the order they were opened.
+    std::vector<int32_t> OpenFunctions() const;
     // The console's own texts of every window in the current language.
     void Retranslate();
 
@@ -88,6 +105,11 @@ private:
     int nextId_ = 1;
     int refreshes_ = 0;
     std::function<void()> onRefresh_;
+    std::function<void(const RestartRequest&)> onRestart_;
+    // The function being opened, and the function each window was opened for.
+    int32_t opening_ = 0;
+    std::vector<std::pair<const ChildWindow*, int32_t>> functionOf_;
+    bool subsystemShown_ = false;
 };
 
 }  // namespace platform::console

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "console/login.h"
@@ -39,6 +40,10 @@ public:
     // caption shows it) in the first navigator window, expanding the way there; false when no
     // window carries a tree or the path is not there.
     bool SelectNode(const std::string& path);
+
+    // What a run that reports its screen prints: for each child window its caption, its row of
+    // tools and its list's column headers, then the status bar's panels; one line each.
+    std::vector<std::string> ShownLines() const;
 
     const std::shared_ptr<Console>& ConsoleObject() const { return console_; }
     QMdiArea* Workspace() const { return area_; }
