@@ -290,6 +290,7 @@ protected:
         form->Show();
         tree = MaintenanceTree();
         model.TreeList = tree.Build();
+        nav.treeInfo->tree = tree;  // the database holds what the list shows
         services = std::make_shared<RecordingServices>(log, script);
         auto made = [this](const char* what, auto make) {
             return [this, what, make] {
@@ -768,6 +769,40 @@ TEST_F(MaintenanceOnItsOwn, ADeclinedOrFailedDeleteChangesNothingAndRefreshesNot
         for (const auto& entry : log) EXPECT_EQ(entry.find("Refresh"), std::string::npos) << c.what;
         EXPECT_EQ(Errors().size(), c.errors) << c.what;
     }
+}
+
+// Another console deleted the objects below the scheme folder; this one still lists them.
+TEST_F(MaintenanceOnItsOwn, AnObjectDeletedByAnotherUserIsNamedAndItsPlaceRefreshedWithoutAskingOrWriting) {
+    struct Case {
+        const char* what;
+        int32_t at, item;
+        const char* text;
+        bool remove;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"delete a scheme", kScheme, kSubScheme, "分部", true, "合并方案“分部”已被其他用户删除。"},
+        {"edit a scheme", kScheme, kSubScheme, "分部", false, "合并方案“分部”已被其他用户删除。"},
+        {"delete a company", kScheme, kCompany, "子公司甲", true, "公司“子公司甲”已被其他用户删除。"},
+        {"edit a company", kScheme, kCompany, "子公司甲", false, "公司“子公司甲”已被其他用户删除。"},
+        {"delete a scheme type", 240, kType, "工业类", true, "方案类型“工业类”已被其他用户删除。"},
+    };
+    nav.treeInfo->tree = testing::StandardTree();
+    for (const Case& c : cases) {
+        log.clear();
+        lv->Clear();
+        nav.world.framework->messages.clear();
+        nav.world.framework->questions.clear();
+        nav.world.framework->answers = {true};
+        At(c.at);
+        Select(c.item, c.text);
+        if (c.remove) editor->DeleteSelectedItem();
+        else editor->EditSelectedItem();
+        EXPECT_EQ(log, (Log{"RefreshNode(" + std::to_string(c.at) + ")"})) << c.what;
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message})) << c.what;
+        EXPECT_TRUE(Questions().empty()) << c.what;
+    }
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(MaintenanceOnItsOwn, ACompanyTagWithoutItsSecondFieldIsReportedOnDelete) {

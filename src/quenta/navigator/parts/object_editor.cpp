@@ -193,6 +193,7 @@ bool ObjectEditor::CreateItem(int32_t typeId) {
 // --- Editing ---------------------------------------------------------------------------------------
 
 void ObjectEditor::EditSelectedItem() {
+    if (SelectedObjectGone()) return;
     const int32_t key = model_.SelectedKey;
     bool changed = false;
     IgnoreStep([&] { changed = EditItem(); });
@@ -283,6 +284,39 @@ bool ObjectEditor::IsHoldingCompany(const std::string& tag) {
     return holding;
 }
 
+// --- Objects gone meanwhile -----------------------------------------------------------------------
+
+bool ObjectEditor::SelectedObjectGone() {
+    const int32_t key = model_.SelectedKey;
+    runtime::RecordsetRef list = model_.TreeList;
+    if (key == 0 || !list) return false;
+    // Only objects the list took from the tree list are checked: the rate-system list has its
+    // own source, and its writes check for themselves.
+    // Searched on a second cursor: the shared one keeps its filter and sort.
+    bool listed = false;
+    IgnoreStep([&] {
+        runtime::RecordsetRef second = list->Clone();
+        second->MoveFirst();
+        listed = second->Find(PathIdFilter(key));
+    });
+    if (!listed) return false;
+    bool gone = false;
+    // A failing check decides nothing: the write's own check still does.
+    IgnoreStep([&] {
+        auto info = Create<contracts::ITreeViewInfo>(progid::kTreeViewInfo);
+        gone = info->GetDetail(session::ContextProps(), "FPathID=" + std::to_string(key)) == nullptr;
+    });
+    if (!gone) return false;
+    // Named as the list shows it: the user never saw the id.
+    const std::string name = SelectedItemText();
+    const std::string kind = LookupText(model_.SelectedTypeName);
+    IgnoreStep([&] {
+        session::FrameworkServices().ShowMessage(foundation::FormatText("%1“%2”已被其他用户删除。", {kind, name}));
+    });
+    IgnoreStep([&] { builder_.RefreshNode({model_.CurPathKey}); });
+    return true;
+}
+
 // --- Deleting --------------------------------------------------------------------------------------
 
 void ObjectEditor::DeleteSelectedItem() {
@@ -295,6 +329,8 @@ void ObjectEditor::DeleteSelectedItem() {
         ShowMessage("当前数据项为只读属性，不允许删除！");
         return;
     }
+    // Asking about an object another user already deleted would be a question with no answer.
+    if (SelectedObjectGone()) return;
     if (!DeleteItem()) return;
     const int32_t current = model_.CurPathKey;
     builder_.ReloadSubtree(current);

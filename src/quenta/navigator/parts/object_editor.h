@@ -59,6 +59,9 @@ public:
 private:
     // The dialog for one record; on OK with write, the changes go to the tree-update service.
     void ShowProperties(int32_t pathId, bool write);
+    // True when the selected item's object was deleted by another user since the list was
+    // filled: says so, naming it as the list shows it, and refreshes the current node.
+    bool SelectedObjectGone();
     // The tag and text of the list's selected item; empty when none.
     std::string SelectedItemTag() const;
     std::string SelectedItemText() const;
