@@ -23,6 +23,7 @@
 #include "quenta/navigator/parts/property_dialog.h"
 #include "quenta/navigator/parts/reopen_place.h"
 #include "quenta/navigator/parts/scheme_mover.h"
+#include "quenta/navigator/parts/stale_objects.h"
 #include "runtime/text.h"
 #include "widgets/model/tree_view.h"
 #include "widgets/model/user.h"
@@ -803,6 +804,39 @@ TEST_F(MaintenanceOnItsOwn, AnObjectDeletedByAnotherUserIsNamedAndItsPlaceRefres
         EXPECT_TRUE(Questions().empty()) << c.what;
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+// What a click on a node or item checks first: only an object the database no longer holds
+// is reported, by the name shown, and only its parent is refreshed.
+TEST_F(MaintenanceOnItsOwn, OnlyObjectsGoneFromTheDatabaseAreReportedAndTheirParentRefreshed) {
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool inDatabase;
+        std::optional<int32_t> parent;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"a deleted scheme", kSubScheme, false, kScheme, {"合并方案“分部”已被其他用户删除。"}},
+        {"a deleted scheme type", kType, false, 240, {"方案类型“分部”已被其他用户删除。"}},
+        {"a scheme still there", kSubScheme, true, std::nullopt, {}},
+        {"a system path is never checked", 240, false, std::nullopt, {}},
+        {"an id the list does not hold", 55555, false, std::nullopt, {}},
+    };
+    StaleObjects stale(model, parts);
+    for (const Case& c : cases) {
+        log.clear();
+        nav.world.framework->messages.clear();
+        nav.treeInfo->detailCalls.clear();
+        nav.treeInfo->tree = c.inDatabase ? tree : testing::StandardTree();
+        EXPECT_EQ(stale.GoneFrom(c.id, "分部"), c.parent) << c.what;
+        EXPECT_EQ(Messages(), c.messages) << c.what;
+        const Log refreshed = c.parent ? Log{"RefreshNode(" + std::to_string(*c.parent) + ")"} : Log{};
+        EXPECT_EQ(log, refreshed) << c.what;
+        if (c.id < 10000) {
+            EXPECT_TRUE(nav.treeInfo->detailCalls.empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(MaintenanceOnItsOwn, ACompanyTagWithoutItsSecondFieldIsReportedOnDelete) {

@@ -87,7 +87,7 @@ CompanyTagIds ParseCompanyTag(std::string_view tag) { return {TagFieldNumber(tag
 
 ObjectEditor::ObjectEditor(NavigatorModel& model, w::IToolkit& toolkit, w::IListView& list, ITreeBuilder& builder,
                            IListPane& listPane)
-    : model_(model), toolkit_(toolkit), lv_(list), builder_(builder), listPane_(listPane) {}
+    : model_(model), toolkit_(toolkit), lv_(list), builder_(builder), listPane_(listPane), stale_(model, builder) {}
 
 std::string ObjectEditor::SelectedItemTag() const {
     w::ListItem item = lv_.SelectedItem();
@@ -287,34 +287,7 @@ bool ObjectEditor::IsHoldingCompany(const std::string& tag) {
 // --- Objects gone meanwhile -----------------------------------------------------------------------
 
 bool ObjectEditor::SelectedObjectGone() {
-    const int32_t key = model_.SelectedKey;
-    runtime::RecordsetRef list = model_.TreeList;
-    if (key == 0 || !list) return false;
-    // Only objects the list took from the tree list are checked: the rate-system list has its
-    // own source, and its writes check for themselves.
-    // Searched on a second cursor: the shared one keeps its filter and sort.
-    bool listed = false;
-    IgnoreStep([&] {
-        runtime::RecordsetRef second = list->Clone();
-        second->MoveFirst();
-        listed = second->Find(PathIdFilter(key));
-    });
-    if (!listed) return false;
-    bool gone = false;
-    // A failing check decides nothing: the write's own check still does.
-    IgnoreStep([&] {
-        auto info = Create<contracts::ITreeViewInfo>(progid::kTreeViewInfo);
-        gone = info->GetDetail(session::ContextProps(), "FPathID=" + std::to_string(key)) == nullptr;
-    });
-    if (!gone) return false;
-    // Named as the list shows it: the user never saw the id.
-    const std::string name = SelectedItemText();
-    const std::string kind = LookupText(model_.SelectedTypeName);
-    IgnoreStep([&] {
-        session::FrameworkServices().ShowMessage(foundation::FormatText("%1“%2”已被其他用户删除。", {kind, name}));
-    });
-    IgnoreStep([&] { builder_.RefreshNode({model_.CurPathKey}); });
-    return true;
+    return model_.SelectedKey != 0 && stale_.GoneFrom(model_.SelectedKey, SelectedItemText()).has_value();
 }
 
 // --- Deleting --------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "quenta/contracts/widgets/toolkit.h"
 #include "quenta/navigator/model/navigator_model.h"
 #include "quenta/navigator/parts/ports.h"
+#include "quenta/navigator/parts/stale_objects.h"
 
 namespace quenta::navigator {
 
@@ -71,6 +72,7 @@ private:
     contracts::widgets::IListView& lv_;
     ITreeBuilder& builder_;
     IListPane& listPane_;
+    StaleObjects stale_;
 };
 
 }  // namespace quenta::navigator

@@ -35,7 +35,8 @@ FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
               {controls_.tv, controls_.lv, controls_.cboClass, controls_.picTitle, controls_.cmdRefresh,
                controls_.cmdHide, controls_.picLeftTitle, controls_.picRightTitle, controls_.sbImg}),
       treeWatch_(loader_, finder_),
-      reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_) {}
+      reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_),
+      stale_(model_, treeWatch_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.
 FrmCRSub::~FrmCRSub() = default;
@@ -134,9 +135,22 @@ void FrmCRSub::WireEvents() {
         };
     };
     auto& c = controls_;
-    c.tv->Events().NodeClick = part([](FrmCRSub& f, w::TreeNode n) { f.selection_.NodeClick(n); });
+    // A node or item whose object is gone refreshes its parent instead; the parent of a gone
+    // node becomes current, so nothing is left showing the object.
+    c.tv->Events().NodeClick = part([](FrmCRSub& f, w::TreeNode n) {
+        if (n) {
+            if (auto parent = f.stale_.GoneFrom(GetKeyID(n), n.Text())) {
+                if (w::TreeNode p = f.controls_.tv->Node(NodeKey(*parent))) f.selection_.NodeClick(p);
+                return;
+            }
+        }
+        f.selection_.NodeClick(n);
+    });
     c.tv->Events().Expand = part([](FrmCRSub& f, w::TreeNode n) { f.loader_.TV_Expand(n); });
-    c.lv->Events().ItemClick = part([](FrmCRSub& f, w::ListItem i) { f.list_.LV_ItemClick(i); });
+    c.lv->Events().ItemClick = part([](FrmCRSub& f, w::ListItem i) {
+        if (i && f.stale_.GoneFrom(GetKeyID(i), i.Text())) return;
+        f.list_.LV_ItemClick(i);
+    });
     c.lv->Events().DblClick = part([](FrmCRSub& f) { f.list_.LV_DblClick(); });
     c.cboClass->Events().Click = part([](FrmCRSub& f) { f.selector_.CboClass_Click(); });
     c.cmdHide->Events().Click = on(&FrmCRSub::CmdHide_Click);

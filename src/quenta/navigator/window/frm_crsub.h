@@ -28,6 +28,7 @@
 #include "quenta/navigator/parts/scheme_mover.h"
 #include "quenta/navigator/parts/scheme_selector.h"
 #include "quenta/navigator/parts/selection.h"
+#include "quenta/navigator/parts/stale_objects.h"
 #include "quenta/navigator/parts/tree_loader.h"
 #include "runtime/variant.h"
 
@@ -251,6 +252,8 @@ private:
     NodeSearch finder_;
     TreeChangeWatch treeWatch_;
     ReopenPlace reopen_;
+    // Clicks on nodes and items whose objects another console deleted.
+    StaleObjects stale_;
 
     // Frame state.
     bool splitterDragging_ = false;
