@@ -171,10 +171,20 @@ TEST_P(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
     EXPECT_EQ(Names("SELECT fname FROM tree_nodes WHERE fparentid = 140"), expected)
         << "the tree records follow the scheme types";
 
-    // B edits the object A deleted: reported clearly, the console goes on.
+    // B clicks the object A deleted, then edits it: told by the name it showed, never by an id,
+    // and its list and tree no longer show it; the console goes on.
     ASSERT_FALSE(lines['B'].isEmpty());
+    const QString goneName = QString::fromStdString(Name('B', 0));
+    const QString gone = QStringLiteral("合并方案类型“%1”已被其他用户删除。").arg(goneName);
+    bool told = false;
+    for (const QString& line : lines['B']) {
+        told = told || line.contains(gone);
+        EXPECT_FALSE(line.contains(QStringLiteral("不存在"))) << line.toStdString();
+    }
+    EXPECT_TRUE(told) << gone.toStdString();
     const QString& stale = lines['B'].last();
-    EXPECT_TRUE(stale.contains(QStringLiteral("不存在"))) << stale.toStdString();
+    EXPECT_EQ(Errors(stale), 0) << stale.toStdString();
+    EXPECT_FALSE(stale.contains(QStringLiteral("\"text\":\"%1\"").arg(goneName))) << stale.toStdString();
     std::printf("two consoles: %d operations each, %d conflicts, %d lost\n", kObjects + kObjects / 3 * 2, conflicts,
                 static_cast<int>(expected.size()) - static_cast<int>(Names("SELECT fname FROM scheme_types").size()));
 }
