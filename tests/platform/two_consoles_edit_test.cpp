@@ -8,8 +8,6 @@
 // one change was gone.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <map>
@@ -18,7 +16,6 @@
 
 #include "console_backend.h"
 #include "console_process.h"
-#include "services/database.h"
 
 namespace {
 
@@ -79,41 +76,12 @@ TEST_P(TwoConsolesEdit, OverlappingDialogsNeverLoseAChange) {
         return rows.isEmpty() ? QString() : rows.front();
     };
 
-    std::map<char, QProcess*> consoles;
-    for (char c : {'A', 'B'}) {
-        const std::string script = Script(c, dir.path());
-        QFile f(dir.filePath(QStringLiteral("console%1.qs").arg(QChar(c))));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(script.data(), static_cast<qint64>(script.size()));
-        f.close();
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUENTA_PG"));
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        p->setProcessEnvironment(env);
-        // To files: a console blocked on a full pipe would keep the other waiting at a flag.
-        p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(QChar(c))));
-        p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(QChar(c))));
-        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), QStringList{QStringLiteral("--script"), f.fileName()} + db.ConsoleArgs());
-        consoles[c] = p;
-    }
     // Each console's line of every edit, round by round.
     std::map<char, std::vector<QString>> edits;
-    for (auto& [c, p] : consoles) {
-        ASSERT_TRUE(p->waitForFinished(300000)) << c << " did not end";
-        auto read = [&](const char* stem) {
-            QFile f(dir.filePath(QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(QChar(c))));
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        };
-        const QString err = read("err");
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c << err.toStdString();
-        EXPECT_EQ(p->exitCode(), 0) << c << err.toStdString();
-        for (const QString& line : read("out").split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const auto& [c, out] :
+         console_process::RunScriptsTogether(dir, db.ConsoleArgs(), {{'A', Script('A', dir.path())}, {'B', Script('B', dir.path())}}))
+        for (const QString& line : out)
             if (line.contains(QStringLiteral("\"command\":\"popup list mnulvedit\""))) edits[c].push_back(line);
-        delete p;
-    }
     ASSERT_EQ(edits['A'].size(), std::size(kRounds));
     ASSERT_EQ(edits['B'].size(), std::size(kRounds));
 

@@ -4,19 +4,13 @@
 // crash. Nothing is lost, nothing clashes, every write ends as its console left it.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <map>
 #include <string>
 
 #include "console_backend.h"
-#include "services/database.h"
+#include "console_process.h"
 
 namespace {
 
@@ -69,11 +63,6 @@ std::string Script(char console, const QString& dir) {
     return s;
 }
 
-int Errors(const QString& line) {
-    const auto m = QRegularExpression(QStringLiteral("\"errors\":\\[(.*?)\\]")).match(line);
-    return m.hasMatch() ? static_cast<int>(m.captured(1).count(QStringLiteral("\"number\""))) : -1;
-}
-
 using console_backend::Backend;
 
 class TwoConsoles : public ::testing::TestWithParam<Backend> {};
@@ -81,48 +70,14 @@ class TwoConsoles : public ::testing::TestWithParam<Backend> {};
 TEST_P(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
     if (GetParam() == Backend::Postgres && !console_backend::PgServer())
         GTEST_SKIP() << "QUENTA_TEST_PG names no PostgreSQL server";
-    static int argc = 1;
-    static char name[] = "two_consoles_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    console_process::EnsureApplication();
     QTemporaryDir dir;
     const console_backend::SharedDatabase db(GetParam(), dir);
     auto Names = [&db](const char* sql) { return db.Rows(QString::fromUtf8(sql)); };
     const QStringList typesBefore = Names("SELECT fname FROM scheme_types");
 
-    std::map<char, QProcess*> consoles;
-    for (char c : {'A', 'B'}) {
-        const std::string script = Script(c, dir.path());
-        QFile f(dir.filePath(QStringLiteral("console%1.qs").arg(QChar(c))));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(script.data(), static_cast<qint64>(script.size()));
-        f.close();
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUENTA_PG"));
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        p->setProcessEnvironment(env);
-        // To files: a console blocked on a full pipe would keep the other waiting for its turn.
-        p->setStandardOutputFile(dir.filePath(QStringLiteral("out%1.txt").arg(QChar(c))));
-        p->setStandardErrorFile(dir.filePath(QStringLiteral("err%1.txt").arg(QChar(c))));
-        p->start(QStringLiteral(QUENTA_CONSOLE_EXE), QStringList{QStringLiteral("--script"), f.fileName()} + db.ConsoleArgs());
-        consoles[c] = p;
-    }
-    std::map<char, QStringList> lines;
-    for (auto& [c, p] : consoles) {
-        ASSERT_TRUE(p->waitForFinished(300000)) << c << " did not end";
-        auto read = [&](const char* stem) {
-            QFile f(dir.filePath(QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(QChar(c))));
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        };
-        const QString err = read("err");
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c << err.toStdString();
-        EXPECT_EQ(p->exitCode(), 0) << c << err.toStdString();
-        lines[c] = read("out").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        delete p;
-    }
+    std::map<char, QStringList> lines =
+        console_process::RunScriptsTogether(dir, db.ConsoleArgs(), {{'A', Script('A', dir.path())}, {'B', Script('B', dir.path())}});
 
     // Each wrote only once the other was ready to write.
     for (auto& [c, out] : lines) {
@@ -137,7 +92,7 @@ TEST_P(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
     int conflicts = 0;
     for (auto& [c, out] : lines)
         for (const QString& line : out.mid(0, out.size() - (c == 'B' ? 4 : 0)))
-            if (Errors(line) > 0) {
+            if (console_process::ErrorsOn(line) > 0) {
                 ++conflicts;
                 ADD_FAILURE() << c << ": " << line.toStdString();
             }
@@ -183,7 +138,7 @@ TEST_P(TwoConsoles, WritingAtOnceLosesNothingAndEachSeesTheOthersObjects) {
     }
     EXPECT_TRUE(told) << gone.toStdString();
     const QString& stale = lines['B'].last();
-    EXPECT_EQ(Errors(stale), 0) << stale.toStdString();
+    EXPECT_EQ(console_process::ErrorsOn(stale), 0) << stale.toStdString();
     EXPECT_FALSE(stale.contains(QStringLiteral("\"text\":\"%1\"").arg(goneName))) << stale.toStdString();
     std::printf("two consoles: %d operations each, %d conflicts, %d lost\n", kObjects + kObjects / 3 * 2, conflicts,
                 static_cast<int>(expected.size()) - static_cast<int>(Names("SELECT fname FROM scheme_types").size()));
