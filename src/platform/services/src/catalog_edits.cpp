@@ -2,6 +2,7 @@
 // another console changed a field the user changed too (or deleted the object), and writes
 // only the fields the user changed, keeping the tree records in step.
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,28 +30,39 @@ std::optional<NamedRow> ReadNamed(Database::Impl& d, const char* table, int32_t 
     return NamedRow{q.Text(0), q.Text(1), q.Int(2)};
 }
 
+// The name and number fields of an edit, into the object's one tree record; `name` and `number`
+// become what is stored. True for each that changed.
+std::pair<bool, bool> WriteNameAndNumber(Database::Impl& d, int32_t pathId, const EditedField& nameField,
+                                         const EditedField& numberField, std::string& name, std::string& number) {
+    const bool rename = nameField.Changed() && nameField.edited != name;
+    const bool renumber = numberField.Changed() && numberField.edited != number;
+    if (rename) {
+        RenameNode(d, kScopeAll, pathId, nameField.edited);
+        name = nameField.edited;
+    }
+    if (renumber) {
+        SetNodeNumber(d, kScopeAll, pathId, numberField.edited);
+        number = numberField.edited;
+    }
+    return {rename, renumber};
+}
+
 // Scheme types and schemes: name and number, in their table and in their one tree record.
 void UpdateNamed(Database::Impl& d, const char* table, std::string_view kind, int32_t id, const std::string& oldName,
                  const std::string& oldNumber, const std::string& name, const std::string& number) {
     const std::string object = ObjectText(kind, oldName);
     sql::Transaction tx(d);
-    const auto current = ReadNamed(d, table, id);
+    auto current = ReadNamed(d, table, id);
     if (!current) ThrowDeletedMeanwhile(object);
     const std::vector<EditedField> fields = {{"名称", oldName, name, current->name},
                                              {"编码", oldNumber, number, current->number}};
     CheckNoLostUpdate(object, fields);
-    if (fields[0].Changed() && name != current->name) {
-        RenameNode(d, kScopeAll, current->pathId, name);
-        const std::string text = std::string("UPDATE ") + table + " SET fname = ? WHERE fid = ?";
-        sql::Query q(d, text.c_str());
-        q.Bind(name).Bind(id).Exec();
-    }
-    if (fields[1].Changed() && number != current->number) {
-        SetNodeNumber(d, kScopeAll, current->pathId, number);
-        const std::string text = std::string("UPDATE ") + table + " SET fnumber = ? WHERE fid = ?";
-        sql::Query q(d, text.c_str());
-        q.Bind(number).Bind(id).Exec();
-    }
+    const auto [renamed, renumbered] =
+        WriteNameAndNumber(d, current->pathId, fields[0], fields[1], current->name, current->number);
+    if (!renamed && !renumbered) return;
+    const std::string text = std::string("UPDATE ") + table + " SET fname = ?, fnumber = ? WHERE fid = ?";
+    sql::Query q(d, text.c_str());
+    q.Bind(current->name).Bind(current->number).Bind(id).Exec();
     tx.Commit();
 }
 
@@ -152,14 +164,7 @@ RateSystem Catalog::UpdateRateSystem(const RateSystem& original, const RateSyste
         {"本位币编码", original.baseCurrencyNumber, edited.baseCurrencyNumber, stored.baseCurrencyNumber},
         {"操作员", original.operatorName, edited.operatorName, stored.operatorName}};
     CheckNoLostUpdate(object, fields);
-    if (fields[0].Changed() && edited.name != stored.name) {
-        RenameNode(d, kScopeAll, pathId, edited.name);
-        stored.name = edited.name;
-    }
-    if (fields[1].Changed() && edited.number != stored.number) {
-        SetNodeNumber(d, kScopeAll, pathId, edited.number);
-        stored.number = edited.number;
-    }
+    WriteNameAndNumber(d, pathId, fields[0], fields[1], stored.name, stored.number);
     if (fields[2].Changed()) stored.baseCurrencyName = edited.baseCurrencyName;
     if (fields[3].Changed()) stored.baseCurrencyNumber = edited.baseCurrencyNumber;
     if (fields[4].Changed()) stored.operatorName = edited.operatorName;
@@ -193,14 +198,7 @@ CurrencyScheme Catalog::UpdateCurrencyScheme(const CurrencyScheme& original, con
          std::to_string(stored.rateSystemId)},
         {"备注", original.remark, edited.remark, stored.remark}};
     CheckNoLostUpdate(object, fields);
-    if (fields[0].Changed() && edited.name != stored.name) {
-        RenameNode(d, kScopeAll, pathId, edited.name);
-        stored.name = edited.name;
-    }
-    if (fields[1].Changed() && edited.number != stored.number) {
-        SetNodeNumber(d, kScopeAll, pathId, edited.number);
-        stored.number = edited.number;
-    }
+    WriteNameAndNumber(d, pathId, fields[0], fields[1], stored.name, stored.number);
     if (fields[2].Changed() && edited.rateSystemId != stored.rateSystemId) {
         // the chosen rate system may have gone meanwhile
         if (edited.rateSystemId != 0) {
