@@ -18,19 +18,13 @@
 #include <unistd.h>
 
 #include "services/database.h"
+#include "test_backends.h"
 
 namespace console_backend {
 
-enum class Backend { Sqlite, Postgres };
-
-inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
-}
-
-inline const char* PgServer() {
-    const char* pg = std::getenv("QUENTA_TEST_PG");
-    return pg && *pg ? pg : nullptr;
-}
+using test_backends::Backend;
+using test_backends::BackendName;
+using test_backends::PgServer;
 
 // "key=value key=value" as the test server's connection is written (no quoting needed).
 inline void Connect(QSqlDatabase& db, const std::string& connection) {

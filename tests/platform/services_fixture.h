@@ -15,20 +15,14 @@
 #include "runtime/component_registry.h"
 #include "services/catalog.h"
 #include "services/database.h"
+#include "test_backends.h"
 #include "services/register.h"
 
 namespace services_test {
 
-enum class Backend { Sqlite, Postgres };
-
-inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
-}
-
-inline const char* PgServer() {
-    const char* pg = std::getenv("QUENTA_TEST_PG");
-    return pg && *pg ? pg : nullptr;
-}
+using test_backends::Backend;
+using test_backends::BackendName;
+using test_backends::PgServer;
 
 class ServicesTest : public ::testing::TestWithParam<Backend> {
 protected:
