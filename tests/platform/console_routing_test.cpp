@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
@@ -249,17 +249,17 @@ TEST_F(QtNavigatorCommands, SplitterToolbarAndContextMenuWorkWithTheMouse) {
 
         // Names are never edited in place: neither F2 nor a click on the selected row opens an
         // editor in the tree or the list, and the texts stay.
-        auto* treeWidget = qobject_cast<QTreeWidget*>(wq::WidgetOf(*tree));
+        auto* treeWidget = qobject_cast<QTreeView*>(wq::WidgetOf(*tree));
         ASSERT_NE(treeWidget, nullptr);
-        ASSERT_NE(treeWidget->currentItem(), nullptr);
-        const QString nodeText = treeWidget->currentItem()->text(0);
+        ASSERT_TRUE(treeWidget->currentIndex().isValid());
+        const QString nodeText = treeWidget->currentIndex().data().toString();
         treeWidget->setFocus();
         QTest::keyClick(treeWidget, Qt::Key_F2);
-        const QRect row = treeWidget->visualItemRect(treeWidget->currentItem());
+        const QRect row = treeWidget->visualRect(treeWidget->currentIndex());
         QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {}, row.center());
         QApplication::processEvents();
         EXPECT_EQ(OpenEditors(treeWidget), 0);
-        EXPECT_EQ(treeWidget->currentItem()->text(0), nodeText);
+        EXPECT_EQ(treeWidget->currentIndex().data().toString(), nodeText);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F2);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onScheme);

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "widgets/contract_suite.h"
 #include "widgets/qt/toolbar_view.h"
@@ -40,17 +40,17 @@ struct QtDriver {
     std::shared_ptr<w::IToolkit> Toolkit() { return toolkit; }
     void WhenModal(std::string_view form, std::function<void(w::IForm&)> f) { toolkit->WhenModal(form, std::move(f)); }
     void ClickNode(w::ITreeView& t, w::TreeNode n) {
-        auto* tree = qobject_cast<QTreeWidget*>(wq::WidgetOf(t));
+        auto* tree = qobject_cast<QTreeView*>(wq::WidgetOf(t));
         w::Rect r = t.NodeBounds(n);
         QPoint at(wq::TwipsToPixels(r.left + r.width / 4), wq::TwipsToPixels(r.top + r.height / 2));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
     void UserExpand(w::ITreeView& t, w::TreeNode n) {
-        auto* tree = qobject_cast<QTreeWidget*>(wq::WidgetOf(t));
-        QTreeWidgetItem* item = tree->itemAt(wq::TwipsToPixels(t.NodeBounds(n).left + 30),
-                                             wq::TwipsToPixels(t.NodeBounds(n).top + 30));
-        ASSERT_NE(item, nullptr);
-        tree->expandItem(item);  // what the expander arrow does
+        auto* tree = qobject_cast<QTreeView*>(wq::WidgetOf(t));
+        QModelIndex item = tree->indexAt(QPoint(wq::TwipsToPixels(t.NodeBounds(n).left + 30),
+                                                wq::TwipsToPixels(t.NodeBounds(n).top + 30)));
+        ASSERT_TRUE(item.isValid());
+        tree->expand(item);  // what the expander arrow does
     }
     void UserChoose(w::IImageCombo& c, int i) {
         auto* combo = qobject_cast<QComboBox*>(wq::WidgetOf(c));

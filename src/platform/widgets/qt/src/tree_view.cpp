@@ -1,24 +1,110 @@
-// The tree on a QTreeWidget. Each model node owns one QTreeWidgetItem (kept in its view slot).
+// The tree on a QTreeView over an item model of our own that reads the widget model's nodes in
+// place: no Qt item per node, and adds reach the view as ranges, not one signal per node.
+#include <QAbstractItemModel>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <vector>
 
 #include "internal.h"
 
 namespace widgets::qt {
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
-
 class QtTreeView;
+constexpr std::uint32_t kNone = m::TreeView::kNone;
 
-class TreeWidget : public QTreeWidget {
+// What the view knows of the nodes. The store appends children only at the end, so the nodes the
+// view has not been told of yet are always the tail of their parent's children; a flush tells it
+// each such tail as one inserted range.
+class NodeModel : public QAbstractItemModel {
 public:
-    explicit TreeWidget(QWidget* parent) : QTreeWidget(parent) {}
-    QtTreeView* model = nullptr;
+    NodeModel(QtTreeView& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {}
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+        const Slot& p = SlotOf(parent.isValid() ? Node(parent) : kNone);
+        if (row < 0 || column != 0 || static_cast<std::uint32_t>(row) >= p.shown) return {};
+        return createIndex(row, 0, static_cast<quintptr>(p.kids[row]));
+    }
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent) const override {
+        if (parent.column() > 0) return 0;
+        return static_cast<int>(SlotOf(parent.isValid() ? Node(parent) : kNone).shown);
+    }
+    int columnCount(const QModelIndex&) const override { return 1; }
+    bool hasChildren(const QModelIndex& parent) const override { return rowCount(parent) > 0; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+               Qt::ItemIsDropEnabled;
+    }
+
+    static std::uint32_t Node(const QModelIndex& index) {
+        return index.isValid() ? static_cast<std::uint32_t>(index.internalId()) : kNone;
+    }
+    // The index of a node the view knows (call Flush first); invalid for the top.
+    QModelIndex IndexOf(std::uint32_t node) const {
+        if (node == kNone) return {};
+        return createIndex(RowOf(node), 0, static_cast<quintptr>(node));
+    }
+
+    void Added(std::uint32_t node, std::uint32_t parent);
+    void Removing(std::uint32_t node, std::uint32_t parent);
+    void Changed(std::uint32_t node) {
+        if (node < slots_.size() && slots_[node].known) {
+            QModelIndex i = IndexOf(node);
+            emit dataChanged(i, i);
+        }
+    }
+    void Cleared() {
+        beginResetModel();
+        slots_.clear();
+        top_ = Slot{};
+        pending_.clear();
+        endResetModel();
+    }
+    // Tells the view of every node added since the last flush.
+    void Flush();
+
+private:
+    struct Slot {
+        std::vector<std::uint32_t> kids;
+        mutable std::uint32_t row = 0;  // among its siblings; checked against the parent's kids
+        std::uint32_t shown = 0;        // the first `shown` kids are what the view knows
+        bool known = false;             // the view knows this node
+        bool queued = false;            // in pending_
+    };
+    const Slot& SlotOf(std::uint32_t node) const { return node == kNone ? top_ : slots_[node]; }
+    Slot& SlotOf(std::uint32_t node) { return node == kNone ? top_ : slots_[node]; }
+    std::uint32_t ParentOf(std::uint32_t node) const;
+    int RowOf(std::uint32_t node) const {
+        const Slot& s = slots_[node];
+        const Slot& p = SlotOf(ParentOf(node));
+        if (s.row >= p.kids.size() || p.kids[s.row] != node) {
+            // A removal moved the later siblings up: number them again, once for all of them.
+            for (std::uint32_t r = 0; r < p.kids.size(); ++r) slots_[p.kids[r]].row = r;
+        }
+        return static_cast<int>(s.row);
+    }
+    void Publish(std::uint32_t parent);
+
+    QtTreeView& tree_;
+    std::vector<Slot> slots_;  // by the store's node index
+    Slot top_;                 // the roots
+    std::vector<std::uint32_t> pending_;  // known parents with a tail the view has not seen
+    bool flushQueued_ = false;
+};
+
+class TreeWidget : public QTreeView {
+public:
+    explicit TreeWidget(QWidget* parent) : QTreeView(parent) {}
+    QtTreeView* control = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -36,8 +122,9 @@ protected:
 class QtTreeView : public QtControl<m::TreeView> {
 public:
     QtTreeView(TreeWidget* t, m::FormImpl& f, m::ControlBase* c, std::string n)
-        : QtControl(t, f, c, std::move(n)), tree_(t) {
-        t->model = this;
+        : QtControl(t, f, c, std::move(n)), tree_(t), model_(new NodeModel(*this, t)) {
+        t->control = this;
+        t->setModel(model_);
         t->setHeaderHidden(true);
         // Long names scroll sideways rather than being cut to "…".
         t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -47,17 +134,8 @@ public:
         t->setAcceptDrops(true);
         t->setDropIndicatorShown(false);
         t->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-        QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem* i) { UserToggled(i, true); });
-        QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* i) { UserToggled(i, false); });
-        QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem* i, int) {
-            if (guard_) return;
-            w::TreeNode node = NodeOf(i);
-            if (node) {
-                guard_ = true;
-                SetNodeText(node.Id(), S(i->text(0)));
-                guard_ = false;
-            }
-        });
+        QObject::connect(t, &QTreeView::expanded, t, [this](const QModelIndex& i) { UserToggled(i, true); });
+        QObject::connect(t, &QTreeView::collapsed, t, [this](const QModelIndex& i) { UserToggled(i, false); });
     }
 
     void SetImageList(std::shared_ptr<const w::IImageList> images) override {
@@ -71,75 +149,69 @@ public:
         return it->second;
     }
 
-    w::TreeNode NodeOf(QTreeWidgetItem* item) const {
-        if (!item) return {};
-        w::NodeId id = item->data(0, kIdRole).toULongLong();
-        return NodeExists(id) ? w::TreeNode(this, id) : w::TreeNode{};
+    w::TreeNode NodeOf(const QModelIndex& index) const {
+        std::uint32_t i = NodeModel::Node(index);
+        return i == kNone ? w::TreeNode{} : Handle(i);
     }
-    QTreeWidgetItem* ItemOf(std::uint32_t index) const { return static_cast<QTreeWidgetItem*>(NodeAt(index).view); }
-
-    void ViewNodeAdded(std::uint32_t index) override {
-        const NodeData& n = NodeAt(index);
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, Q(n.text));
-        if (!n.image.empty()) item->setIcon(0, Icon(n.image));
-        item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(Handle(index).Id()));
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        NodeAt(index).view = item;
+    // A user's edit of a label, through the view's editor.
+    void Edited(std::uint32_t index, const QString& text) {
         guard_ = true;
-        if (n.parent == kNone) {
-            tree_->addTopLevelItem(item);
-        } else {
-            QTreeWidgetItem* parent = ItemOf(n.parent);
-            parent->addChild(item);
-            if (NodeAt(n.parent).expanded && !parent->isExpanded()) parent->setExpanded(true);
-        }
+        SetNodeText(Handle(index).Id(), S(text));
         guard_ = false;
     }
+    // After the view learned of nodes the program had opened already.
+    void ShowExpanded(std::uint32_t index) {
+        QModelIndex i = model_->IndexOf(index);
+        if (NodeAt(index).expanded && !tree_->isExpanded(i)) {
+            guard_ = true;
+            tree_->setExpanded(i, true);
+            guard_ = false;
+        }
+    }
+
+    void ViewNodeAdded(std::uint32_t index) override { model_->Added(index, NodeAt(index).parent); }
     void ViewNodeRemoving(std::uint32_t index) override {
         guard_ = true;
-        delete ItemOf(index);
+        model_->Removing(index, NodeAt(index).parent);
         guard_ = false;
     }
-    void ViewNodeChanged(std::uint32_t index) override {
-        const NodeData& n = NodeAt(index);
-        guard_ = true;
-        ItemOf(index)->setText(0, Q(n.text));
-        ItemOf(index)->setIcon(0, Icon(n.image));
-        guard_ = false;
-    }
+    void ViewNodeChanged(std::uint32_t index) override { model_->Changed(index); }
     void ViewNodeExpanded(std::uint32_t index) override {
+        model_->Flush();
         guard_ = true;
-        ItemOf(index)->setExpanded(NodeAt(index).expanded);
+        tree_->setExpanded(model_->IndexOf(index), NodeAt(index).expanded);
         guard_ = false;
     }
     void ViewCleared() override {
         guard_ = true;
-        tree_->clear();
+        model_->Cleared();
         guard_ = false;
     }
     void Sync(Aspect a) override {
         if (a != Aspect::Selection) return;
+        model_->Flush();
         guard_ = true;
         w::TreeNode sel = SelectedNode();
-        tree_->setCurrentItem(sel ? ItemOf(IndexOf(sel.Id())) : nullptr);
+        tree_->setCurrentIndex(sel ? model_->IndexOf(IndexOf(sel.Id())) : QModelIndex());
         guard_ = false;
     }
 
     w::TreeNode HitTest(double x, double y) const override {
-        return NodeOf(tree_->itemAt(TwipsToPixels(x), TwipsToPixels(y)));
+        model_->Flush();
+        return NodeOf(tree_->indexAt(QPoint(TwipsToPixels(x), TwipsToPixels(y))));
     }
     w::Rect NodeBounds(w::TreeNode node) const override {
         std::uint32_t i = IndexOf(node.Id());
         if (i == kNone) return TreeView::NodeBounds(node);  // raises the stale-handle error
         for (std::uint32_t p = NodeAt(i).parent; p != kNone; p = NodeAt(p).parent)
             if (!NodeAt(p).expanded) return {};
-        return ToTwips(tree_->visualItemRect(ItemOf(i)));
+        model_->Flush();
+        return ToTwips(tree_->visualRect(model_->IndexOf(i)));
     }
 
-    void UserToggled(QTreeWidgetItem* item, bool expanded) {
+    void UserToggled(const QModelIndex& index, bool expanded) {
         if (guard_) return;
-        if (w::TreeNode n = NodeOf(item)) UserSetExpanded(n, expanded);
+        if (w::TreeNode n = NodeOf(index)) UserSetExpanded(n, expanded);
     }
     void Pressed(QMouseEvent* e) {
         QPoint p = e->position().toPoint();
@@ -148,13 +220,15 @@ public:
         lastPress_ = p;
         UserMouseDown(button, ShiftBitsOf(e->modifiers().toInt()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
         if (button != w::button::kLeft) return;
-        if (w::TreeNode n = NodeOf(tree_->itemAt(p))) {
+        model_->Flush();
+        if (w::TreeNode n = NodeOf(tree_->indexAt(p))) {
             SetSelectedNode(n);
             m::Fire(Events().NodeClick, n);
         }
     }
     void StartDrag() {
-        w::DragStart start{NodeOf(tree_->itemAt(lastPress_)), {}, true};
+        model_->Flush();
+        w::DragStart start{NodeOf(tree_->indexAt(lastPress_)), {}, true};
         m::Fire(Events().StartDrag, start);
         if (!start.allowed) return;
         auto* drag = new QDrag(tree_);
@@ -175,27 +249,120 @@ public:
         m::Fire(Events().BeforeLabelEdit, cancel);
         return cancel == 0;
     }
+    NodeModel* Model() const { return model_; }
 
 private:
     TreeWidget* tree_;
+    NodeModel* model_;
     QPoint lastPress_;
     m::NoCaseMap<QIcon> icons_;
 };
 
+std::uint32_t NodeModel::ParentOf(std::uint32_t node) const { return tree_.NodeAt(node).parent; }
+
+QModelIndex NodeModel::parent(const QModelIndex& child) const {
+    std::uint32_t p = child.isValid() ? ParentOf(Node(child)) : kNone;
+    return p == kNone ? QModelIndex() : IndexOf(p);
+}
+
+QVariant NodeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const m::TreeView::NodeData& n = tree_.NodeAt(Node(index));
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return Q(n.text);
+    case Qt::DecorationRole: return n.image.empty() ? QVariant() : QVariant(tree_.Icon(n.image));
+    default: return {};
+    }
+}
+
+bool NodeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    tree_.Edited(Node(index), value.toString());
+    return true;
+}
+
+void NodeModel::Added(std::uint32_t node, std::uint32_t parent) {
+    if (node >= slots_.size()) slots_.resize(node + 1);
+    slots_[node] = Slot{};  // a slot of a removed node may come back
+    Slot& p = SlotOf(parent);
+    slots_[node].row = static_cast<std::uint32_t>(p.kids.size());
+    p.kids.push_back(node);
+    // Under a node the view does not know yet, the child comes with its parent.
+    if (p.queued || (parent != kNone && !slots_[parent].known)) return;
+    p.queued = true;
+    pending_.push_back(parent);
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    }
+}
+
+void NodeModel::Flush() {
+    flushQueued_ = false;
+    if (pending_.empty()) return;
+    std::vector<std::uint32_t> parents;
+    parents.swap(pending_);
+    for (std::uint32_t p : parents) Publish(p);
+}
+
+void NodeModel::Publish(std::uint32_t parent) {
+    Slot& p = SlotOf(parent);
+    p.queued = false;
+    const auto count = static_cast<std::uint32_t>(p.kids.size());
+    if (p.shown >= count) return;
+    std::vector<std::uint32_t> opened;  // nodes the program opened before the view knew them
+    beginInsertRows(IndexOf(parent), static_cast<int>(p.shown), static_cast<int>(count) - 1);
+    std::vector<std::uint32_t> stack(p.kids.begin() + p.shown, p.kids.end());
+    p.shown = count;
+    while (!stack.empty()) {
+        std::uint32_t n = stack.back();
+        stack.pop_back();
+        Slot& s = slots_[n];
+        s.known = true;
+        s.shown = static_cast<std::uint32_t>(s.kids.size());
+        if (s.kids.empty()) continue;
+        if (tree_.NodeAt(n).expanded) opened.push_back(n);
+        stack.insert(stack.end(), s.kids.begin(), s.kids.end());
+    }
+    endInsertRows();
+    if (parent != kNone) tree_.ShowExpanded(parent);
+    for (std::uint32_t n : opened) tree_.ShowExpanded(n);
+}
+
+void NodeModel::Removing(std::uint32_t node, std::uint32_t parent) {
+    Flush();  // every node is known from here on, so rows are plain positions
+    Slot& p = SlotOf(parent);
+    const int row = RowOf(node);
+    beginRemoveRows(IndexOf(parent), row, row);
+    p.kids.erase(p.kids.begin() + row);
+    --p.shown;
+    // The sub-tree's slots go back to the store; let go of their children lists now.
+    std::vector<std::uint32_t> stack{node};
+    while (!stack.empty()) {
+        std::uint32_t n = stack.back();
+        stack.pop_back();
+        Slot& s = slots_[n];
+        stack.insert(stack.end(), s.kids.begin(), s.kids.end());
+        s = Slot{};
+    }
+    endRemoveRows();
+}
+
 void TreeWidget::mousePressEvent(QMouseEvent* e) {
-    if (model) model->Pressed(e);
-    QTreeWidget::mousePressEvent(e);
+    if (control) control->Pressed(e);
+    QTreeView::mousePressEvent(e);
 }
 void TreeWidget::startDrag(Qt::DropActions) {
-    if (model) model->StartDrag();
+    if (control) control->StartDrag();
 }
 void TreeWidget::dropEvent(QDropEvent* e) {
-    if (model) model->Dropped(e);  // the model decides; the widget never moves items itself
+    if (control) control->Dropped(e);  // the model decides; the widget never moves items itself
 }
 bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (trigger == NoEditTriggers || (trigger & editTriggers()) == 0) return QTreeWidget::edit(index, trigger, event);
-    if (model && !model->MayEdit()) return false;
-    return QTreeWidget::edit(index, trigger, event);
+    if (trigger == NoEditTriggers || (trigger & editTriggers()) == 0) return QTreeView::edit(index, trigger, event);
+    if (control && !control->MayEdit()) return false;
+    return QTreeView::edit(index, trigger, event);
 }
 
 }  // namespace
@@ -204,22 +371,19 @@ std::unique_ptr<m::TreeView> MakeQtTreeView(m::FormImpl& f, m::ControlBase* c, s
     return std::make_unique<QtTreeView>(new TreeWidget(ParentWidget(f, c)), f, c, std::move(n));
 }
 
-}  // namespace widgets::qt
-
-namespace widgets::qt {
-
 std::size_t ShownNodeCount(const w::ITreeView& tree) {
-    auto* holder = dynamic_cast<const WidgetHolder*>(&tree);
-    auto* t = holder ? qobject_cast<QTreeWidget*>(holder->Widget()) : nullptr;
+    auto* t = dynamic_cast<const QtTreeView*>(&tree);
     if (!t) return 0;
+    t->Model()->Flush();
+    QAbstractItemModel* model = qobject_cast<QTreeView*>(t->Widget())->model();
     std::size_t n = 0;
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = 0; i < t->topLevelItemCount(); ++i) stack.push_back(t->topLevelItem(i));
+    std::vector<QModelIndex> stack{QModelIndex()};
     while (!stack.empty()) {
-        QTreeWidgetItem* it = stack.back();
+        QModelIndex parent = stack.back();
         stack.pop_back();
-        ++n;
-        for (int i = 0; i < it->childCount(); ++i) stack.push_back(it->child(i));
+        const int rows = model->rowCount(parent);
+        n += static_cast<std::size_t>(rows);
+        for (int r = 0; r < rows; ++r) stack.push_back(model->index(r, 0, parent));
     }
     return n;
 }
