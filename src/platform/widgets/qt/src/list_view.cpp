@@ -1,24 +1,95 @@
-// The list on one QStandardItemModel shown by a QTreeView (report) or a QListView (icon and list
-// modes). Rows follow the model's display order; the widgets never sort by themselves.
+// The list as a QTreeView (report) and a QListView (icon and list modes) over one item model of
+// our own, which reads the widget model's items in place. Rows follow the model's display order;
+// the widgets never sort by themselves. Adds reach the views as one range per event-loop turn.
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+
+#include <vector>
 
 #include "internal.h"
 
 namespace widgets::qt {
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
+class QtListView;
+constexpr std::uint32_t kNone = m::ListView::kNone;
+
+class ItemModel : public QAbstractTableModel {
+public:
+    ItemModel(QtListView& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+    // The store's item at a row of the views.
+    std::uint32_t ItemOfRow(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[row] : kNone;
+    }
+    // The row of an item the views show (call Flush first); -1 for none.
+    int RowOf(std::uint32_t item) const {
+        if (item >= rowOf_.size() || rowOf_[item] == kNone) return -1;
+        if (rowOf_[item] >= rows_.size() || rows_[rowOf_[item]] != item) {
+            // A removal moved the later rows up: number them again, once for all of them.
+            for (std::uint32_t r = 0; r < rows_.size(); ++r) rowOf_[rows_[r]] = r;
+        }
+        return static_cast<int>(rowOf_[item]);
+    }
+
+    void Added(std::uint32_t item);
+    void Removing(std::uint32_t item);
+    void Changed(std::uint32_t item);
+    void Cleared() {
+        beginResetModel();
+        rows_.clear();
+        rowOf_.clear();
+        stale_ = Stale::None;
+        endResetModel();
+    }
+    // Lays every row out again in display order (a sort or a change of mode).
+    void Reorder() {
+        stale_ = Stale::All;
+        Flush();
+    }
+    void ColumnsChanged();
+    // Tells the views of what changed since the last flush.
+    void Flush();
+
+private:
+    // None: the views are up to date. Tail: items were added at the end of an unsorted list.
+    // All: the order changed.
+    enum class Stale { None, Tail, All };
+    void Later(Stale s) {
+        if (s > stale_) stale_ = s;
+        if (flushQueued_) return;
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    }
+
+    QtListView& list_;
+    std::vector<std::uint32_t> rows_;            // store items in the views' order
+    mutable std::vector<std::uint32_t> rowOf_;   // by store item; kNone for items not shown yet
+    int columns_ = 1;
+    Stale stale_ = Stale::None;
+    bool flushQueued_ = false;
+};
 
 class QtListView : public QtControl<m::ListView> {
 public:
     QtListView(QStackedWidget* s, m::FormImpl& f, m::ControlBase* c, std::string n)
-        : QtControl(s, f, c, std::move(n)), stack_(s), model_(new QStandardItemModel(s)),
+        : QtControl(s, f, c, std::move(n)), stack_(s), model_(new ItemModel(*this, s)),
           report_(new QTreeView(s)), icons_(new QListView(s)) {
         report_->setModel(model_);
         report_->setRootIsDecorated(false);
@@ -28,6 +99,8 @@ public:
         icons_->setSelectionModel(report_->selectionModel());
         icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         icons_->setUniformItemSizes(true);
+        // Lays out a large list a batch at a time, between events, rather than all at once.
+        icons_->setLayoutMode(QListView::Batched);
         stack_->addWidget(icons_);
         stack_->addWidget(report_);
         report_->header()->setSectionsClickable(true);
@@ -44,11 +117,28 @@ public:
         Sync(Aspect::Mode);
     }
 
+    void SetIcons(std::shared_ptr<const w::IImageList> l) override {
+        large_.clear();
+        ListView::SetIcons(std::move(l));
+    }
+    void SetSmallIcons(std::shared_ptr<const w::IImageList> s) override {
+        small_.clear();
+        ListView::SetSmallIcons(std::move(s));
+    }
+    // Items share a handful of pictures: look each up once per list and size.
+    QVariant Icon(const ItemData& d) {
+        const bool large = View() == w::ListViewMode::LargeIcons;
+        const std::string& key = large ? d.icon : d.smallIcon;
+        if (key.empty()) return {};
+        auto& cache = large ? large_ : small_;
+        auto it = cache.find(key);
+        if (it == cache.end()) it = cache.emplace(key, IconFrom(large ? LargeIcons() : SmallIconList(), key)).first;
+        return it->second;
+    }
+
     w::ListItem ItemOfRow(int row) const {
-        QStandardItem* it = model_->item(row, 0);
-        if (!it) return {};
-        w::ItemId id = it->data(kIdRole).toULongLong();
-        return ItemExists(id) ? w::ListItem(this, id) : w::ListItem{};
+        std::uint32_t i = model_->ItemOfRow(row);
+        return i == kNone ? w::ListItem{} : Handle(i);
     }
     void Clicked(const QModelIndex& index) {
         if (w::ListItem item = ItemOfRow(index.row())) {
@@ -62,38 +152,15 @@ public:
         UserMouseDown(button, ShiftBitsOf(e->modifiers().toInt()), PixelsToTwips(p.x()), PixelsToTwips(p.y()));
     }
 
-    QList<QStandardItem*> RowFor(std::uint32_t index) const {
-        const ItemData& d = ItemAtIndex(index);
-        bool large = View() == w::ListViewMode::LargeIcons;
-        auto* first = new QStandardItem(
-            IconFrom(large ? LargeIcons() : SmallIconList(), large ? d.icon : d.smallIcon), Q(d.text));
-        first->setData(QVariant::fromValue<qulonglong>(Handle(index).Id()), kIdRole);
-        QList<QStandardItem*> row{first};
-        for (int c = 1; c < std::max<int>(ColumnCount(), 1); ++c)
-            row.append(new QStandardItem(c <= static_cast<int>(d.subItems.size()) ? Q(d.subItems[c - 1]) : QString()));
-        return row;
-    }
-    // Lays the rows out again in display order (after a sort change or a change of mode).
-    void Rebuild() {
-        rebuildPending_ = false;
-        guard_ = true;
-        model_->removeRows(0, model_->rowCount());
-        for (std::uint32_t i : DisplayOrder()) {
-            auto row = RowFor(i);
-            ItemAtIndex(i).view = row.front();
-            model_->appendRow(row);
-        }
-        guard_ = false;
-        Sync(Aspect::Selection);
-        FitColumnsLater();
-    }
     // Each column at least as wide as its header and its texts (a date, a long name), never
     // narrower than designed.
     void FitColumns() {
         fitPending_ = false;
+        model_->Flush();
         for (int c = 0; c < ColumnCount(); ++c) {
             const int designed = TwipsToPixels(Columns()[c].width);
-            const int wanted = std::max(static_cast<QAbstractItemView*>(report_)->sizeHintForColumn(c), report_->header()->sectionSizeHint(c));
+            const int wanted = std::max(static_cast<QAbstractItemView*>(report_)->sizeHintForColumn(c),
+                                        report_->header()->sectionSizeHint(c));
             report_->setColumnWidth(c, std::max(designed, wanted));
         }
     }
@@ -104,57 +171,31 @@ public:
             if (fitPending_) FitColumns();
         });
     }
-    void RebuildLater() {
-        if (rebuildPending_) return;
-        rebuildPending_ = true;
-        QTimer::singleShot(0, stack_, [this] {
-            if (rebuildPending_) Rebuild();
-        });
+    // After the views were told of a new order: the selection and the column widths again.
+    void Reordered() {
+        Sync(Aspect::Selection);
+        FitColumnsLater();
     }
 
     void ViewItemAdded(std::uint32_t index) override {
-        auto row = RowFor(index);
-        ItemAtIndex(index).view = row.front();
-        model_->appendRow(row);
-        if (Sorted()) RebuildLater();
+        model_->Added(index);
         FitColumnsLater();
     }
-    void ViewItemRemoving(std::uint32_t index) override {
-        auto* it = static_cast<QStandardItem*>(ItemAtIndex(index).view);
-        if (it) model_->removeRow(it->row());
-    }
+    void ViewItemRemoving(std::uint32_t index) override { model_->Removing(index); }
     void ViewItemChanged(std::uint32_t index) override {
-        auto* it = static_cast<QStandardItem*>(ItemAtIndex(index).view);
-        if (!it) return;
-        const ItemData& d = ItemAtIndex(index);
-        it->setText(Q(d.text));
-        for (int c = 1; c < ColumnCount(); ++c) {
-            QString text = c <= static_cast<int>(d.subItems.size()) ? Q(d.subItems[c - 1]) : QString();
-            if (QStandardItem* cell = model_->item(it->row(), c))
-                cell->setText(text);
-            else
-                model_->setItem(it->row(), c, new QStandardItem(text));
-        }
-        if (Sorted()) RebuildLater();
+        model_->Changed(index);
         FitColumnsLater();
     }
-    void ViewCleared() override {
-        rebuildPending_ = false;
-        model_->removeRows(0, model_->rowCount());
-    }
+    void ViewCleared() override { model_->Cleared(); }
 
     void Sync(Aspect a) override {
         switch (a) {
-        case Aspect::Columns: {
-            QStringList labels;
-            for (auto& c : Columns()) labels << Q(c.caption);
-            model_->setColumnCount(std::max<int>(ColumnCount(), 1));
-            model_->setHorizontalHeaderLabels(labels);
+        case Aspect::Columns:
+            model_->ColumnsChanged();
             for (int c = 0; c < ColumnCount(); ++c) report_->setColumnWidth(c, TwipsToPixels(Columns()[c].width));
             FitColumnsLater();
             break;
-        }
-        case Aspect::Sort: Rebuild(); break;
+        case Aspect::Sort: model_->Reorder(); break;
         case Aspect::Mode: {
             w::ListViewMode mode = View();
             stack_->setCurrentWidget(mode == w::ListViewMode::Report ? static_cast<QWidget*>(report_) : icons_);
@@ -164,7 +205,7 @@ public:
             icons_->setResizeMode(QListView::Adjust);
             int icon = mode == w::ListViewMode::LargeIcons ? 32 : 16;
             icons_->setIconSize(QSize(icon, icon));
-            if (model_->rowCount() > 0) Rebuild();  // the large icons differ from the small ones
+            if (model_->rowCount({}) > 0) model_->Reorder();  // the large icons differ from the small ones
             break;
         }
         case Aspect::Options:
@@ -172,10 +213,11 @@ public:
             report_->setAlternatingRowColors(GridLines());
             break;
         case Aspect::Selection: {
+            model_->Flush();
             guard_ = true;
             w::ListItem sel = SelectedItem();
-            auto* it = sel ? static_cast<QStandardItem*>(ItemAtIndex(IndexOf(sel.Id())).view) : nullptr;
-            report_->setCurrentIndex(it ? it->index() : QModelIndex());
+            const int row = sel ? model_->RowOf(IndexOf(sel.Id())) : -1;
+            report_->setCurrentIndex(row < 0 ? QModelIndex() : model_->index(row, 0));
             guard_ = false;
             break;
         }
@@ -183,17 +225,91 @@ public:
         }
     }
 
-    QStandardItemModel* Model() const { return model_; }
+    ItemModel* Model() const { return model_; }
     int ShownWidth(int c) const { return report_->columnWidth(c); }
 
 private:
     QStackedWidget* stack_;
-    QStandardItemModel* model_;
+    ItemModel* model_;
     QTreeView* report_;
     QListView* icons_;
-    bool rebuildPending_ = false;
+    m::NoCaseMap<QVariant> large_, small_;
     bool fitPending_ = false;
 };
+
+QVariant ItemModel::data(const QModelIndex& index, int role) const {
+    std::uint32_t i = ItemOfRow(index.row());
+    if (i == kNone) return {};
+    const m::ListView::ItemData& d = list_.ItemAtIndex(i);
+    const int c = index.column();
+    if (role == Qt::DecorationRole) return c == 0 ? list_.Icon(d) : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    if (c == 0) return Q(d.text);
+    return static_cast<std::size_t>(c) <= d.subItems.size() ? Q(d.subItems[c - 1]) : QString();
+}
+
+QVariant ItemModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (section < list_.ColumnCount()) return Q(list_.Columns()[section].caption);
+    return QString::number(section + 1);
+}
+
+void ItemModel::Added(std::uint32_t item) {
+    if (item >= rowOf_.size()) rowOf_.resize(item + 1, kNone);
+    rowOf_[item] = kNone;
+    Later(list_.Sorted() ? Stale::All : Stale::Tail);
+}
+
+void ItemModel::Removing(std::uint32_t item) {
+    Flush();
+    const int row = RowOf(item);
+    if (row < 0) return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    rowOf_[item] = kNone;
+    endRemoveRows();
+}
+
+void ItemModel::Changed(std::uint32_t item) {
+    if (list_.Sorted()) Later(Stale::All);  // the item may move
+    const int row = RowOf(item);
+    if (row >= 0) emit dataChanged(index(row, 0), index(row, columns_ - 1));
+}
+
+void ItemModel::ColumnsChanged() {
+    Flush();
+    const int wanted = std::max(list_.ColumnCount(), 1);
+    if (wanted > columns_) {
+        beginInsertColumns({}, columns_, wanted - 1);
+        columns_ = wanted;
+        endInsertColumns();
+    } else if (wanted < columns_) {
+        beginRemoveColumns({}, wanted, columns_ - 1);
+        columns_ = wanted;
+        endRemoveColumns();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+}
+
+void ItemModel::Flush() {
+    flushQueued_ = false;
+    const Stale stale = stale_;
+    stale_ = Stale::None;
+    const std::vector<std::uint32_t>& order = list_.DisplayOrder();
+    if (stale == Stale::Tail && order.size() > rows_.size()) {
+        // Unsorted, the display order is the order of adding: what is new is its tail.
+        beginInsertRows({}, static_cast<int>(rows_.size()), static_cast<int>(order.size()) - 1);
+        for (std::size_t r = rows_.size(); r < order.size(); ++r) rowOf_[order[r]] = static_cast<std::uint32_t>(r);
+        rows_.insert(rows_.end(), order.begin() + static_cast<std::ptrdiff_t>(rows_.size()), order.end());
+        endInsertRows();
+    } else if (stale == Stale::All) {
+        beginResetModel();
+        rows_ = order;
+        for (std::uint32_t r = 0; r < rows_.size(); ++r) rowOf_[rows_[r]] = r;
+        endResetModel();
+        list_.Reordered();
+    }
+}
 
 // Routes the views' mouse presses to the model's MouseDown.
 class ListStack : public QStackedWidget {
@@ -228,7 +344,9 @@ std::vector<std::string> ShownRowTexts(const w::IListView& list) {
     std::vector<std::string> out;
     auto* l = dynamic_cast<const QtListView*>(&list);
     if (!l) return out;
-    for (int r = 0; r < l->Model()->rowCount(); ++r) out.push_back(S(l->Model()->item(r, 0)->text()));
+    ItemModel* model = l->Model();
+    model->Flush();
+    for (int r = 0; r < model->rowCount({}); ++r) out.push_back(S(model->index(r, 0).data().toString()));
     return out;
 }
 
