@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -159,10 +161,34 @@ public:
         model_->Flush();
         for (int c = 0; c < ColumnCount(); ++c) {
             const int designed = TwipsToPixels(Columns()[c].width);
-            const int wanted = std::max(static_cast<QAbstractItemView*>(report_)->sizeHintForColumn(c),
-                                        report_->header()->sectionSizeHint(c));
+            int wanted = report_->header()->sectionSizeHint(c);
+            for (int row : WidestRows(c))
+                wanted = std::max(wanted, static_cast<QAbstractItemView*>(report_)->sizeHintForIndex(model_->index(row, c)).width());
             report_->setColumnWidth(c, std::max(designed, wanted));
         }
+    }
+    // Laying out every text of a large list is slow; its widest texts are among its longest, so
+    // only the few longest of each column are measured (a wide character counting as two).
+    std::vector<int> WidestRows(int column) const {
+        constexpr std::size_t kMeasured = 4;
+        std::vector<std::pair<std::size_t, int>> longest;  // estimated width, row
+        for (int r = 0; r < model_->rowCount({}); ++r) {
+            const ItemData& d = ItemAtIndex(model_->ItemOfRow(r));
+            static const std::string none;
+            const std::string& text = column == 0 ? d.text
+                                      : static_cast<std::size_t>(column) <= d.subItems.size() ? d.subItems[column - 1]
+                                                                                             : none;
+            std::size_t width = 0;
+            for (unsigned char ch : text) width += ch < 0x80 ? 1 : ch >= 0xC0 ? 2 : 0;
+            if (longest.size() == kMeasured && width <= longest.back().first) continue;
+            if (longest.size() == kMeasured) longest.pop_back();
+            longest.insert(std::upper_bound(longest.begin(), longest.end(), std::make_pair(width, r),
+                                            [](auto& a, auto& b) { return a.first > b.first; }),
+                           {width, r});
+        }
+        std::vector<int> rows;
+        for (auto& l : longest) rows.push_back(l.second);
+        return rows;
     }
     void FitColumnsLater() {
         if (fitPending_) return;
