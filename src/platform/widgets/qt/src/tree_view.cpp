@@ -129,6 +129,9 @@ public:
         // Long names scroll sideways rather than being cut to "…".
         t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         t->header()->setStretchLastSection(false);
+        // Fitted to the rows in sight: measuring a thousand names each time a folder opens costs
+        // more than the opening itself.
+        t->header()->setResizeContentsPrecision(0);
         t->setUniformRowHeights(true);
         t->setDragEnabled(true);
         t->setAcceptDrops(true);
