@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -352,6 +354,155 @@ TEST_F(QtToolkitTest, ToolbarViewWithARowShowsOneBarOfTheRowsTools) {
     QStringList texts;
     for (QAction* a : bars.front()->actions()) texts << a->text();
     EXPECT_EQ(texts, (QStringList{"B", "C"}));
+}
+
+// What the user sees of a tree or list: its Qt view and the view's model.
+template <class View>
+View* ViewOf(w::IControl& c) {
+    QWidget* widget = wq::WidgetOf(c);
+    if (auto* v = qobject_cast<View*>(widget)) return v;
+    for (auto* v : widget->findChildren<View*>())
+        if (v->isVisible()) return v;
+    return nullptr;
+}
+
+// Counts the row inserts and cell changes a view is told of.
+struct ModelSignals {
+    int inserts = 0, insertedRows = 0, changes = 0;
+    explicit ModelSignals(QAbstractItemModel* model) {
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            ++inserts;
+            insertedRows += last - first + 1;
+        });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, [this] { ++changes; });
+    }
+};
+
+// Nodes added in one go reach the view as one range per parent, not as one signal per node.
+struct TreeBatchCase {
+    int parents, children;
+};
+class TreeAddsAsRanges : public QtToolkitTest, public ::testing::WithParamInterface<TreeBatchCase> {};
+
+TEST_P(TreeAddsAsRanges, OneInsertPerParent) {
+    const auto [parents, children] = GetParam();
+    auto& tree = form->AddTreeView("TV");
+    tree.SetImageList(tk->Images(w::ImageSize::Small));
+    tree.Move(0, 0, 4000, 6000);
+    tree.Add("", "K.0", "root", "KZ5HBBB", "SZ5HBBB");
+    for (int p = 1; p <= parents; ++p) tree.Add("K.0", "K." + std::to_string(p), "folder", "KBBWJJ", "SBBWJJ");
+    tree.Node("K.0").Expand();
+    form->Show();
+    QCoreApplication::processEvents();
+    auto* view = ViewOf<QTreeView>(tree);
+    ASSERT_NE(view, nullptr);
+    ModelSignals seen(view->model());
+    for (int i = 0; i < children; ++i)
+        tree.Add("K." + std::to_string(1 + i % parents), "C." + std::to_string(i), "report " + std::to_string(i), "KBB",
+                 "SBB");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.inserts, parents);
+    EXPECT_EQ(seen.insertedRows, children);
+    EXPECT_EQ(seen.changes, 0);
+    EXPECT_EQ(wq::ShownNodeCount(tree), static_cast<std::size_t>(1 + parents + children));
+    // Every parent shows its own children, in the order they were added.
+    for (int p = 1; p <= parents; ++p) {
+        QModelIndex folder = view->model()->index(p - 1, 0, view->model()->index(0, 0));
+        ASSERT_EQ(view->model()->rowCount(folder), children / parents) << p;
+        EXPECT_EQ(view->model()->index(0, 0, folder).data().toString(), QString("report %1").arg(p - 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TreeAddsAsRanges,
+                         ::testing::Values(TreeBatchCase{1, 1000}, TreeBatchCase{10, 1000}, TreeBatchCase{3, 3}));
+
+// Items added and given their sub-items in one go reach the list's views as one range.
+TEST_F(QtToolkitTest, ListAddsReachTheViewsAsOneRange) {
+    auto& list = form->AddListView("LV");
+    list.Move(0, 0, 8000, 6000);
+    list.SetSmallIcons(tk->Images(w::ImageSize::Small));
+    list.SetView(w::ListViewMode::Report);
+    for (const char* c : {"FName", "FNumber", "FType"}) list.AddColumn(c, c, 1500);
+    list.Add("K.first", "first", "", "KGS");
+    form->Show();
+    QCoreApplication::processEvents();
+    auto* view = ViewOf<QTreeView>(list);
+    ASSERT_NE(view, nullptr);
+    ModelSignals seen(view->model());
+    for (int i = 0; i < 1000; ++i) {
+        auto item = list.Add("K." + std::to_string(i), "object " + std::to_string(i), "", "KGS");
+        item.SetSubItem(1, std::to_string(100000 + i));
+        item.SetSubItem(2, "公司");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.inserts, 1);
+    EXPECT_EQ(seen.insertedRows, 1000);
+    EXPECT_EQ(seen.changes, 0);
+    QModelIndex last = view->model()->index(1000, 2);
+    EXPECT_EQ(last.data().toString(), QString("公司"));
+    EXPECT_EQ(last.siblingAtColumn(1).data().toString(), QString("100999"));
+    // A change to a shown item is one change of its row.
+    list.Item("K.first").SetSubItem(1, "7");
+    EXPECT_EQ(seen.changes, 1);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QString("7"));
+}
+
+// A folder of 100,000 children: the last one can be scrolled to, shows its text and picture, and
+// the user's click and expansion reach the model.
+TEST_F(QtToolkitTest, HundredThousandChildFolderShowsAndSelectsItsLastChild) {
+    constexpr int kChildren = 100'000;
+    auto& tree = form->AddTreeView("TV");
+    tree.SetImageList(tk->Images(w::ImageSize::Small));
+    tree.Move(0, 0, 4000, 6000);
+    form->Move(0, 0, 6000, 7000);
+    form->Show();
+    tree.Add("", "K.0", "folder", "KBBWJJ", "SBBWJJ");
+    tree.Node("K.0").Expand();
+    for (int i = 0; i < kChildren; ++i)
+        tree.Add("K.0", "C." + std::to_string(i), "report " + std::to_string(i), i % 2 ? "KBB" : "KGS", "SBB");
+    tree.Add("C.99999", "C.leaf", "leaf", "KGQGX");
+    std::vector<std::string> clicked, expanded;
+    tree.Events().NodeClick = [&](w::TreeNode n) { clicked.push_back(n.Key()); };
+    tree.Events().Expand = [&](w::TreeNode n) { expanded.push_back(n.Key()); };
+    QCoreApplication::processEvents();
+
+    auto* view = ViewOf<QTreeView>(tree);
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    const QModelIndex folder = model->index(0, 0);
+    ASSERT_EQ(model->rowCount(folder), kChildren);
+    const QModelIndex last = model->index(kChildren - 1, 0, folder);
+    ASSERT_TRUE(last.isValid());
+    view->scrollTo(last);
+    QCoreApplication::processEvents();
+    const QRect row = view->visualRect(last);
+    EXPECT_TRUE(view->viewport()->rect().contains(row.center())) << row.y();
+    EXPECT_EQ(view->indexAt(row.center()), last);
+
+    // Its text and picture, told apart from its neighbour's.
+    struct Shown {
+        int row;
+        QString text;
+        const char* image;
+    };
+    for (Shown want : {Shown{kChildren - 1, "report 99999", "KBB"}, Shown{kChildren - 2, "report 99998", "KGS"}}) {
+        QModelIndex i = model->index(want.row, 0, folder);
+        EXPECT_EQ(i.data().toString(), want.text);
+        QImage picture = i.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        EXPECT_EQ(picture, wq::PictureOf(want.image).pixmap(16, 16).toImage()) << want.image;
+    }
+
+    // The user's click selects it in the model; the user's expansion opens its child.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
+    EXPECT_EQ(clicked, std::vector<std::string>{"C.99999"});
+    EXPECT_EQ(tree.SelectedNode().Key(), "C.99999");
+    EXPECT_EQ(view->currentIndex(), last);
+    view->expand(last);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(expanded, std::vector<std::string>{"C.99999"});
+    EXPECT_TRUE(tree.Node("C.99999").Expanded());
+    EXPECT_EQ(model->index(0, 0, last).data().toString(), QString("leaf"));
+    EXPECT_TRUE(view->visualRect(model->index(0, 0, last)).isValid());
 }
 
 }  // namespace
