@@ -2,6 +2,7 @@
 // Qt toolkit has to get right: twips at the screen's DPI, key codes, embedding, toolbar menus.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -503,6 +504,91 @@ TEST_F(QtToolkitTest, HundredThousandChildFolderShowsAndSelectsItsLastChild) {
     EXPECT_TRUE(tree.Node("C.99999").Expanded());
     EXPECT_EQ(model->index(0, 0, last).data().toString(), QString("leaf"));
     EXPECT_TRUE(view->visualRect(model->index(0, 0, last)).isValid());
+}
+
+// Qt's own checker of item models watches the tree's and the list's models through a program's
+// adds, removals, edits, sorts and clears: every signal must agree with what the model then says.
+class ModelChecks {
+public:
+    explicit ModelChecks(QAbstractItemModel* model)
+        : tester_(model, QAbstractItemModelTester::FailureReportingMode::Warning) {
+        failures_ = &seen_;
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && failures_) failures_->push_back(text.toStdString());
+        });
+    }
+    ~ModelChecks() {
+        qInstallMessageHandler(previous_);
+        failures_ = nullptr;
+    }
+    const std::vector<std::string>& Failures() const { return seen_; }
+
+private:
+    static inline std::vector<std::string>* failures_ = nullptr;
+    QAbstractItemModelTester tester_;
+    std::vector<std::string> seen_;
+    QtMessageHandler previous_;
+};
+
+TEST_F(QtToolkitTest, TreeModelStaysConsistentThroughAddsRemovalsAndClears) {
+    auto& tree = form->AddTreeView("TV");
+    tree.SetImageList(tk->Images(w::ImageSize::Small));
+    tree.Move(0, 0, 4000, 6000);
+    form->Show();
+    ModelChecks checks(ViewOf<QTreeView>(tree)->model());
+    auto add = [&](const char* parent, const std::string& key) { tree.Add(parent, key, "n " + key, "KBB", "SBB"); };
+    add("", "R");
+    for (int i = 0; i < 5; ++i) add("R", "A" + std::to_string(i));
+    add("A2", "B");  // under a node the view has not been told of yet
+    tree.Node("R").Expand();
+    tree.Node("A2").Expand();
+    QCoreApplication::processEvents();
+    add("R", "A5");
+    tree.Remove("A1");  // before the view learned of A5
+    tree.Node("A3").SetText("renamed");
+    add("A4", "C");     // the freed slot comes back under another parent
+    tree.SetSelectedNode(tree.Node("C"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wq::ShownNodeCount(tree), 8u);
+    const QModelIndex r = ViewOf<QTreeView>(tree)->model()->index(0, 0);
+    const QModelIndex a3 = ViewOf<QTreeView>(tree)->model()->index(2, 0, r);
+    EXPECT_EQ(a3.data().toString(), QString("renamed"));
+    tree.Remove("A0");
+    tree.Clear();
+    add("", "R");
+    add("R", "A0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wq::ShownNodeCount(tree), 2u);
+    EXPECT_EQ(checks.Failures(), std::vector<std::string>{});
+}
+
+TEST_F(QtToolkitTest, ListModelStaysConsistentThroughSortsRemovalsAndColumnChanges) {
+    auto& list = form->AddListView("LV");
+    list.Move(0, 0, 8000, 6000);
+    list.SetView(w::ListViewMode::Report);
+    list.AddColumn("FName", "Name", 1500);
+    form->Show();
+    ModelChecks checks(ViewOf<QTreeView>(list)->model());
+    for (int i = 0; i < 6; ++i) list.Add("K." + std::to_string(i), "item " + std::to_string(5 - i)).SetSubItem(1, "x");
+    QCoreApplication::processEvents();
+    list.AddColumn("FNumber", "Number", 1500);
+    list.Remove("K.2");
+    list.SetSorted(true);
+    list.Item("K.0").SetText("a first");
+    list.Add("K.9", "b second");
+    list.SetSelectedItem(list.Item("K.9"));
+    QCoreApplication::processEvents();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(wq::ShownRowTexts(list), (V{"a first", "b second", "item 0", "item 1", "item 2", "item 4"}));
+    list.SetView(w::ListViewMode::LargeIcons);
+    list.ClearColumns();
+    list.Remove("K.9");
+    list.SetSorted(false);
+    list.Clear();
+    list.Add("K.1", "again");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wq::ShownRowTexts(list), V{"again"});
+    EXPECT_EQ(checks.Failures(), std::vector<std::string>{});
 }
 
 }  // namespace
