@@ -591,4 +591,50 @@ TEST_F(QtToolkitTest, ListModelStaysConsistentThroughSortsRemovalsAndColumnChang
     EXPECT_EQ(checks.Failures(), std::vector<std::string>{});
 }
 
+// F2 on a node opens the view's editor unless BeforeLabelEdit cancels; what the user types and
+// confirms becomes the node's text in the model.
+struct LabelEditCase {
+    int cancel;
+    bool editorOpens;
+    std::string textAfter;
+};
+class TreeLabelEdit : public QtToolkitTest, public ::testing::WithParamInterface<LabelEditCase> {};
+
+TEST_P(TreeLabelEdit, F2EditsTheNodeTextUnlessCancelled) {
+    const LabelEditCase want = GetParam();
+    auto& tree = form->AddTreeView("TV");
+    tree.Move(0, 0, 4000, 6000);
+    tree.Add("", "K.1", "root");
+    tree.Add("K.1", "K.2", "old name");
+    tree.Node("K.1").Expand();
+    int asked = 0;
+    tree.Events().BeforeLabelEdit = [&](int& cancel) {
+        ++asked;
+        cancel = want.cancel;
+    };
+    form->Show();
+    tree.SetSelectedNode(tree.Node("K.2"));
+    QCoreApplication::processEvents();
+    auto* view = ViewOf<QTreeView>(tree);
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (auto* e : view->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(editor != nullptr, want.editorOpens);
+    if (editor) {
+        editor->selectAll();
+        QTest::keyClicks(editor, "new name");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(tree.Node("K.2").Text(), want.textAfter);
+    EXPECT_EQ(view->currentIndex().data().toString().toStdString(), want.textAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TreeLabelEdit,
+                         ::testing::Values(LabelEditCase{0, true, "new name"}, LabelEditCase{1, false, "old name"}));
+
 }  // namespace
