@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -636,5 +637,33 @@ TEST_P(TreeLabelEdit, F2EditsTheNodeTextUnlessCancelled) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TreeLabelEdit,
                          ::testing::Values(LabelEditCase{0, true, "new name"}, LabelEditCase{1, false, "old name"}));
+
+// A control removed from its form goes at once while its widget is deleted later; work the view
+// had pending (rows to add, columns to fit) must not reach the control that went.
+TEST_F(QtToolkitTest, RemovedTreeAndListLeaveTheirViewsEmptyWithNothingPending) {
+    form->Show();
+    auto& tree = form->AddTreeView("TV");
+    tree.Add("", "K.0", "root");
+    QCoreApplication::processEvents();
+    auto& list = form->AddListView("LV");
+    list.SetView(w::ListViewMode::Report);
+    list.AddColumn("FName", "Name", 300);
+    QPointer<QTreeView> treeView = ViewOf<QTreeView>(tree), listView = ViewOf<QTreeView>(list);
+    ASSERT_TRUE(treeView && listView);
+    for (int i = 0; i < 100; ++i) {
+        tree.Add("K.0", "K." + std::to_string(i + 1), "node " + std::to_string(i));
+        list.Add("K." + std::to_string(i), "a long name of item " + std::to_string(i));
+    }
+    form->RemoveControl("TV");
+    form->RemoveControl("LV");
+    for (QPointer<QTreeView> view : {treeView, listView}) {
+        ASSERT_TRUE(view);  // deleted later, not now
+        EXPECT_EQ(view->model()->rowCount(), 0);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(treeView);
+    EXPECT_FALSE(listView);
+}
 
 }  // namespace

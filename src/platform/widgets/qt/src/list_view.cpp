@@ -68,6 +68,12 @@ public:
     void ColumnsChanged();
     // Tells the views of what changed since the last flush.
     void Flush();
+    // The control goes before its widgets (which are deleted later): from now on the views see
+    // an empty list and nothing reads the store.
+    void Detach() {
+        Cleared();
+        detached_ = true;
+    }
 
 private:
     // None: the views are up to date. Tail: items were added at the end of an unsorted list.
@@ -86,11 +92,28 @@ private:
     int columns_ = 1;
     Stale stale_ = Stale::None;
     bool flushQueued_ = false;
+    bool detached_ = false;
+};
+
+// Routes the views' mouse presses to the model's MouseDown.
+class ListStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QtListView* list = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) Pressed(static_cast<QMouseEvent*>(e));
+        return QStackedWidget::eventFilter(o, e);
+    }
+
+private:
+    void Pressed(QMouseEvent* e);
 };
 
 class QtListView : public QtControl<m::ListView> {
 public:
-    QtListView(QStackedWidget* s, m::FormImpl& f, m::ControlBase* c, std::string n)
+    QtListView(ListStack* s, m::FormImpl& f, m::ControlBase* c, std::string n)
         : QtControl(s, f, c, std::move(n)), stack_(s), model_(new ItemModel(*this, s)),
           report_(new QTreeView(s)), icons_(new QListView(s)) {
         report_->setModel(model_);
@@ -117,6 +140,11 @@ public:
             });
         }
         Sync(Aspect::Mode);
+    }
+
+    ~QtListView() override {
+        if (stack_) stack_->list = nullptr;
+        if (model_) model_->Detach();
     }
 
     void SetIcons(std::shared_ptr<const w::IImageList> l) override {
@@ -193,7 +221,7 @@ public:
     void FitColumnsLater() {
         if (fitPending_) return;
         fitPending_ = true;
-        QTimer::singleShot(0, stack_, [this] {
+        QTimer::singleShot(0, &alive_, [this] {
             if (fitPending_) FitColumns();
         });
     }
@@ -251,14 +279,15 @@ public:
         }
     }
 
-    ItemModel* Model() const { return model_; }
+    ItemModel* Model() const { return model_.data(); }
     int ShownWidth(int c) const { return report_->columnWidth(c); }
 
 private:
-    QStackedWidget* stack_;
-    ItemModel* model_;
+    QPointer<ListStack> stack_;
+    QPointer<ItemModel> model_;  // a form deletes its widgets before its controls
     QTreeView* report_;
     QListView* icons_;
+    QObject alive_;  // the context of work posted for later, which ends with the control
     m::NoCaseMap<QVariant> large_, small_;
     bool fitPending_ = false;
 };
@@ -275,7 +304,8 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ItemModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (detached_ || o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
     if (section < list_.ColumnCount()) return Q(list_.Columns()[section].caption);
     return QString::number(section + 1);
 }
@@ -319,6 +349,7 @@ void ItemModel::ColumnsChanged() {
 
 void ItemModel::Flush() {
     flushQueued_ = false;
+    if (detached_) return;
     const Stale stale = stale_;
     stale_ = Stale::None;
     const std::vector<std::uint32_t>& order = list_.DisplayOrder();
@@ -337,18 +368,9 @@ void ItemModel::Flush() {
     }
 }
 
-// Routes the views' mouse presses to the model's MouseDown.
-class ListStack : public QStackedWidget {
-public:
-    using QStackedWidget::QStackedWidget;
-    QtListView* list = nullptr;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress && list) list->Pressed(static_cast<QMouseEvent*>(e));
-        return QStackedWidget::eventFilter(o, e);
-    }
-};
+void ListStack::Pressed(QMouseEvent* e) {
+    if (list) list->Pressed(e);
+}
 
 }  // namespace
 

@@ -71,6 +71,9 @@ public:
     }
     // Tells the view of every node added since the last flush.
     void Flush();
+    // The control goes before its widget (which is deleted later): from now on the view sees an
+    // empty tree and nothing reads the store.
+    void Detach() { Cleared(); }
 
 private:
     struct Slot {
@@ -139,6 +142,11 @@ public:
         t->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         QObject::connect(t, &QTreeView::expanded, t, [this](const QModelIndex& i) { UserToggled(i, true); });
         QObject::connect(t, &QTreeView::collapsed, t, [this](const QModelIndex& i) { UserToggled(i, false); });
+    }
+
+    ~QtTreeView() override {
+        if (tree_) tree_->control = nullptr;
+        if (model_) model_->Detach();
     }
 
     void SetImageList(std::shared_ptr<const w::IImageList> images) override {
@@ -252,11 +260,11 @@ public:
         m::Fire(Events().BeforeLabelEdit, cancel);
         return cancel == 0;
     }
-    NodeModel* Model() const { return model_; }
+    NodeModel* Model() const { return model_.data(); }
 
 private:
-    TreeWidget* tree_;
-    NodeModel* model_;
+    QPointer<TreeWidget> tree_;  // a form deletes its widgets before its controls
+    QPointer<NodeModel> model_;
     QPoint lastPress_;
     m::NoCaseMap<QIcon> icons_;
 };
