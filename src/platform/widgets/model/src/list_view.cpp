@@ -142,7 +142,6 @@ void ListView::RemoveItem(w::ItemId id) {
     orderDirty_ = true;
     if (!it.key.empty()) byKey_.erase(it.key);
     it.alive = false;
-    it.view = nullptr;
     free_.push_back(idx);
     if (selected_ == idx) {
         selected_ = kNone;
@@ -154,7 +153,6 @@ void ListView::Clear() {
     ViewCleared();
     for (std::uint32_t i : insertion_) {
         items_[i].alive = false;
-        items_[i].view = nullptr;
         free_.push_back(i);
     }
     insertion_.clear();

@@ -120,7 +120,6 @@ void TreeView::RemoveNode(w::NodeId id) {
             selectionGone = true;
         }
         d.alive = false;
-        d.view = nullptr;
         free_.push_back(i);
         --count_;
     }
@@ -132,7 +131,6 @@ void TreeView::Clear() {
     for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
         if (!nodes_[i].alive) continue;
         nodes_[i].alive = false;
-        nodes_[i].view = nullptr;
         free_.push_back(i);
     }
     byKey_.clear();

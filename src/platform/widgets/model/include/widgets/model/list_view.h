@@ -18,7 +18,6 @@ public:
         std::vector<std::string> subItems;  // [0] is sub-item 1
         std::uint32_t generation = 0;
         bool alive = false;
-        void* view = nullptr;
     };
     struct Column {
         std::string key, caption;

@@ -21,7 +21,6 @@ public:
         std::uint32_t parent = kNone, first = kNone, last = kNone, next = kNone, prev = kNone;
         std::uint32_t childCount = 0, generation = 0;
         bool alive = false, expanded = false;
-        void* view = nullptr;  // the rendering toolkit's item
     };
 
     TreeView(FormImpl& f, ControlBase* c, std::string n) : ControlImpl(f, c, std::move(n), w::ControlKind::TreeView) {}
