@@ -152,6 +152,10 @@ public:
     void ViewCleared() override {
         rebuildPending_ = false;
         model_->removeRows(0, model_->rowCount());
+        // A list filled anew starts at its first row, as the model's does.
+        scrollPending_ = false;
+        report_->scrollToTop();
+        icons_->scrollToTop();
     }
 
     void Sync(Aspect a) override {
