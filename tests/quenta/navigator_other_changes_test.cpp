@@ -13,6 +13,7 @@
 #include "quenta/navigator/model/tree_filters.h"
 #include "quenta/navigator/parts/other_changes.h"
 #include "quenta/navigator/parts/toolbar_names.h"
+#include "quenta/navigator/window/navigator_window_factory.h"
 #include "widgets/model/list_view.h"
 #include "widgets/model/user.h"
 
@@ -212,7 +213,11 @@ TEST_F(OtherChangesTest, CreatedAndDeletedObjectsShowWithoutAReload) {
     Current(50);
     const ObjectChange created = Create(30001, kGroupB, "新建");
     const ObjectChange deleted = Delete(kGroupC);
-    Round({created, deleted});
+    // As the console hands it over: to the window it made through the navigator factory.
+    std::shared_ptr<INavigatorWindow> window = std::make_shared<navigator::CRSubWindow>(nav.frm);
+    auto shown = std::dynamic_pointer_cast<contracts::IOtherUsersChanges>(window);
+    ASSERT_TRUE(shown);
+    shown->OtherUsersChanged({created, deleted}, false);
     EXPECT_TRUE(nav.Node(30001)) << "created folder";
     EXPECT_FALSE(nav.Node(kGroupC)) << "deleted folder";
     EXPECT_FALSE(Item(kGroupC)) << "deleted folder still listed";
