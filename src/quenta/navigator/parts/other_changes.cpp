@@ -129,28 +129,7 @@ void OtherChanges::Show(const std::vector<contracts::ObjectChange>& changes, boo
     if (!model_.TreeList) return;
     const RefreshPlan plan = PlanRefresh(changes, missedSome, model_.CurPathName);
 
-    Place place;
-    place.currentKey = model_.CurPathKey;
-    place.currentPath = model_.CurPathName;
-    place.currentHeld = place.currentKey != 0 && Holds(place.currentKey);
-    place.currentShown = LastLevel(place.currentPath);
-    IgnoreStep([&] {
-        if (w::TreeNode n = tv_.Node(NodeKey(place.currentKey))) place.currentShown = n.Text();
-    });
-    IgnoreStep([&] {
-        if (w::TreeNode n = tv_.SelectedNode()) place.treeSelected = n.Key();
-    });
-    IgnoreStep([&] {
-        if (w::ListItem i = lv_.SelectedItem()) place.listSelected = i.Key();
-    });
-    IgnoreStep([&] {
-        if (w::ListItem i = lv_.TopItem()) {
-            place.listTop = i.Key();
-            place.listTopIndex = i.Index();
-        }
-    });
-    place.fields = model_;
-    place.selectionSource = model_.SelectionSource;
+    const Place place = Where();
 
     // A build that ran meanwhile (from the events a refresh lets pass) showed everything anew.
     const uint64_t generation = model_.TreeGeneration();
@@ -196,6 +175,32 @@ void OtherChanges::Show(const std::vector<contracts::ObjectChange>& changes, boo
     RestoreExpansion(expansion);
     if (rebuilt()) return;
     ReturnTo(place, plan);
+}
+
+OtherChanges::Place OtherChanges::Where() {
+    Place place;
+    place.currentKey = model_.CurPathKey;
+    place.currentPath = model_.CurPathName;
+    place.currentHeld = place.currentKey != 0 && Holds(place.currentKey);
+    place.currentShown = LastLevel(place.currentPath);
+    IgnoreStep([&] {
+        if (w::TreeNode n = tv_.Node(NodeKey(place.currentKey))) place.currentShown = n.Text();
+    });
+    IgnoreStep([&] {
+        if (w::TreeNode n = tv_.SelectedNode()) place.treeSelected = n.Key();
+    });
+    IgnoreStep([&] {
+        if (w::ListItem i = lv_.SelectedItem()) place.listSelected = i.Key();
+    });
+    IgnoreStep([&] {
+        if (w::ListItem i = lv_.TopItem()) {
+            place.listTop = i.Key();
+            place.listTopIndex = i.Index();
+        }
+    });
+    place.fields = model_;
+    place.selectionSource = model_.SelectionSource;
+    return place;
 }
 
 void OtherChanges::Expansion(w::TreeNode node, std::vector<BranchNode>& nodes) const {

@@ -79,6 +79,7 @@ private:
     };
 
     void ShowWaiting();
+    Place Where();
     void Show(const std::vector<contracts::ObjectChange>& changes, bool missedSome);
     void ReturnTo(const Place& place, const RefreshPlan& plan);
     void LeaveDeletedNode(const Place& place);
