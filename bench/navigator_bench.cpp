@@ -1,7 +1,8 @@
 // The navigator's tree work on generated tree lists of 10k to 1M records (depth 6): the full
 // build, the lazy expansion of a node with up to 5k children, reloading a 1k-record branch,
 // refreshing a node by its path, and an object created or deleted below the branch with
-// what the navigator does after it. Everything runs on the headless toolkit.
+// what the navigator does after it, and a round of other users' changes in five branches.
+// Everything runs on the headless toolkit.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -220,6 +221,7 @@ public:
     explicit ChangingTreeInfo(const GeneratedTree& tree)
         : rows_(runtime::Recordset::FromRows(TreeListColumns(), tree.rows)), cursor_(rows_->Clone()) {}
     runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
+        ++(params->Exists("Filter") ? branchFetches : wholeFetches);
         cursor_->SetFilter(params->Exists("Filter") ? params->Item("Filter").ToString() : std::string());
         return cursor_->Copy();
     }
@@ -237,6 +239,8 @@ public:
         cursor_->SetFilter(navigator::PathIdFilter(id));
         if (!cursor_->Eof()) cursor_->Delete();
     }
+
+    int64_t branchFetches = 0, wholeFetches = 0;
 
 private:
     runtime::RecordsetRef rows_, cursor_;
@@ -323,6 +327,95 @@ void BM_FirstRefreshAfterBuild(benchmark::State& state) {
     ChangeCounters(state, b);
 }
 BENCHMARK(BM_FirstRefreshAfterBuild)->Arg(100000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- A round of other users' changes ----
+//
+// Twenty objects created by another console in five branches of 100 records each (four in
+// each), below the opened 1k branch, with the first of the five current and its children
+// listed; then the round the console hands over. The objects are removed again, with their
+// round, outside the timing.
+
+struct RoundBench {
+    struct Branch {
+        int32_t id;
+        std::string path;
+    };
+    static constexpr int kBranches = 5, kPerBranch = 4;
+    static constexpr int32_t kFirstNew = 9100000;
+    explicit RoundBench(int64_t total)
+        : tree(Tree(total)), info(std::make_shared<ChangingTreeInfo>(tree)), window(info), frm(window.frm) {
+        // The branches are the 1k branch's first children, as the tree list has them.
+        auto list = frm->Model().TreeList->Clone();
+        list->SetFilter("FParentID=" + std::to_string(kBranch));
+        list->SetSort("FIndex Asc");
+        for (list->MoveFirst(); !list->Eof() && int(branches.size()) < kBranches; list->MoveNext())
+            branches.push_back({list->Field("FPathID").ToLong(), list->Field("FFullPath").ToString()});
+        frm->TV().Node(navigator::NodeKey(kBranch)).Expand();
+        frm->CurPathKey = branches[0].id;
+        frm->CurPathName = branches[0].path;
+        frm->List().FillList(frm->CurPathKey);
+        // One round of each kind first, as in the change benchmarks above.
+        Create();
+        Delete();
+    }
+    contracts::ObjectChange Change(contracts::ChangeKind kind, int32_t id, const Branch& b) {
+        contracts::ObjectChange c;
+        c.seq = ++seq;
+        c.kind = kind;
+        c.table = "tree";
+        c.objectId = id;
+        c.path = b.path + "\\New" + std::to_string(id);
+        c.folderPath = b.path;
+        return c;
+    }
+    void Create() {
+        std::vector<contracts::ObjectChange> round;
+        for (int k = 0; k < kPerBranch; ++k)
+            for (int i = 0; i < kBranches; ++i) {
+                const int32_t id = kFirstNew + i * kPerBranch + k;
+                info->AddObject(id, branches[i].id, branches[i].path);
+                round.push_back(Change(contracts::ChangeKind::Created, id, branches[i]));
+            }
+        frm->OtherUsersChanged(round, false);
+    }
+    void Delete() {
+        std::vector<contracts::ObjectChange> round;
+        for (int i = 0; i < kBranches; ++i)
+            for (int k = 0; k < kPerBranch; ++k) {
+                const int32_t id = kFirstNew + i * kPerBranch + k;
+                info->RemoveObject(id);
+                round.push_back(Change(contracts::ChangeKind::Deleted, id, branches[i]));
+            }
+        frm->OtherUsersChanged(round, false);
+    }
+    const GeneratedTree& tree;
+    std::shared_ptr<ChangingTreeInfo> info;
+    BenchWindow window;
+    std::shared_ptr<navigator::FrmCRSub> frm;
+    std::vector<Branch> branches;
+    int64_t seq = 0;
+};
+
+void BM_OtherUsersRound(benchmark::State& state) {
+    RoundBench b(state.range(0));
+    int64_t branches = 0, whole = 0;
+    for (auto _ : state) {
+        const int64_t branchesBefore = b.info->branchFetches, wholeBefore = b.info->wholeFetches;
+        b.Create();
+        branches += b.info->branchFetches - branchesBefore;
+        whole += b.info->wholeFetches - wholeBefore;
+        state.PauseTiming();
+        b.Delete();
+        state.ResumeTiming();
+    }
+    // Sub-trees the service was asked for in one round, and whole tree lists (none).
+    state.counters["fetches"] = benchmark::Counter(double(branches), benchmark::Counter::kAvgIterations);
+    state.counters["whole"] = double(whole);
+    state.counters["records"] = double(b.tree.rows.size());
+    state.counters["listed"] = double(b.frm->LV().Count());
+    state.counters["nodes"] = double(b.frm->TV().Count());
+}
+BENCHMARK(BM_OtherUsersRound)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The service's part of one refresh: the branch read from its rows.
 void BM_ServiceBranch(benchmark::State& state) {

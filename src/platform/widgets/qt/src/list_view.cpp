@@ -240,7 +240,30 @@ public:
         model_->Changed(index);
         FitColumnsLater();
     }
-    void ViewCleared() override { model_->Cleared(); }
+    void ViewCleared() override {
+        model_->Cleared();
+        // A list filled anew starts at its first row, as the model's does.
+        report_->scrollToTop();
+        icons_->scrollToTop();
+    }
+    QAbstractItemView* Shown() const {
+        return View() == w::ListViewMode::Report ? static_cast<QAbstractItemView*>(report_) : icons_;
+    }
+    // The model's top item into the first row of the view that shows the list.
+    void ScrollToTopItem() {
+        model_->Flush();
+        w::ListItem top = m::ListView::TopItem();
+        const int row = top ? model_->RowOf(IndexOf(top.Id())) : -1;
+        if (row >= 0) Shown()->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+    }
+    // What the user scrolled to: the row at the top of the shown view.
+    w::ListItem TopItem() const override {
+        model_->Flush();
+        const QModelIndex at = Shown()->indexAt(QPoint(1, 1));
+        if (at.isValid())
+            if (w::ListItem item = ItemOfRow(at.row())) return item;
+        return m::ListView::TopItem();
+    }
 
     void Sync(Aspect a) override {
         switch (a) {
@@ -266,6 +289,7 @@ public:
             report_->setSelectionBehavior(FullRowSelect() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
             report_->setAlternatingRowColors(GridLines());
             break;
+        case Aspect::Scroll: ScrollToTopItem(); break;
         case Aspect::Selection: {
             model_->Flush();
             guard_ = true;
