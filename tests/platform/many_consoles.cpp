@@ -18,6 +18,7 @@
 // are then counted and printed but end the run with status 0. One refusal seen, or --strict,
 // makes them failures.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -186,6 +187,13 @@ struct Console {
     bool running = false, broken = false;
     std::string error;
     std::vector<std::string> offTrack;  // unlabelled steps that failed
+    // Rounds of other consoles' changes its navigators showed: the sequences read (after
+    // `from`, up to `upTo`), when, and the writer the console's own entries carry.
+    struct Shown {
+        int64_t from = 0, upTo = 0, atMs = 0;
+        std::string writer;
+    };
+    std::vector<Shown> shown;
 };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -403,6 +411,12 @@ private:
             Op* op = c.step < static_cast<int>(c.steps.size()) ? c.steps[c.step] : nullptr;
             ++c.step;
             const QJsonObject line = QJsonDocument::fromJson(text).object();
+            const QJsonObject others = line[QStringLiteral("othersChanges")].toObject();
+            for (const auto& h : others[QStringLiteral("handed")].toArray()) {
+                const QJsonArray r = h.toArray();
+                c.shown.push_back({r.at(0).toInteger(), r.at(1).toInteger(), r.at(2).toInteger(),
+                                   others[QStringLiteral("writer")].toString().toStdString()});
+            }
             if (!op) {
                 // A step between the labelled ones that failed leaves the rest of the script off track.
                 if (!line[QStringLiteral("ok")].toBool())
@@ -471,6 +485,44 @@ private:
         }
         QSqlDatabase::removeDatabase(name);
         return all;
+    }
+
+    // How long each change took to show in every other console that was watching: from its
+    // commit (the record's time) to the end of the round that handed it to the navigators.
+    // Changes written after a console's last round are not counted for it (its session ended).
+    std::vector<double> Visibility() {
+        std::vector<double> out;
+        std::map<int64_t, std::pair<int64_t, std::string>> changes;  // seq -> time, writer
+        const QString name = QStringLiteral("load-visibility");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(pg_.empty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+            if (pg_.empty()) db.setDatabaseName(file_);
+            else
+                for (const QString& item : Q(pg_).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const QString k = item.section(QLatin1Char('='), 0, 0), v = item.section(QLatin1Char('='), 1);
+                    if (k == QLatin1String("host")) db.setHostName(v);
+                    else if (k == QLatin1String("port")) db.setPort(v.toInt());
+                    else if (k == QLatin1String("dbname")) db.setDatabaseName(v);
+                    else if (k == QLatin1String("user")) db.setUserName(v);
+                    else if (k == QLatin1String("password")) db.setPassword(v);
+                }
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (!pg_.empty()) q.exec(QStringLiteral("SET search_path TO ") + Q(schema_));
+                q.exec(QStringLiteral("SELECT fseq, ftime, fwriter FROM object_changes"));
+                while (q.next()) {
+                    const QDateTime at = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
+                    if (at.isValid())
+                        changes[q.value(0).toLongLong()] = {at.toMSecsSinceEpoch(), q.value(2).toString().toStdString()};
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        for (const auto& c : consoles_)
+            for (const auto& round : c.shown)
+                for (auto it = changes.upper_bound(round.from); it != changes.end() && it->first <= round.upTo; ++it)
+                    if (it->second.second != round.writer) out.push_back(static_cast<double>(round.atMs - it->second.first));
+        return out;
     }
 
     void Problem(int& counter, const std::string& what) {
@@ -606,6 +658,17 @@ private:
             ops += v.size();
             auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
             std::printf("%-64s %6zu %9.1f %9.1f %9.1f\n", label.c_str(), v.size(), at(0.5), at(0.95), v.back());
+        }
+        std::vector<double> seen = Visibility();
+        if (seen.empty()) {
+            std::printf("%-64s %6d\n", "other consoles' change shown (no navigator watched)", 0);
+        } else {
+            std::sort(seen.begin(), seen.end());
+            auto at = [&seen](double q) {
+                return seen[std::min(seen.size() - 1, static_cast<std::size_t>(q * (seen.size() - 1) + 0.5))];
+            };
+            std::printf("%-64s %6zu %9.1f %9.1f %9.1f\n", "another console's change shown (per console)", seen.size(),
+                        at(0.5), at(0.95), seen.back());
         }
         const bool checked = strict_ || n.refusals > 0;
         std::printf("operations per second: %.1f\n", wall_ > 0 ? ops / wall_ : 0.0);

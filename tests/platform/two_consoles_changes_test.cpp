@@ -99,6 +99,14 @@ std::string Json(const QJsonValue& v) {
     return v.toVariant().toString().toStdString();
 }
 
+// What a console's line says of other users' changes it has shown.
+std::string Others(const QJsonObject& state) {
+    const QJsonObject o = state.value(QStringLiteral("othersChanges")).toObject();
+    return std::string(o.value(QStringLiteral("watching")).toBool() ? "watching" : "not watching") + ", " +
+           std::to_string(o.value(QStringLiteral("rounds")).toInt()) + " rounds, " +
+           std::to_string(o.value(QStringLiteral("changes")).toInt()) + " changes";
+}
+
 class ChangesSeen : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
@@ -145,7 +153,7 @@ TEST_P(ChangesSeen, WithoutAnyActionBShowsWhatAWroteAndKeepsItsPlace) {
 
     // A handed nothing of its own writes to its navigator; B got A's.
     const QJsonObject a = StateLine(lines['A']);
-    EXPECT_EQ(Json(a.value(QStringLiteral("othersChanges"))), R"({"changes":0,"rounds":0,"watching":true})");
+    EXPECT_EQ(Others(a), "watching, 0 rounds, 0 changes");
     EXPECT_GT(after.value(QStringLiteral("othersChanges")).toObject().value(QStringLiteral("changes")).toInt(), 0);
     for (const QString& line : lines['B']) EXPECT_EQ(console_process::ErrorsOn(line), 0) << line.toStdString();
 }
@@ -176,7 +184,7 @@ TEST_P(ChangesSeen, WithTheOptionOffBShowsNothingNewUntilARefresh) {
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(Shown(after), Shown(before));
     EXPECT_NE(Shown(after), Shown(Fresh(kSchemes)));
-    EXPECT_EQ(Json(after.value(QStringLiteral("othersChanges"))), R"({"changes":0,"rounds":0,"watching":false})");
+    EXPECT_EQ(Others(after), "not watching, 0 rounds, 0 changes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChangesSeen, QUENTA_CONSOLE_BACKENDS, console_backend::BackendName);

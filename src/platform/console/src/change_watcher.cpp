@@ -1,5 +1,6 @@
 #include "console/change_watcher.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include "runtime/error.h"
@@ -17,6 +18,7 @@ struct ChangeWatcher::Impl {
     int64_t shownUpTo = 0;
     bool polling = false;
     bool retryPending = false;
+    std::vector<Handed> log;
 };
 
 ChangeWatcher::ChangeWatcher(services::DatabaseRef db, std::function<Navigators()> navigators)
@@ -79,6 +81,7 @@ int ChangeWatcher::Look(bool anyway) {
     }
     services::ChangeRound round;
     bool read = false;
+    const int64_t from = d_->reader->LastSeen();
     runtime::IgnoreStep([&] {
         if (!anyway && !d_->reader->MayHaveNews()) return;
         round = d_->reader->Read();
@@ -92,11 +95,13 @@ int ChangeWatcher::Look(bool anyway) {
         // A navigator that cannot refresh stays as it was; the others still get the round.
         runtime::IgnoreStep([&] { navigator->OtherUsersChanged(round.changes, round.missedSome); });
     d_->polling = false;
+    d_->log.push_back({from, d_->shownUpTo, QDateTime::currentMSecsSinceEpoch()});
     ++d_->rounds;
     d_->changes += static_cast<int>(round.changes.size());
     return static_cast<int>(round.changes.size());
 }
 
+const std::vector<ChangeWatcher::Handed>& ChangeWatcher::Log() const { return d_->log; }
 int ChangeWatcher::Rounds() const { return d_->rounds; }
 int ChangeWatcher::Changes() const { return d_->changes; }
 int64_t ChangeWatcher::ShownUpTo() const { return d_->shownUpTo; }

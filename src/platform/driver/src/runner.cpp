@@ -215,6 +215,9 @@ w::TreeNode Runner::ShownNode(const std::string& path, std::string& why) {
 
 bool Runner::Execute(const Command& c, std::string& why) {
     const bool ok = Carry(c, why);
+    // Between two actions a console runs what came meanwhile, as the Qt console's event loop
+    // does: the watcher's timer and notifications among it.
+    QCoreApplication::processEvents();
     if (scriptError_.empty()) return ok;
     why = scriptError_;
     return false;

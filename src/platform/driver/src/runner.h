@@ -99,7 +99,8 @@ private:
     std::vector<std::string> dialogs_;  // captions since the last line
     json::Value key_;                   // what became of the key a `key` command pressed
     std::string scriptError_;
-    int changesWaitedFor_ = 0;  // other users' changes shown at the end of the last wait-change
+    int changesWaitedFor_ = 0;
+    std::size_t handedSeen_ = 0;  // rounds of other users' changes already on a line  // other users' changes shown at the end of the last wait-change
     // Injected faults that went off since the last line ("progId" or "progId.member").
     std::shared_ptr<std::vector<std::string>> firedFaults_ = std::make_shared<std::vector<std::string>>();
     std::size_t messagesSeen_ = 0, questionsSeen_ = 0, errorsSeen_ = 0, helpSeen_ = 0, popupsSeen_ = 0;

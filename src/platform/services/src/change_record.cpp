@@ -1,8 +1,9 @@
 #include "change_record.h"
 
+#include <QDateTime>
+
 #include <cstdio>
 
-#include "runtime/date.h"
 #include "services/changes.h"
 #include "runtime/text.h"
 #include "tree_store.h"
@@ -70,7 +71,9 @@ void RecordChange(Database::Impl& d, const RecordedChange& c) {
     sql::Query q(d, "INSERT INTO object_changes (ftable, fobjectid, fpath, ffolderpath, foldfolderpath, fkind, fwriter,"
                     " ftime) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     q.Bind(c.table).Bind(c.objectId).Bind(c.path).Bind(c.folderPath).Bind(c.oldFolderPath);
-    q.Bind(static_cast<int32_t>(c.kind)).Bind(d.writer).Bind(runtime::Date::Now().ToDateTimeString()).Exec();
+    // To the millisecond, in UTC: how long others take to show it is measured from here.
+    q.Bind(static_cast<int32_t>(c.kind)).Bind(d.writer);
+    q.Bind(QVariant(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))).Exec();
 }
 
 void RecordTreeChange(Database::Impl& d, ChangeKind kind, int32_t pathId, int32_t type, const std::string& tag,

@@ -43,6 +43,14 @@ public:
     int Rounds() const;
     int Changes() const;
     int64_t ShownUpTo() const;
+    // Each round handed out: the sequences it read and when the navigators had shown it
+    // (milliseconds since the epoch), for measuring how long a change takes to show.
+    struct Handed {
+        int64_t from = 0;  // the round read the sequences after this one
+        int64_t upTo = 0;
+        int64_t atMs = 0;
+    };
+    const std::vector<Handed>& Log() const;
     // The newest entry other consoles have recorded (0 when not watching).
     int64_t NewestByOthers();
 
