@@ -17,6 +17,9 @@
 // Until this build refuses a concurrent change, an overlap keeps the later write; such losses
 // are then counted and printed but end the run with status 0. One refusal seen, or --strict,
 // makes them failures.
+//
+// It also measures how long a change one console wrote takes to show in the others that watch
+// (the change record's time to the end of the round that showed it, from their state lines).
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
