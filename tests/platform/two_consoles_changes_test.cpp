@@ -26,15 +26,17 @@ const std::string kGroup = kType1 + "\\集团合并";
 
 std::string Q(const std::string& s) { return "\"" + s + "\""; }
 
-// How a user looks at the scheme types: the branches open, the folder's list, one item chosen.
+// How a user looks at the scheme types: the branches open, a folder current, an item of its
+// list chosen (none when `item` is empty).
 std::string Look(const std::string& current, const std::string& item) {
-    return "open 64500102\n"
-           "expand " + Q("Z/5合并报表\\系统管理") + "\n"
-           "expand " + Q(kSchemes) + "\n"
-           "expand " + Q(kType1) + "\n"
-           "expand " + Q(kGroup) + "\n"
-           "click " + Q(current) + "\n"
-           "item " + item + "\n";
+    std::string s = "open 64500102\n"
+                    "expand " + Q("Z/5合并报表\\系统管理") + "\n"
+                    "expand " + Q(kSchemes) + "\n"
+                    "click " + Q(kType1) + "\n"
+                    "expand " + Q(kGroup) + "\n"
+                    "click " + Q(current) + "\n";
+    if (!item.empty()) s += "item " + item + "\nexpect ok true\n";
+    return s;
 }
 
 // A's writes: two scheme types created, one renamed, one deleted, a scheme moved.
@@ -57,7 +59,7 @@ std::string Writer(const QString& dir, const std::string& doomed) {
 std::string Watcher(const QString& dir, bool on, const std::string& current) {
     auto flag = [&](const char* name) { return Q((dir + "/" + name).toStdString()); };
     std::string s = std::string("others ") + (on ? "on" : "off") + "\n";
-    s += Look(current, "事业部合并");
+    s += Look(current, current == kSchemes ? "事业部合并" : "");
     s += "state\n";  // before
     s += "touch " + flag("readyB") + "\nwait-for " + flag("readyA") + " 120\nexpect ok true\n";
     s += "wait-for " + flag("doneA") + " 180\nexpect ok true\n";
