@@ -915,5 +915,9 @@
         <source>左右方向键调整树的宽度</source>
         <translation>左右方向鍵調整樹的寬度</translation>
     </message>
+    <message>
+        <source>“%1”已被其他用户删除，现在显示“%2”。</source>
+        <translation>「%1」已被其他使用者刪除，現在顯示「%2」。</translation>
+    </message>
 </context>
 </TS>

@@ -915,5 +915,9 @@
         <source>左右方向键调整树的宽度</source>
         <translation>Left and right arrow keys change the tree's width</translation>
     </message>
+    <message>
+        <source>“%1”已被其他用户删除，现在显示“%2”。</source>
+        <translation>“%1” was deleted by another user; now showing “%2”.</translation>
+    </message>
 </context>
 </TS>

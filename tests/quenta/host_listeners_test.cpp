@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_world.h"
+#include "quenta/contracts/other_users_changes.h"
 #include "quenta/contracts/prog_ids.h"
 #include "quenta/host/application.h"
 #include "quenta/host/listeners.h"
@@ -32,6 +33,30 @@ TEST_F(ListenerTest, NavigatorIsEmbeddedInTheChildControl) {
     EXPECT_EQ(world.console->childControl->children, std::vector<std::intptr_t>{nav.handle});
     EXPECT_TRUE(world.console->calls[0].attached);
     EXPECT_TRUE(world.console->calls[0].afterShown);
+}
+
+TEST_F(ListenerTest, OtherUsersChangesReachTheEmbeddedNavigator) {
+    quenta::host::Application app;
+    app.CallFunc(quenta::fakes::FakeWorld::Params(64500102), world.console);
+    ASSERT_EQ(world.navigators.size(), 1u);
+    // The console finds the listener's side for the rounds as it finds the observation.
+    auto changes = std::dynamic_pointer_cast<quenta::contracts::IOtherUsersChanges>(world.console->calls[0].oEvnt);
+    ASSERT_TRUE(changes);
+    quenta::contracts::ObjectChange a, b;
+    a.seq = 7;
+    b.seq = 9;
+    world.navigators[0]->log.clear();
+    changes->OtherUsersChanged({a, b}, false);
+    changes->OtherUsersChanged({}, true);
+    EXPECT_EQ(world.navigators[0]->log,
+              (std::vector<std::string>{"OtherUsersChanged: 7 9", "OtherUsersChanged(missed):"}));
+}
+
+TEST_F(ListenerTest, OtherUsersChangesBeforeANavigatorIsAttachedAreDropped) {
+    SubAppEvent listener;
+    listener.Init(world.console);
+    EXPECT_NO_THROW(listener.OtherUsersChanged({quenta::contracts::ObjectChange{}}, true));
+    EXPECT_TRUE(world.navigators.empty());
 }
 
 TEST_F(ListenerTest, SubAppEventInitGivesAnEmptyValue) {

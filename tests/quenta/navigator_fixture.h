@@ -75,6 +75,18 @@ public:
         throw std::out_of_range("no record " + std::to_string(id));
     }
     const std::vector<TreeRecord>& Records() const { return records_; }
+    // Removes a record and every record below it.
+    void Remove(int32_t id) {
+        std::set<int32_t> gone{id};
+        for (bool more = true; more;) {
+            more = false;
+            for (const auto& r : records_)
+                if (gone.count(r.FParentID) && gone.insert(r.FPathID).second) more = true;
+        }
+        records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                      [&](const TreeRecord& r) { return gone.count(r.FPathID) > 0; }),
+                       records_.end());
+    }
 
     // FFullPath of a record: the names of its ancestors and its own, joined by "\".
     std::string FullPath(int32_t id) const {

@@ -15,3 +15,8 @@ quenta_add_test(navigator_parts_window_test
     ${CMAKE_CURRENT_LIST_DIR}/navigator_follow_up_test.cpp
   LIBS quenta quenta_test_fakes widgets_model)
 target_include_directories(navigator_parts_window_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+# Other users' changes shown live, on a loaded window with the recording fakes.
+quenta_add_test(navigator_other_changes_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/navigator_other_changes_test.cpp
+  LIBS quenta quenta_test_fakes widgets_model)
+target_include_directories(navigator_other_changes_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

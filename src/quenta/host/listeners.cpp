@@ -81,4 +81,9 @@ runtime::ParamDictionaryRef SubAppEvent::NavigatorFields() const {
     return observed ? observed->NavigatorFields() : nullptr;
 }
 
+void SubAppEvent::OtherUsersChanged(const std::vector<contracts::ObjectChange>& changes, bool missedSome) {
+    if (auto shown = std::dynamic_pointer_cast<contracts::IOtherUsersChanges>(navigator_))
+        shown->OtherUsersChanged(changes, missedSome);
+}
+
 }  // namespace quenta::host

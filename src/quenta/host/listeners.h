@@ -8,12 +8,16 @@
 #include "quenta/contracts/console.h"
 #include "quenta/contracts/consolidation.h"
 #include "quenta/contracts/observation.h"
+#include "quenta/contracts/other_users_changes.h"
 #include "quenta/host/live_objects.h"
 #include "quenta/navigator_window.h"
 
 namespace quenta::host {
 
-class SubAppEvent : public contracts::ILoadCtrlListener, public contracts::INavigatorObservation, private LiveObject {
+class SubAppEvent : public contracts::ILoadCtrlListener,
+                    public contracts::INavigatorObservation,
+                    public contracts::IOtherUsersChanges,
+                    private LiveObject {
 public:
     // Keeps the console's main object; the result is an empty value.
     runtime::Variant Init(std::shared_ptr<contracts::IConsoleMain> oRODava);
@@ -25,6 +29,9 @@ public:
     std::shared_ptr<INavigatorWindow> Navigator() const { return navigator_; }
     // The embedded window's fields; null before AttachObject or for a window that offers none.
     runtime::ParamDictionaryRef NavigatorFields() const override;
+    // Hands the round to the embedded window; nothing before AttachObject or for a window
+    // that does not show other users' changes.
+    void OtherUsersChanged(const std::vector<contracts::ObjectChange>& changes, bool missedSome) override;
 
 private:
     std::shared_ptr<contracts::IConsoleMain> host_;

@@ -264,6 +264,39 @@ TYPED_TEST_P(WidgetContract, ListSortsByTheChosenColumnInBothOrders) {
     EXPECT_EQ(list.Item("k.3").Index(), 2u);
 }
 
+TYPED_TEST_P(WidgetContract, ListKeepsTheItemInItsFirstRow) {
+    auto& list = this->form->AddListView("LV");
+    list.Move(0, 0, 6000, 1500);  // a few rows show at a time
+    list.SetView(w::ListViewMode::Report);
+    list.AddColumn("FName", "Name", 2500);
+    EXPECT_FALSE(list.TopItem());
+    auto fill = [&] {
+        list.Clear();
+        list.SetSorted(false);
+        for (int i = 199; i >= 0; --i) {
+            const std::string n = std::to_string(1000 + i).substr(1);
+            list.Add("K." + n, "item " + n);
+        }
+        list.SetSorted(true);
+    };
+    fill();
+    this->form->Show();
+    this->driver.Pump();
+    EXPECT_EQ(list.TopItem().Key(), "K.000");
+    list.SetTopItem(list.Item("K.120"));
+    this->driver.Pump();
+    EXPECT_EQ(list.TopItem().Key(), "K.120");
+    // Filled anew, the list starts at its first row again, and is scrolled back as it was.
+    fill();
+    this->driver.Pump();
+    EXPECT_EQ(list.TopItem().Key(), "K.000");
+    list.SetTopItem(list.Item("K.120"));
+    this->driver.Pump();
+    EXPECT_EQ(list.TopItem().Key(), "K.120");
+    list.Clear();
+    EXPECT_FALSE(list.TopItem());
+}
+
 TYPED_TEST_P(WidgetContract, ToolbarLookupsIgnoreCase) {
     auto bar = this->toolkit->CreateToolbar();
     auto band = bar->AddBand("popListView", w::BandKind::Popup);
@@ -384,6 +417,7 @@ REGISTER_TYPED_TEST_SUITE_P(WidgetContract, TreeRefusesDuplicateKeyMissingParent
                             NodeClickSelectsWithoutProgramSelectionFiring, ComboFiresOnlyOnTheUsersChoice,
                             DrawingSuspensionNests, ShowModalReturnsWhenTheFormHides, KeyPreviewCanSwallowAKey,
                             KeyPressCanDiscardACharacter, ListSortsByTheChosenColumnInBothOrders,
+                            ListKeepsTheItemInItsFirstRow,
                             ToolbarLookupsIgnoreCase, ToolbarEventsCarryToolAndCancel,
                             PictureBoxReportsDragsAndShowsItsPointerAndFill,
                             AccessibleTextReachesAssistiveTechnologyAndAHandleCanBeATabStop);

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "quenta/contracts/other_users_changes.h"
 #include "quenta/navigator_window.h"
 
 namespace quenta::fakes {
 
-class FakeNavigator : public quenta::INavigatorWindow {
+class FakeNavigator : public quenta::INavigatorWindow, public quenta::contracts::IOtherUsersChanges {
 public:
     void SystemName(const std::string& name) override { log.push_back("SystemName=" + name); }
     void m_lParentHWND(quenta::contracts::widgets::WindowHandle parent) override {
@@ -25,6 +26,11 @@ public:
     void Show() override { log.push_back("Show"); }
     void ShowModal() override { log.push_back("ShowModal"); }
     void Unload() override { log.push_back("Unload"); }
+    void OtherUsersChanged(const std::vector<quenta::contracts::ObjectChange>& changes, bool missedSome) override {
+        std::string entry = missedSome ? "OtherUsersChanged(missed):" : "OtherUsersChanged:";
+        for (const auto& c : changes) entry += " " + std::to_string(c.seq);
+        log.push_back(entry);
+    }
 
     quenta::contracts::widgets::WindowHandle handle = 0x7700;
     quenta::contracts::widgets::WindowHandle parentHandle = 0;

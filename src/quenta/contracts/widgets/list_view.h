@@ -107,6 +107,12 @@ public:
     // Setting the selection from code raises no ItemClick.
     virtual ListItem SelectedItem() const = 0;
     virtual void SetSelectedItem(ListItem item) = 0;
+    // The scroll position: the item shown in the list's first row, null when the list is empty.
+    // Until it is set or the user scrolls, that is the first item in display order. Setting it
+    // scrolls that item to the top as far as the list can; removing it or clearing the list
+    // goes back to the first item.
+    virtual ListItem TopItem() const = 0;
+    virtual void SetTopItem(ListItem item) = 0;
 
     // Per-item access behind ListItem.
     virtual bool ItemExists(ItemId id) const = 0;

@@ -28,6 +28,8 @@ inline constexpr const char* kActivate = "Activate";
 inline constexpr const char* kDeactivate = "Deactivate";
 inline constexpr const char* kQueryUnload = "QueryUnload";
 inline constexpr const char* kKeyDown = "KeyDown";
+// Another user changed data at or below the control's node; the control may ignore it.
+inline constexpr const char* kDataChanged = "DataChanged";
 }  // namespace message
 
 class FunctionPane : public IFunctionPane {

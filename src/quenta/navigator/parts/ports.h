@@ -137,6 +137,14 @@ public:
     virtual void ChangePeriod() = 0;
 };
 
+// A short note in the console's status bar that goes away by itself.
+class IStatusNote {
+public:
+    virtual ~IStatusNote() = default;
+    // Failures are ignored.
+    virtual void ShowBriefly(const std::string& text) = 0;
+};
+
 // Keys the navigator handles itself once no console shortcut took them (the find field's).
 class IOwnKeys {
 public:

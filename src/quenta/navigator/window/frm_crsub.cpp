@@ -36,7 +36,10 @@ FrmCRSub::FrmCRSub(std::shared_ptr<w::IToolkit> toolkit)
                controls_.cmdHide, controls_.picLeftTitle, controls_.picRightTitle, controls_.sbImg}),
       treeWatch_(loader_, finder_),
       reopen_(model_, *controls_.lv, *controls_.sbPic, *this, notifications_),
-      stale_(model_, treeWatch_) {}
+      stale_(model_, treeWatch_),
+      statusNote_(*controls_.timNote),
+      otherChanges_(model_, *controls_.form, *controls_.tv, *controls_.lv, treeWatch_, list_, selection_, pane_,
+                    statusNote_) {}
 
 // Handlers hold the window weakly, so a form that outlives the window calls nothing.
 FrmCRSub::~FrmCRSub() = default;
@@ -56,6 +59,8 @@ NavigatorControls::NavigatorControls(w::IToolkit& toolkit) {
     timTest = &f.AddTimer("timTest");
     timTest->SetInterval(1);
     timTest->SetEnabled(false);
+    timNote = &f.AddTimer("timNote");
+    timNote->SetEnabled(false);
 
     auto place = [](w::IControl& c, const w::Rect& r) { c.Move(r.left, r.top, r.width, r.height); };
 
@@ -115,9 +120,13 @@ NavigatorControls::NavigatorControls(w::IToolkit& toolkit) {
 
 void FrmCRSub::WireEvents() {
     std::weak_ptr<FrmCRSub> weak = weak_from_this();
+    // Other users' changes wait until the event that is running ends.
     auto on = [weak](auto member) {
         return [weak, member](auto&&... args) {
-            if (auto self = weak.lock()) ((*self).*member)(std::forward<decltype(args)>(args)...);
+            if (auto self = weak.lock()) {
+                OtherChanges::Busy busy(self->otherChanges_);
+                ((*self).*member)(std::forward<decltype(args)>(args)...);
+            }
         };
     };
     auto& fe = controls_.form->Events();
@@ -131,7 +140,10 @@ void FrmCRSub::WireEvents() {
     // The parts live as long as the window: the handlers reach them through it.
     auto part = [weak](auto member) {
         return [weak, member](auto&&... args) {
-            if (auto self = weak.lock()) member(*self, std::forward<decltype(args)>(args)...);
+            if (auto self = weak.lock()) {
+                OtherChanges::Busy busy(self->otherChanges_);
+                member(*self, std::forward<decltype(args)>(args)...);
+            }
         };
     };
     auto& c = controls_;
@@ -159,6 +171,7 @@ void FrmCRSub::WireEvents() {
     c.sbImg->Events().MouseMove = on(&FrmCRSub::SbImg_MouseMove);
     c.sbImg->Events().MouseUp = on(&FrmCRSub::SbImg_MouseUp);
     c.timTest->Events().Tick = on(&FrmCRSub::TimTest_Timer);
+    c.timNote->Events().Tick = part([](FrmCRSub& f) { f.statusNote_.Expire(); });
 
     fe.KeyDown = part([](FrmCRSub& f, int& key, int& shift) {
         if (f.SplitterKey(key, shift)) {

@@ -22,6 +22,7 @@
 #include "quenta/navigator/parts/node_search.h"
 #include "quenta/navigator/parts/notifications.h"
 #include "quenta/navigator/parts/object_editor.h"
+#include "quenta/navigator/parts/other_changes.h"
 #include "quenta/navigator/parts/property_dialog.h"
 #include "quenta/navigator/parts/reopen_place.h"
 #include "quenta/navigator/parts/ports.h"
@@ -29,6 +30,7 @@
 #include "quenta/navigator/parts/scheme_selector.h"
 #include "quenta/navigator/parts/selection.h"
 #include "quenta/navigator/parts/stale_objects.h"
+#include "quenta/navigator/parts/status_note.h"
 #include "quenta/navigator/parts/tree_loader.h"
 #include "runtime/variant.h"
 
@@ -69,6 +71,7 @@ struct NavigatorControls {
     w::ILabel *lb = nullptr, *sslbLeftCaption = nullptr, *sslbRightCaption = nullptr;
     w::IPictureBox *sbImg = nullptr, *sbPic = nullptr;
     w::ITimer* timTest = nullptr;
+    w::ITimer* timNote = nullptr;  // ends the status bar's note
 };
 
 class FrmCRSub : public std::enable_shared_from_this<FrmCRSub>, private IFrame, private contracts::IChildFrameEvents {
@@ -125,6 +128,7 @@ public:
     w::IPictureBox& SbImg() const { return *controls_.sbImg; }
     w::IPictureBox& SbPic() const { return *controls_.sbPic; }
     w::ITimer& TimTest() const { return *controls_.timTest; }
+    w::ITimer& TimNote() const { return *controls_.timNote; }
     const std::shared_ptr<w::IToolbar>& Bar() const { return controls_.bar; }
     // The form's control that carries the hosted function control; null when none.
     w::IControl* HostedContainer() const { return pane_.HostedContainer(); }
@@ -144,6 +148,7 @@ public:
     SchemeMover& Mover() { return mover_; }
     ReopenPlace& Reopen() { return reopen_; }
     NodeSearch& Finder() { return finder_; }
+    OtherChanges& OtherUsers() { return otherChanges_; }
 
     // --- Window events and frame -----------------------------------------------------------
     void Form_Load();
@@ -187,6 +192,10 @@ public:
     }
     void GotoPath(int32_t pathId, int32_t schemeId) { notifications_.GotoPath(pathId, schemeId); }
     void InitLVHeader(int32_t lType) { list_.InitLVHeader(lType); }
+    // A round of other users' changes, as the console hands it over.
+    void OtherUsersChanged(const std::vector<contracts::ObjectChange>& changes, bool missedSome) {
+        otherChanges_.OtherUsersChanged(changes, missedSome);
+    }
     bool LoadDefineRpt(const std::string& ObjectName, const std::string& Caption, bool bRefresh, int32_t SubSysID,
                        const std::string& RptName, const std::string& SubSysName, bool NoReport) {
         return pane_.LoadDefineRpt(ObjectName, Caption, bRefresh, SubSysID, RptName, SubSysName, NoReport);
@@ -231,8 +240,14 @@ private:
     void LoadSequence();
     void DoEvents() override;
     // The console frame's events.
-    void ToolBarClick(const std::shared_ptr<w::ITool>& Tool, bool& bUse) override { ThisForm_ToolBarClick(Tool, bUse); }
-    void MenuBandOpen(const std::shared_ptr<w::IBand>& Band) override { ThisForm_MenuBandOpen(Band); }
+    void ToolBarClick(const std::shared_ptr<w::ITool>& Tool, bool& bUse) override {
+        OtherChanges::Busy busy(otherChanges_);
+        ThisForm_ToolBarClick(Tool, bUse);
+    }
+    void MenuBandOpen(const std::shared_ptr<w::IBand>& Band) override {
+        OtherChanges::Busy busy(otherChanges_);
+        ThisForm_MenuBandOpen(Band);
+    }
 
     NavigatorControls controls_;
     // The parts refer to each other; none calls another while being constructed. The parts
@@ -254,6 +269,9 @@ private:
     ReopenPlace reopen_;
     // Clicks on nodes and items whose objects another console deleted.
     StaleObjects stale_;
+    StatusNote statusNote_;
+    // Other consoles' changes; they wait while any of the window's events runs.
+    OtherChanges otherChanges_;
 
     // Frame state.
     bool splitterDragging_ = false;

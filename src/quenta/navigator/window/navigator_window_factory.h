@@ -4,13 +4,16 @@
 #include <memory>
 
 #include "quenta/contracts/observation.h"
+#include "quenta/contracts/other_users_changes.h"
 #include "quenta/navigator_window.h"
 #include "quenta/navigator/window/frm_crsub.h"
 
 namespace quenta::navigator {
 
 // The console entry's view of one navigator window.
-class CRSubWindow : public quenta::INavigatorWindow, public contracts::INavigatorObservation {
+class CRSubWindow : public quenta::INavigatorWindow,
+                    public contracts::INavigatorObservation,
+                    public contracts::IOtherUsersChanges {
 public:
     explicit CRSubWindow(std::shared_ptr<FrmCRSub> window) : window_(std::move(window)) {}
 
@@ -23,6 +26,9 @@ public:
     void Unload() override { window_->Form().Unload(); }
 
     runtime::ParamDictionaryRef NavigatorFields() const override;
+    void OtherUsersChanged(const std::vector<contracts::ObjectChange>& changes, bool missedSome) override {
+        window_->OtherUsersChanged(changes, missedSome);
+    }
 
     const std::shared_ptr<FrmCRSub>& Window() const { return window_; }
 

@@ -148,6 +148,7 @@ void ListView::RemoveItem(w::ItemId id) {
         selected_ = kNone;
         ViewChanged(Aspect::Selection);
     }
+    if (top_ == idx) top_ = kNone;
 }
 
 void ListView::Clear() {
@@ -161,6 +162,7 @@ void ListView::Clear() {
     order_.clear();
     byKey_.clear();
     selected_ = kNone;
+    top_ = kNone;
 }
 
 void ListView::SetView(w::ListViewMode m) {
@@ -206,6 +208,16 @@ void ListView::SetGridLines(bool on) {
 void ListView::SetSelectedItem(w::ListItem item) {
     selected_ = item ? Check(item.Id()) : kNone;
     ViewChanged(Aspect::Selection);
+}
+
+w::ListItem ListView::TopItem() const {
+    if (top_ != kNone) return Handle(top_);
+    return Count() ? ItemAt(0) : w::ListItem{};
+}
+
+void ListView::SetTopItem(w::ListItem item) {
+    top_ = item ? Check(item.Id()) : kNone;
+    ViewChanged(Aspect::Scroll);
 }
 
 void ListView::SetItemText(w::ItemId id, std::string_view t) {

@@ -86,6 +86,17 @@ public:
         guard_ = false;
         Sync(Aspect::Selection);
         FitColumnsLater();
+        if (scrollPending_) ScrollToTopItem();
+    }
+    QAbstractItemView* Shown() const {
+        return View() == w::ListViewMode::Report ? static_cast<QAbstractItemView*>(report_) : icons_;
+    }
+    // The model's top item into the first row of the view that shows the list.
+    void ScrollToTopItem() {
+        scrollPending_ = false;
+        w::ListItem top = m::ListView::TopItem();
+        auto* it = top ? static_cast<QStandardItem*>(ItemAtIndex(IndexOf(top.Id())).view) : nullptr;
+        if (it) Shown()->scrollTo(it->index(), QAbstractItemView::PositionAtTop);
     }
     // Each column at least as wide as its header and its texts (a date, a long name), never
     // narrower than designed.
@@ -141,6 +152,10 @@ public:
     void ViewCleared() override {
         rebuildPending_ = false;
         model_->removeRows(0, model_->rowCount());
+        // A list filled anew starts at its first row, as the model's does.
+        scrollPending_ = false;
+        report_->scrollToTop();
+        icons_->scrollToTop();
     }
 
     void Sync(Aspect a) override {
@@ -171,6 +186,11 @@ public:
             report_->setSelectionBehavior(FullRowSelect() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
             report_->setAlternatingRowColors(GridLines());
             break;
+        case Aspect::Scroll:
+            // Rows laid out later are scrolled once they are there.
+            if (rebuildPending_) scrollPending_ = true;
+            else ScrollToTopItem();
+            break;
         case Aspect::Selection: {
             guard_ = true;
             w::ListItem sel = SelectedItem();
@@ -183,6 +203,16 @@ public:
         }
     }
 
+    // What the user scrolled to: the row at the top of the shown view.
+    w::ListItem TopItem() const override {
+        if (!rebuildPending_) {
+            const QModelIndex at = Shown()->indexAt(QPoint(1, 1));
+            if (at.isValid())
+                if (w::ListItem item = ItemOfRow(at.row())) return item;
+        }
+        return m::ListView::TopItem();
+    }
+
     QStandardItemModel* Model() const { return model_; }
     int ShownWidth(int c) const { return report_->columnWidth(c); }
 
@@ -193,6 +223,7 @@ private:
     QListView* icons_;
     bool rebuildPending_ = false;
     bool fitPending_ = false;
+    bool scrollPending_ = false;
 };
 
 // Routes the views' mouse presses to the model's MouseDown.

@@ -14,7 +14,7 @@ class FormImpl;
 
 // What changed, for the view hook.
 enum class Aspect { Geometry, Visible, Enabled, Font, Focus, ZOrder, Caption, Text, Value, Items, Selection,
-                    Options, Columns, Sort, Mode, Pointer, Accessible };
+                    Options, Columns, Sort, Mode, Pointer, Accessible, Scroll };
 
 class ControlBase {
 public:

@@ -61,6 +61,8 @@ public:
     void SetGridLines(bool on) override;
     w::ListItem SelectedItem() const override { return Handle(selected_); }
     void SetSelectedItem(w::ListItem item) override;
+    w::ListItem TopItem() const override;
+    void SetTopItem(w::ListItem item) override;
 
     bool ItemExists(w::ItemId id) const override;
     std::string ItemKey(w::ItemId id) const override { return At(id).key; }
@@ -80,6 +82,8 @@ public:
     void UserDoubleClick(w::ListItem item);
     void UserColumnClick(int column);
     bool UserEditLabel(w::ListItem item, std::string_view text);
+    // The user scrolls the list until the item is in the first row.
+    void UserScrollTo(w::ListItem item) { SetTopItem(item); }
 
     // For a rendering toolkit.
     const ItemData& ItemAtIndex(std::uint32_t i) const { return items_[i]; }
@@ -113,6 +117,7 @@ private:
     std::vector<Column> columns_;
     std::shared_ptr<const w::IImageList> large_, small_;
     std::uint32_t selected_ = kNone;
+    std::uint32_t top_ = kNone;  // kNone: the first item in display order
     w::ListViewMode mode_ = w::ListViewMode::LargeIcons;
     bool sorted_ = false, fullRow_ = false, grid_ = false;
     int sortKey_ = 0;
