@@ -95,6 +95,16 @@ std::set<std::string> Shown(const QJsonObject& state) {
     return out;
 }
 
+// What one shows and the other does not, one entry a line ("" when they show the same).
+std::string Diff(const std::set<std::string>& a, const std::set<std::string>& b) {
+    std::string out;
+    for (const auto& x : a)
+        if (!b.count(x)) out += "  only the first: " + x + "\n";
+    for (const auto& x : b)
+        if (!a.count(x)) out += "  only the second: " + x + "\n";
+    return out;
+}
+
 std::string Json(const QJsonValue& v) {
     if (v.isObject()) return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact).toStdString();
     if (v.isArray()) return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact).toStdString();
@@ -125,9 +135,10 @@ protected:
     }
 
     // A console opened once both have ended: what the database holds, as the navigator shows it.
-    QJsonObject Fresh(const std::string& current) {
+    QJsonObject Fresh(const std::string& current, const std::string& more = {}) {
         QTemporaryDir own;
-        const auto lines = console_process::RunScript(own, db_->ConsoleArgs(), Look(current, "事业部合并") + "state\n");
+        const auto lines =
+            console_process::RunScript(own, db_->ConsoleArgs(), Look(current, "事业部合并") + more + "state\n");
         return StateLine(lines);
     }
 
@@ -148,7 +159,7 @@ TEST_P(ChangesSeen, WithoutAnyActionBShowsWhatAWroteAndKeepsItsPlace) {
     const QJsonObject fresh = Fresh(kSchemes);
     ASSERT_FALSE(fresh.isEmpty());
 
-    EXPECT_EQ(Shown(after), Shown(fresh));
+    EXPECT_EQ(Diff(Shown(after), Shown(fresh)), "");
     EXPECT_NE(Shown(after), Shown(before)) << "A's writes changed nothing that B shows";
     for (const char* field : {"current", "selected", "hosted", "leftCaption"})
         EXPECT_EQ(Json(after.value(QLatin1String(field))), Json(before.value(QLatin1String(field)))) << field;
@@ -167,14 +178,15 @@ TEST_P(ChangesSeen, WhenADeletesBsCurrentNodeBGoesToItsParentAndSaysSo) {
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(after.value(QStringLiteral("current")).toObject().value(QStringLiteral("CurPathName")).toString().toStdString(),
               kSchemes);
-    const QJsonObject fresh = Fresh(kSchemes);
+    // B had its scheme folder open (its current node was inside); a click on the folder closes it.
+    const QJsonObject fresh = Fresh(kSchemes, "expand " + Q(kSchemes) + "\n");
     // The tree as the database holds it; the list is the parent's own.
     std::set<std::string> afterTree, freshTree;
     for (const auto& s : Shown(after))
         if (s.rfind("tree ", 0) == 0) afterTree.insert(s);
     for (const auto& s : Shown(fresh))
         if (s.rfind("tree ", 0) == 0) freshTree.insert(s);
-    EXPECT_EQ(afterTree, freshTree);
+    EXPECT_EQ(Diff(afterTree, freshTree), "");
     // The status bar says so (for a while).
     const QJsonObject before = StateLine(lines['B'], 1);
     EXPECT_NE(Json(after.value(QStringLiteral("statusBar"))), Json(before.value(QStringLiteral("statusBar"))));
@@ -184,7 +196,7 @@ TEST_P(ChangesSeen, WithTheOptionOffBShowsNothingNewUntilARefresh) {
     auto lines = Run(false, kSchemes);
     const QJsonObject before = StateLine(lines['B'], 1), after = StateLine(lines['B']);
     ASSERT_FALSE(after.isEmpty());
-    EXPECT_EQ(Shown(after), Shown(before));
+    EXPECT_EQ(Diff(Shown(after), Shown(before)), "");
     EXPECT_NE(Shown(after), Shown(Fresh(kSchemes)));
     EXPECT_EQ(Others(after), "not watching, 0 rounds, 0 changes");
 }
