@@ -9,7 +9,9 @@
 // refused for exactly one of the two, and with different fields both changes kept. Prints
 // per-operation p50/p95/max, operations per second and the counts; exits 1 when a check fails.
 //
-//   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep]
+//   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep] [--no-watch]
+//
+// --no-watch turns the consoles' option that shows other users' changes off, for comparison.
 //
 // --keep leaves the working folder (scripts, each console's replies and errors, the SQLite file
 // or the PostgreSQL schema) in place and names it, for looking into a failed run.
@@ -213,8 +215,8 @@ using Rows = std::multimap<std::string, Row>;
 
 class Harness {
 public:
-    Harness(QString exe, int count, int seconds, std::string pg, bool strict, bool keep)
-        : exe_(std::move(exe)), seconds_(seconds), pg_(std::move(pg)), strict_(strict), keep_(keep) {
+    Harness(QString exe, int count, int seconds, std::string pg, bool strict, bool keep, bool watch)
+        : exe_(std::move(exe)), seconds_(seconds), pg_(std::move(pg)), strict_(strict), keep_(keep), watch_(watch) {
         dir_.setAutoRemove(!keep);
         for (int i = 0; i < count; ++i) {
             Console c;
@@ -273,6 +275,7 @@ private:
                 line("expand \"" + path.substr(0, at) + "\"");
             line("click \"" + path + "\"");
         };
+        if (!watch_) line("others off");
         line("open 64500102");
         const auto& kinds = Kinds();
         const int first = static_cast<int>(c.rounds.size());
@@ -688,7 +691,7 @@ private:
     QString exe_;
     int seconds_;
     std::string pg_, schema_;
-    bool strict_, keep_;
+    bool strict_, keep_, watch_;
     QTemporaryDir dir_;
     QString file_;
     services::DatabaseRef db_;
@@ -705,7 +708,7 @@ int main(int argc, char** argv) {
     QString exe;
     int count = 4, seconds = 10;
     std::string pg;
-    bool strict = false, keep = false;
+    bool strict = false, keep = false, watch = true;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -716,8 +719,9 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--pg") && more) pg = args[++i].toStdString();
         else if (a == QLatin1String("--strict")) strict = true;
         else if (a == QLatin1String("--keep")) keep = true;
+        else if (a == QLatin1String("--no-watch")) watch = false;
         else {
-            std::fprintf(stderr, "usage: many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep]\n");
+            std::fprintf(stderr, "usage: many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep] [--no-watch]\n");
             return 2;
         }
     }
@@ -725,5 +729,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "many_consoles: --console EXE and --consoles N (at least 1) are needed\n");
         return 2;
     }
-    return Harness(exe, count, seconds, pg, strict, keep).Run();
+    return Harness(exe, count, seconds, pg, strict, keep, watch).Run();
 }
