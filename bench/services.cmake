@@ -11,3 +11,8 @@ if(TARGET platform_services)
   add_executable(make_large_database ${CMAKE_CURRENT_LIST_DIR}/make_large_database.cpp)
   target_link_libraries(make_large_database PRIVATE platform_services Qt6::Core)
 endif()
+# What watching other users' changes costs an idle console (README, "Other users' changes").
+if(TARGET platform_console)
+  add_executable(watch_idle ${CMAKE_CURRENT_LIST_DIR}/watch_idle.cpp)
+  target_link_libraries(watch_idle PRIVATE platform_console platform_services Qt6::Core)
+endif()

@@ -60,6 +60,10 @@
         <translation>導航器回到上次離開的位置(&amp;R)</translation>
     </message>
     <message>
+        <source>显示其他用户的更改(&amp;U)</source>
+        <translation>顯示其他使用者的變更(&amp;U)</translation>
+    </message>
+    <message>
         <source>窗口(&amp;W)</source>
         <translation>視窗(&amp;W)</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>&amp;Reopen the navigator where I left it</translation>
     </message>
     <message>
+        <source>显示其他用户的更改(&amp;U)</source>
+        <translation>Show other &amp;users' changes</translation>
+    </message>
+    <message>
         <source>窗口(&amp;W)</source>
         <translation>&amp;Window</translation>
     </message>

@@ -281,6 +281,32 @@ TEST_F(QtConsole, ChildWindowShowsOneWindowMenuHoldingTheConsolesAndTheWindowsCo
     EXPECT_FALSE(Sub()->isMaximized());
 }
 
+// The option is on unless the user turned it off, and it is kept: a menu built anew (as after a
+// language change) shows it as the user left it.
+TEST_F(QtConsole, OptionsMenuOffersShowingOtherUsersChangesOnByDefaultAndKeepsTheChoice) {
+    auto find = [&]() -> QAction* {
+        for (QAction* a : window->menuBar()->actions())
+            if (a->menu() && a->text() == QStringLiteral("选项(&O)"))
+                for (QAction* entry : a->menu()->actions())
+                    if (entry->text() == QStringLiteral("显示其他用户的更改(&U)")) return entry;
+        return nullptr;
+    };
+    QAction* option = find();
+    ASSERT_NE(option, nullptr) << MenuTexts(window->menuBar()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(option->isCheckable());
+    EXPECT_TRUE(option->isChecked());
+    option->trigger();
+    EXPECT_FALSE(platform::console::Console::ShowOthersChanges());
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(window.get(), &change);
+    QApplication::processEvents();
+    option = find();
+    ASSERT_NE(option, nullptr);
+    EXPECT_FALSE(option->isChecked());
+    option->trigger();
+    EXPECT_TRUE(platform::console::Console::ShowOthersChanges());
+}
+
 TEST_F(QtConsole, LanguageMenuChangesTheMenusAtOnceAndTheLibrarysNextWindow) {
     auto choose = [&](const QString& language) {
         for (QAction* a : window->menuBar()->actions())

@@ -73,3 +73,9 @@ quenta_add_test(two_consoles_edit_test
   LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
 add_dependencies(two_consoles_edit_test quenta-console)
 target_compile_definitions(two_consoles_edit_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+# One console writing while another only watches, with the option that shows others' changes on and off.
+quenta_add_test(two_consoles_changes_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_changes_test.cpp
+  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+add_dependencies(two_consoles_changes_test quenta-console)
+target_compile_definitions(two_consoles_changes_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")

@@ -10,6 +10,7 @@ quenta_add_test(e2e_test
     ${CMAKE_CURRENT_LIST_DIR}/e2e_rights_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/e2e_hosted_handle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/e2e_viewers_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/console_watcher_test.cpp
   LIBS platform_console platform_controls platform_services framework_core quenta Qt6::Core Qt6::Sql)
 # The viewers' editing dialogs answered on the headless toolkit, on SQLite and PostgreSQL.
 quenta_add_test(viewers_edit_test

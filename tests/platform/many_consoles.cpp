@@ -9,7 +9,9 @@
 // refused for exactly one of the two, and with different fields both changes kept. Prints
 // per-operation p50/p95/max, operations per second and the counts; exits 1 when a check fails.
 //
-//   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep]
+//   many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep] [--no-watch]
+//
+// --no-watch turns the consoles' option that shows other users' changes off, for comparison.
 //
 // --keep leaves the working folder (scripts, each console's replies and errors, the SQLite file
 // or the PostgreSQL schema) in place and names it, for looking into a failed run.
@@ -17,7 +19,11 @@
 // Until this build refuses a concurrent change, an overlap keeps the later write; such losses
 // are then counted and printed but end the run with status 0. One refusal seen, or --strict,
 // makes them failures.
+//
+// It also measures how long a change one console wrote takes to show in the others that watch
+// (the change record's time to the end of the round that showed it, from their state lines).
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -186,6 +192,13 @@ struct Console {
     bool running = false, broken = false;
     std::string error;
     std::vector<std::string> offTrack;  // unlabelled steps that failed
+    // Rounds of other consoles' changes its navigators showed: the sequences read (after
+    // `from`, up to `upTo`), when, and the writer the console's own entries carry.
+    struct Shown {
+        int64_t from = 0, upTo = 0, atMs = 0;
+        std::string writer;
+    };
+    std::vector<Shown> shown;
 };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -202,8 +215,8 @@ using Rows = std::multimap<std::string, Row>;
 
 class Harness {
 public:
-    Harness(QString exe, int count, int seconds, std::string pg, bool strict, bool keep)
-        : exe_(std::move(exe)), seconds_(seconds), pg_(std::move(pg)), strict_(strict), keep_(keep) {
+    Harness(QString exe, int count, int seconds, std::string pg, bool strict, bool keep, bool watch)
+        : exe_(std::move(exe)), seconds_(seconds), pg_(std::move(pg)), strict_(strict), keep_(keep), watch_(watch) {
         dir_.setAutoRemove(!keep);
         for (int i = 0; i < count; ++i) {
             Console c;
@@ -262,6 +275,7 @@ private:
                 line("expand \"" + path.substr(0, at) + "\"");
             line("click \"" + path + "\"");
         };
+        if (!watch_) line("others off");
         line("open 64500102");
         const auto& kinds = Kinds();
         const int first = static_cast<int>(c.rounds.size());
@@ -403,6 +417,12 @@ private:
             Op* op = c.step < static_cast<int>(c.steps.size()) ? c.steps[c.step] : nullptr;
             ++c.step;
             const QJsonObject line = QJsonDocument::fromJson(text).object();
+            const QJsonObject others = line[QStringLiteral("othersChanges")].toObject();
+            for (const auto& h : others[QStringLiteral("handed")].toArray()) {
+                const QJsonArray r = h.toArray();
+                c.shown.push_back({r.at(0).toInteger(), r.at(1).toInteger(), r.at(2).toInteger(),
+                                   others[QStringLiteral("writer")].toString().toStdString()});
+            }
             if (!op) {
                 // A step between the labelled ones that failed leaves the rest of the script off track.
                 if (!line[QStringLiteral("ok")].toBool())
@@ -471,6 +491,44 @@ private:
         }
         QSqlDatabase::removeDatabase(name);
         return all;
+    }
+
+    // How long each change took to show in every other console that was watching: from its
+    // commit (the record's time) to the end of the round that handed it to the navigators.
+    // Changes written after a console's last round are not counted for it (its session ended).
+    std::vector<double> Visibility() {
+        std::vector<double> out;
+        std::map<int64_t, std::pair<int64_t, std::string>> changes;  // seq -> time, writer
+        const QString name = QStringLiteral("load-visibility");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(pg_.empty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+            if (pg_.empty()) db.setDatabaseName(file_);
+            else
+                for (const QString& item : Q(pg_).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const QString k = item.section(QLatin1Char('='), 0, 0), v = item.section(QLatin1Char('='), 1);
+                    if (k == QLatin1String("host")) db.setHostName(v);
+                    else if (k == QLatin1String("port")) db.setPort(v.toInt());
+                    else if (k == QLatin1String("dbname")) db.setDatabaseName(v);
+                    else if (k == QLatin1String("user")) db.setUserName(v);
+                    else if (k == QLatin1String("password")) db.setPassword(v);
+                }
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (!pg_.empty()) q.exec(QStringLiteral("SET search_path TO ") + Q(schema_));
+                q.exec(QStringLiteral("SELECT fseq, ftime, fwriter FROM object_changes"));
+                while (q.next()) {
+                    const QDateTime at = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
+                    if (at.isValid())
+                        changes[q.value(0).toLongLong()] = {at.toMSecsSinceEpoch(), q.value(2).toString().toStdString()};
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        for (const auto& c : consoles_)
+            for (const auto& round : c.shown)
+                for (auto it = changes.upper_bound(round.from); it != changes.end() && it->first <= round.upTo; ++it)
+                    if (it->second.second != round.writer) out.push_back(static_cast<double>(round.atMs - it->second.first));
+        return out;
     }
 
     void Problem(int& counter, const std::string& what) {
@@ -607,6 +665,17 @@ private:
             auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
             std::printf("%-64s %6zu %9.1f %9.1f %9.1f\n", label.c_str(), v.size(), at(0.5), at(0.95), v.back());
         }
+        std::vector<double> seen = Visibility();
+        if (seen.empty()) {
+            std::printf("%-64s %6d\n", "other consoles' change shown (no navigator watched)", 0);
+        } else {
+            std::sort(seen.begin(), seen.end());
+            auto at = [&seen](double q) {
+                return seen[std::min(seen.size() - 1, static_cast<std::size_t>(q * (seen.size() - 1) + 0.5))];
+            };
+            std::printf("%-64s %6zu %9.1f %9.1f %9.1f\n", "another console's change shown (per console)", seen.size(),
+                        at(0.5), at(0.95), seen.back());
+        }
         const bool checked = strict_ || n.refusals > 0;
         std::printf("operations per second: %.1f\n", wall_ > 0 ? ops / wall_ : 0.0);
         std::printf("overlapping edits: %d same field, %d different fields; conflicts refused: %d\n", n.sameOverlaps,
@@ -622,7 +691,7 @@ private:
     QString exe_;
     int seconds_;
     std::string pg_, schema_;
-    bool strict_, keep_;
+    bool strict_, keep_, watch_;
     QTemporaryDir dir_;
     QString file_;
     services::DatabaseRef db_;
@@ -639,7 +708,7 @@ int main(int argc, char** argv) {
     QString exe;
     int count = 4, seconds = 10;
     std::string pg;
-    bool strict = false, keep = false;
+    bool strict = false, keep = false, watch = true;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -650,8 +719,9 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--pg") && more) pg = args[++i].toStdString();
         else if (a == QLatin1String("--strict")) strict = true;
         else if (a == QLatin1String("--keep")) keep = true;
+        else if (a == QLatin1String("--no-watch")) watch = false;
         else {
-            std::fprintf(stderr, "usage: many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep]\n");
+            std::fprintf(stderr, "usage: many_consoles --console EXE --consoles N --seconds S [--pg CONNECTION] [--strict] [--keep] [--no-watch]\n");
             return 2;
         }
     }
@@ -659,5 +729,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "many_consoles: --console EXE and --consoles N (at least 1) are needed\n");
         return 2;
     }
-    return Harness(exe, count, seconds, pg, strict, keep).Run();
+    return Harness(exe, count, seconds, pg, strict, keep, watch).Run();
 }

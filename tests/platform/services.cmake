@@ -11,6 +11,7 @@ quenta_add_test(services_test
     ${CMAKE_CURRENT_LIST_DIR}/services_concurrency_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/services_names_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/services_edit_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/services_changes_test.cpp
   LIBS platform_services Qt6::Core Qt6::Sql)
 # the filter readers and the schema helpers are private to the services
 target_include_directories(services_test PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/services/src)

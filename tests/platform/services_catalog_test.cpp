@@ -145,7 +145,14 @@ TEST_P(CatalogTest, RateSystemsListEditAndDeleteWithRights) {
     EXPECT_TRUE(update->Delete(kClerk, id));
     EXPECT_FALSE(ByPath("Z/5合并报表\\系统管理\\汇率体系\\欧盟汇率"));
     EXPECT_EQ(info->GetListAll(kAdmin)->RecordCount(), 3);
-    EXPECT_THROW(update->Delete(kAdmin, id), runtime::Error);  // gone already: another console deleted it
+    // Gone already: another console deleted it, and the message says so rather than naming an id.
+    try {
+        update->Delete(kAdmin, id);
+        ADD_FAILURE() << "a rate system deleted twice";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), services::kConcurrentChange);
+        EXPECT_EQ(e.Description(), "该汇率体系已被其他用户删除。");
+    }
     EXPECT_THROW(update->Delete(kAdmin, 1), runtime::Error);  // used by a currency scheme
     EXPECT_THROW(info->GetDetailByID(kAdmin, id), runtime::Error);
 }
@@ -161,7 +168,13 @@ TEST_P(CatalogTest, CurrencySchemesDetailAndDelete) {
     EXPECT_THROW(update->Delete(kClerk, 1, 2), runtime::Error);  // no right 10 to delete
     EXPECT_FALSE(update->Delete(kAdmin, 2, 2));                  // another kind
     EXPECT_TRUE(update->Delete(kAdmin, 1, 2));
-    EXPECT_THROW(update->Delete(kAdmin, 1, 2), runtime::Error);  // gone already
+    try {
+        update->Delete(kAdmin, 1, 2);
+        ADD_FAILURE() << "a currency translation scheme deleted twice";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), services::kConcurrentChange);
+        EXPECT_EQ(e.Description(), "该外币折算方案已被其他用户删除。");
+    }
     EXPECT_FALSE(ByPath("Z/5合并报表\\系统管理\\外币折算方案\\时态法"));
     EXPECT_TRUE(ByPath("Z/5合并报表\\系统管理\\外币折算方案\\现行汇率法"));
     EXPECT_TRUE(catalog().DeleteRateSystem(2));  // no longer in use

@@ -187,7 +187,8 @@ TEST_P(Names, DoubledNamesOfAnOlderDatabaseAreKeptAndGuardedFromThenOn) {
                              "DROP INDEX ux_company_name", "DROP INDEX ux_scheme_holding",
                              "ALTER TABLE tree_nodes DROP COLUMN fduplicate", "ALTER TABLE companies DROP COLUMN fduplicate",
                              "ALTER TABLE scheme_companies DROP COLUMN fduplicate",
-                             "DROP TABLE id_marks", "DELETE FROM schema_version WHERE version >= 5"})
+                             "DROP TABLE id_marks", "DROP TABLE object_changes",
+                             "DELETE FROM schema_version WHERE version >= 5"})
         ASSERT_EQ(Raw(text), "") << text;
     ASSERT_EQ(Raw("INSERT INTO companies (fid, fname, fnumber) VALUES (9001, '重复公司', 'D1')"), "");
     ASSERT_EQ(Raw("INSERT INTO companies (fid, fname, fnumber) VALUES (9002, '重复公司 ', 'D2')"), "");

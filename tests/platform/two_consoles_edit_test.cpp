@@ -42,7 +42,8 @@ std::string Script(char console, const QString& dir) {
     auto flag = [&](int round, char who) {
         return Quoted((dir + QStringLiteral("/read%1%2").arg(round).arg(QChar(who))).toStdString());
     };
-    std::string s = "open 64500102\nexpand \"Z/5合并报表\\系统管理\"\n";
+    // What each console lists stays as it read it: the dialogs meet over stale lists.
+    std::string s = "others off\nopen 64500102\nexpand \"Z/5合并报表\\系统管理\"\n";
     for (int r = 0; r < static_cast<int>(std::size(kRounds)); ++r) {
         const Round& round = kRounds[r];
         s += "click \"Z/5合并报表\\系统管理\\" + std::string(round.folder) + "\"\n";

@@ -34,7 +34,9 @@ std::string Script(char console, const QString& dir) {
     auto waitFor = [&](const char* what, char who) {
         return "wait-for " + flag(what, who) + " 120\nexpect ok true\n";
     };
+    // Other users' changes are not shown as they come: B's list must stay stale until it refreshes.
     std::string s =
+        "others off\n"
         "open 64500102\n"
         "expand \"Z/5合并报表\\系统管理\"\n"
         "click \"Z/5合并报表\\系统管理\\合并方案\"\n";

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/change_watcher.h"
 #include "console/console_text.h"
 
 #include <QtGlobal>
@@ -8,6 +9,7 @@
 
 #include "language/language_service.h"
 #include "quenta/contracts/framework.h"
+#include "quenta/contracts/other_users_changes.h"
 #include "quenta/contracts/prog_ids.h"
 #include "runtime/component_registry.h"
 #include "runtime/param_dictionary.h"
@@ -28,9 +30,19 @@ Console::Console(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit, std::
                  std::unique_ptr<console::Platform> platform)
     : platform_(platform ? std::move(platform) : std::make_unique<console::Platform>()),
       toolkit_(std::move(toolkit)),
-      workspace_(std::move(workspace)) {}
+      workspace_(std::move(workspace)) {
+    if (platform_->Database())
+        watcher_ = std::make_unique<ChangeWatcher>(platform_->Database(), [this] {
+            ChangeWatcher::Navigators out;
+            for (const auto& w : windows_)
+                if (auto navigator = std::dynamic_pointer_cast<c::IOtherUsersChanges>(w->Listener()); navigator && !w->Closed())
+                    out.push_back(std::move(navigator));
+            return out;
+        });
+}
 
 Console::~Console() {
+    watcher_.reset();
     // Windows point back at the console; they go first.
     for (auto& w : windows_) w->Frame()->Detach();
 }
@@ -53,6 +65,7 @@ runtime::ObjectRef Console::ShowForm(std::string& title, std::string& sCtrlProgI
         }
     }
 
+    if (watcher_) watcher_->Prepare(ShowOthersChanges());
     auto window = std::make_shared<ChildWindow>(*this, nextId_++, sFormID, sCtrlProgID);
     window->SetView(workspace_->CreateChildView(*window));
     windows_.push_back(window);
@@ -77,6 +90,7 @@ runtime::ObjectRef Console::ShowForm(std::string& title, std::string& sCtrlProgI
             }
             oEvnt->AfterShow();
         }
+        WatchChanges();
         return control;
     } catch (...) {
         window->Close();
@@ -162,6 +176,7 @@ namespace {
 constexpr const char* kLibrarySettings = "CR";
 constexpr const char* kLibrarySection = "ControlPanel";
 constexpr const char* kReopenKey = "ReopenWhereLeft";
+constexpr const char* kOthersChangesKey = "ShowOthersChanges";
 
 quenta::contracts::ISettingsStore& LibrarySettings() {
     auto utilities = runtime::CreateObject<quenta::contracts::ICommonUtilities>(quenta::contracts::progid::kCommonUtilities);
@@ -182,6 +197,23 @@ void Console::SetReopenWhereLeft(bool on) {
     LibrarySettings().WriteSetting(kLibrarySettings, kLibrarySection, kReopenKey, on);
 }
 
+bool Console::ShowOthersChanges() {
+    bool on = true;
+    runtime::IgnoreStep([&] {
+        on = LibrarySettings().ReadSetting(kLibrarySettings, kLibrarySection, kOthersChangesKey, true).ToBool();
+    });
+    return on;
+}
+
+void Console::SetShowOthersChanges(bool on) {
+    LibrarySettings().WriteSetting(kLibrarySettings, kLibrarySection, kOthersChangesKey, on);
+    WatchChanges();
+}
+
+void Console::WatchChanges() {
+    if (watcher_) watcher_->Update(ShowOthersChanges());
+}
+
 void Console::Retranslate() {
     for (const auto& w : windows_) w->Frame()->Retranslate();
 }
@@ -193,6 +225,7 @@ void Console::Forget(const ChildWindow& window) {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::shared_ptr<ChildWindow>& w) { return w.get() == &window; }),
                    windows_.end());
+    WatchChanges();
 }
 
 }  // namespace platform::console

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "console/change_watcher.h"
 #include "console/console.h"
 #include "console/console_text.h"
 #include "display_bar.h"
@@ -62,6 +63,8 @@ MainWindow::MainWindow(std::shared_ptr<widgets::model::HeadlessToolkit> toolkit,
         panels_.push_back(label);
     }
     console_->Status()->OnChanged([this](int index) { ShowPanel(index); });
+    // A dialog open on top keeps the navigators as they are until it closes.
+    if (auto* watcher = console_->Watcher()) watcher->HoldWhile([] { return QApplication::activeModalWidget() != nullptr; });
     UseConsoleLanguage(console_->Platform().Language().Current());
     console_->Status()->SetText(1, ConsoleTextUtf8(kReady));
     BuildMenus();
@@ -106,6 +109,17 @@ void MainWindow::BuildMenus() {
     connect(reopen, &QAction::toggled, this, [this](bool on) {
         try {
             Console::SetReopenWhereLeft(on);
+        } catch (const runtime::Error& e) {
+            console_->Status()->SetText(1, e.Description());
+        }
+    });
+    // Other consoles' writes show in the open navigators without a refresh.
+    QAction* others = options->addAction(ConsoleText("显示其他用户的更改(&U)"));
+    others->setCheckable(true);
+    others->setChecked(Console::ShowOthersChanges());
+    connect(others, &QAction::toggled, this, [this](bool on) {
+        try {
+            console_->SetShowOthersChanges(on);
         } catch (const runtime::Error& e) {
             console_->Status()->SetText(1, e.Description());
         }

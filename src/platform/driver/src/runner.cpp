@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include "console/change_watcher.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/platform.h"
@@ -132,6 +134,8 @@ bool WaitForFile(widgets::model::HeadlessToolkit& toolkit, const std::string& fi
     while (!QFileInfo::exists(QString::fromStdString(file))) {
         if (clock.elapsed() > seconds * 1000LL) return false;
         toolkit.DoEvents();
+        // Qt's own events too: the watcher's timer and notifications run on them.
+        QCoreApplication::processEvents();
         QThread::msleep(20);
     }
     return true;
@@ -143,9 +147,14 @@ bool WaitForFile(widgets::model::HeadlessToolkit& toolkit, const std::string& fi
 
 Runner::Runner(World& world) : world_(world) {
     world_.toolkit->SetModalFallback([this](w::IForm& form) { return ModalAction(form); });
+    // A dialog open on top keeps the navigators as they are until it closes.
+    if (auto* watcher = world_.console->Watcher()) watcher->HoldWhile([this] { return !openDialogs_.empty(); });
 }
 
-Runner::~Runner() { world_.toolkit->SetModalFallback(nullptr); }
+Runner::~Runner() {
+    if (auto* watcher = world_.console->Watcher()) watcher->HoldWhile(nullptr);
+    world_.toolkit->SetModalFallback(nullptr);
+}
 
 std::shared_ptr<platform::console::ChildWindow> Runner::ActiveWindow() {
     const auto& windows = world_.console->Windows();
@@ -206,6 +215,9 @@ w::TreeNode Runner::ShownNode(const std::string& path, std::string& why) {
 
 bool Runner::Execute(const Command& c, std::string& why) {
     const bool ok = Carry(c, why);
+    // Between two actions a console runs what came meanwhile, as the Qt console's event loop
+    // does: the watcher's timer and notifications among it.
+    QCoreApplication::processEvents();
     if (scriptError_.empty()) return ok;
     why = scriptError_;
     return false;
@@ -227,9 +239,37 @@ bool Runner::WaitFor(const std::string& file, int seconds, std::string& why) {
             why = file + " did not appear within " + std::to_string(seconds) + " s";
             return false;
         }
-        world_.toolkit->DoEvents();
-        QThread::msleep(20);
+        LetTimePass();
     }
+    return true;
+}
+
+void Runner::LetTimePass() {
+    world_.toolkit->DoEvents();
+    // Qt's own events too: the watcher's timer and notifications run on them.
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+}
+
+bool Runner::WaitChange(int seconds, std::string& why) {
+    auto* watcher = world_.console->Watcher();
+    if (!watcher || !watcher->Watching()) {
+        why = "other users' changes are not watched: the option is off or no navigator is open";
+        return false;
+    }
+    // Everything other consoles had written when the wait began, and something new since the
+    // last wait.
+    const int64_t target = watcher->NewestByOthers();
+    QElapsedTimer clock;
+    clock.start();
+    while (watcher->ShownUpTo() < target || watcher->Changes() <= changesWaitedFor_) {
+        if (clock.elapsed() > seconds * 1000LL) {
+            why = "no change by another console was shown within " + std::to_string(seconds) + " s";
+            return false;
+        }
+        LetTimePass();
+    }
+    changesWaitedFor_ = watcher->Changes();
     return true;
 }
 
@@ -276,6 +316,11 @@ bool Runner::Carry(const Command& c, std::string& why) {
     if (n == "wait-for") return WaitFor(a[0], a.size() > 1 ? std::atoi(a[1].c_str()) : 60, why);
     if (n == "meet") {
         meeting_ = Meeting{a[0], a[1], a.size() > 2 ? std::atoi(a[2].c_str()) : 60};
+        return true;
+    }
+    if (n == "wait-change") return WaitChange(a.empty() ? 10 : std::atoi(a[0].c_str()), why);
+    if (n == "others") {
+        world_.console->SetShowOthersChanges(Same(a[0], "on"));
         return true;
     }
     if (n == "reopen") {

@@ -57,6 +57,11 @@ private:
     // `touch FILE` and `wait-for FILE`, also inside a dialog that `fill` answers.
     bool Touch(const std::string& file, std::string& why);
     bool WaitFor(const std::string& file, int seconds, std::string& why);
+    // `wait-change`: until this console has shown every change other consoles had written
+    // when it began, one at least since the previous wait. False on time-out.
+    bool WaitChange(int seconds, std::string& why);
+    // Runs the toolkit's and Qt's events, then gives the other processes a moment.
+    void LetTimePass();
     bool TreeCommand(const Command& c, std::string& why);
     bool Item(const Command& c, std::string& why);
     bool Select(const std::string& path, std::string& why);
@@ -94,6 +99,8 @@ private:
     std::vector<std::string> dialogs_;  // captions since the last line
     json::Value key_;                   // what became of the key a `key` command pressed
     std::string scriptError_;
+    int changesWaitedFor_ = 0;
+    std::size_t handedSeen_ = 0;  // rounds of other users' changes already on a line  // other users' changes shown at the end of the last wait-change
     // Injected faults that went off since the last line ("progId" or "progId.member").
     std::shared_ptr<std::vector<std::string>> firedFaults_ = std::make_shared<std::vector<std::string>>();
     std::size_t messagesSeen_ = 0, questionsSeen_ = 0, errorsSeen_ = 0, helpSeen_ = 0, popupsSeen_ = 0;

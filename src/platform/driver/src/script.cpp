@@ -126,6 +126,10 @@ std::string CheckMeet(const std::vector<std::string>& a) {
     return a.size() < 3 || IsNumber(a[2]) ? std::string() : "SECONDS must be a number, not \"" + a[2] + "\"";
 }
 
+std::string CheckWaitChange(const std::vector<std::string>& a) {
+    return a.empty() || IsNumber(a[0]) ? std::string() : "SECONDS must be a number, not \"" + a[0] + "\"";
+}
+
 std::string CheckOnOff(const std::vector<std::string>& a) { return OneOf(a[0], {"on", "off"}, "the option"); }
 
 const std::map<std::string, Shape>& Shapes() {
@@ -156,6 +160,8 @@ const std::map<std::string, Shape>& Shapes() {
         {"fail", {1, 2, NoCheck}},
         {"close", {0, 0, NoCheck}},
         {"reopen", {1, 1, CheckOnOff}},
+        {"others", {1, 1, CheckOnOff}},
+        {"wait-change", {0, 1, CheckWaitChange}},
         {"touch", {1, 1, NoCheck}},
         {"wait-for", {1, 2, CheckWait}},
         {"meet", {2, 3, CheckMeet}},

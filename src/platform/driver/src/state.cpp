@@ -10,6 +10,8 @@
 #include "framework/scripted_services.h"
 #include "framework/toolbar_directory.h"
 #include "quenta/contracts/observation.h"
+#include "console/change_watcher.h"
+#include "services/changes.h"
 #include "runner.h"
 #include "widgets/model/toolkit.h"
 
@@ -235,6 +237,23 @@ Value Runner::State(int step, const Command& command, bool ok, const std::string
         restart = Object{{"language", world_.restart->language}, {"functions", std::move(functions)}};
     }
     s.emplace_back("restart", std::move(restart));
+    // Other users' changes this console has handed to its navigators so far.
+    Value others;
+    if (auto* watcher = world_.console->Watcher()) {
+        // The rounds since the previous line: the sequences read (after `from`, up to `upTo`) and
+        // when they were shown.
+        Array handed;
+        for (; handedSeen_ < watcher->Log().size(); ++handedSeen_) {
+            const auto& h = watcher->Log()[handedSeen_];
+            handed.push_back(Array{h.from, h.upTo, h.atMs});
+        }
+        others = Object{{"watching", watcher->Watching()},
+                        {"rounds", static_cast<int64_t>(watcher->Rounds())},
+                        {"changes", static_cast<int64_t>(watcher->Changes())},
+                        {"handed", std::move(handed)},
+                        {"writer", services::WriterOf(*world_.console->Platform().Database())}};
+    }
+    s.emplace_back("othersChanges", std::move(others));
     firedFaults_->clear();
     return s;
 }

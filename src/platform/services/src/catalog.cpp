@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "change_record.h"
 #include "tree_store.h"
 
 namespace services {
@@ -275,6 +276,8 @@ int32_t Catalog::CreateCompany(const std::string& name, const std::string& numbe
     sql::Query q(d, "INSERT INTO companies (fid, fname, fnumber) VALUES (?, ?, ?)");
     q.Bind(id).Bind(name).Bind(number);
     if (!q.ExecUnlessTaken("ux_company_")) ThrowCompanyTaken(name);
+    // No folder lists a company until a scheme holds it.
+    RecordChange(d, {ChangeKind::Created, "companies", id, {}, {}, {}});
     tx.Commit();
     return id;
 }
@@ -310,6 +313,7 @@ void Catalog::AddCompanyToScheme(int32_t schemeId, int32_t companyId, int kind, 
         while (h.Next()) {
             sql::Query r(d, "UPDATE tree_nodes SET fremark = '' WHERE fscope = 0 AND fpathid = ?");
             r.Bind(h.Int(0)).Exec();
+            RecordTreeChangeOf(d, ChangeKind::Changed, h.Int(0));
         }
         sql::Query u(d, "UPDATE scheme_companies SET fisholding = 0, fduplicate = 0 WHERE fclassid = ?");
         u.Bind(schemeId).Exec();

@@ -8,6 +8,7 @@
 
 #include "edit_check.h"
 #include "services/catalog.h"
+#include "change_record.h"
 #include "tree_store.h"
 
 namespace services {
@@ -139,6 +140,7 @@ CompanyInfo Catalog::UpdateCompany(const CompanyInfo& original, const CompanyInf
                     " WHERE fid = ?");
     q.Bind(stored.name).Bind(stored.number).Bind(rename).Bind(stored.id);
     if (!q.ExecUnlessTaken("ux_company_")) ThrowCompanyTaken(stored.name);
+    RecordChange(d, {ChangeKind::Changed, "companies", stored.id, {}, {}, {}});
     tx.Commit();
     return stored;
 }
@@ -172,6 +174,9 @@ RateSystem Catalog::UpdateRateSystem(const RateSystem& original, const RateSyste
                     " foperator = ? WHERE fid = ?");
     q.Bind(stored.name).Bind(stored.number).Bind(stored.baseCurrencyName).Bind(stored.baseCurrencyNumber);
     q.Bind(stored.operatorName).Bind(stored.id).Exec();
+    // The rate systems' list shows the currency and operator too.
+    if (fields[2].Changed() || fields[3].Changed() || fields[4].Changed())
+        RecordTreeChangeOf(d, ChangeKind::Changed, pathId);
     tx.Commit();
     return stored;
 }
@@ -218,6 +223,7 @@ CurrencyScheme Catalog::UpdateCurrencyScheme(const CurrencyScheme& original, con
     }
     sql::Query q(d, "UPDATE currency_schemes SET fname = ?, fnumber = ?, fratesystemid = ? WHERE fid = ?");
     q.Bind(stored.name).Bind(stored.number).Bind(stored.rateSystemId).Bind(stored.id).Exec();
+    if (fields[2].Changed() || fields[3].Changed()) RecordTreeChangeOf(d, ChangeKind::Changed, pathId);
     tx.Commit();
     return stored;
 }

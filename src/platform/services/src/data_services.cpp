@@ -86,7 +86,8 @@ public:
     bool Delete(const std::string& props, double id) override {
         DemandRight(db_->impl(), props, kRightsSubsystem, kRateRight, kDeleteKind);
         // Another console may have deleted it since this one listed it: say so.
-        if (!Catalog(db_).DeleteRateSystem(IdOf(id))) ThrowNotFound("汇率体系 " + runtime::text::FormatNumber(id));
+        if (!Catalog(db_).DeleteRateSystem(IdOf(id)))
+            throw runtime::Error(kConcurrentChange, "该汇率体系已被其他用户删除。", "Quenta.Services");
         return true;
     }
 
@@ -127,8 +128,9 @@ public:
         // kind 1: currency translation schemes, the only kind kept here
         if (kind != 1) return false;
         DemandRight(db_->impl(), props, kRightsSubsystem, kCurrencySchemeRight, kDeleteKind);
+        // The user chose it from a list: gone since, another console deleted it.
         if (!Catalog(db_).DeleteCurrencyScheme(IdOf(id)))
-            ThrowNotFound("外币折算方案 " + runtime::text::FormatNumber(id));
+            throw runtime::Error(kConcurrentChange, "该外币折算方案已被其他用户删除。", "Quenta.Services");
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QUrl>
+#include <QUuid>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <optional>
 
+#include "change_record.h"
 #include "db_impl.h"
 #include "migrations.h"
 #include "seed.h"
@@ -94,6 +96,7 @@ Transaction::Transaction(Database::Impl& d) : d_(d), outer_(d.txDepth == 0) {
         } else {
             Exec(d_, QStringLiteral("BEGIN IMMEDIATE"));
         }
+        ChangesBegin(d_);
     }
     ++d_.txDepth;
 }
@@ -101,12 +104,14 @@ Transaction::Transaction(Database::Impl& d) : d_(d), outer_(d.txDepth == 0) {
 Transaction::~Transaction() {
     --d_.txDepth;
     if (!outer_ || done_) return;
+    ChangesBegin(d_);  // what it recorded goes with it
     if (d_.pg()) d_.db().rollback();
     else QSqlQuery(d_.db()).exec(QStringLiteral("ROLLBACK"));
 }
 
 void Transaction::Commit() {
     if (!outer_) return;
+    ChangesBeforeCommit(d_);
     if (d_.pg()) {
         if (!d_.db().commit()) Fail(d_.db().lastError(), "commit");
     } else {
@@ -529,6 +534,8 @@ std::shared_ptr<Database> Database::Open(const DatabaseConfig& config) {
     auto impl = std::make_unique<Impl>();
     impl->config = config;
     impl->connection = QStringLiteral("quenta-services-%1").arg(++connectionCounter);
+    // Each opening writes as itself: a console leaves its own entries of the change record out.
+    impl->writer = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     const bool pg = config.kind == DatabaseConfig::Kind::Postgres;
     std::shared_ptr<Database> db(new Database(std::move(impl)));
     Impl& d = db->impl();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,15 @@ struct Database::Impl {
     // Runs once, just before the next write takes the write lock: what another console does in
     // that moment. Tests only; a write must hold whatever it checked through this gap.
     std::function<void()> beforeWriteLock;
+
+    // The change record: who this opening writes as, whether writes are recorded (not while
+    // the demo data is seeded), how many entries stay, and what the open write recorded.
+    std::string writer;
+    bool recordChanges = true;
+    int64_t changesKept = 0;
+    std::set<std::string> recordedThisWrite;
+    int64_t lastSeqThisWrite = 0;
+    std::string channel;  // PostgreSQL: where writes are announced
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
     bool pg() const { return config.kind == DatabaseConfig::Kind::Postgres; }

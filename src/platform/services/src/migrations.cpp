@@ -93,6 +93,13 @@ const std::vector<Migration>& Migrations() {
         {
             "CREATE TABLE id_marks (fname TEXT PRIMARY KEY, fnext INTEGER NOT NULL)",
         },
+        // 7: what each write changed, for the other consoles: kind 0 created, 1 changed,
+        // 2 moved, 3 deleted; paths as the tree showed them; the writer is one opened database.
+        {
+            "CREATE TABLE object_changes (fseq {SEQ}, ftable TEXT NOT NULL, fobjectid INTEGER NOT NULL,"
+            " fpath TEXT NOT NULL, ffolderpath TEXT NOT NULL, foldfolderpath TEXT NOT NULL, fkind INTEGER NOT NULL,"
+            " fwriter TEXT NOT NULL, ftime TEXT NOT NULL)",
+        },
     };
     return all;
 }
@@ -116,6 +123,9 @@ int Migrate(Database::Impl& d) {
         for (const char* statement : all[v - 1]) {
             QString text = QString::fromUtf8(statement);
             text.replace(QStringLiteral("{C}"), d.pg() ? QStringLiteral(" COLLATE \"C\"") : QString());
+            // A sequence never handed out twice, not even once its rows are pruned.
+            text.replace(QStringLiteral("{SEQ}"), d.pg() ? QStringLiteral("BIGSERIAL PRIMARY KEY")
+                                                         : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
             sql::Exec(d, text);
         }
         sql::Query q(d, "INSERT INTO schema_version (version) VALUES (?)");

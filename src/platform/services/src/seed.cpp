@@ -153,7 +153,17 @@ std::string EnsureIdentityAndSeed(const std::shared_ptr<Database>& db) {
     }
     sql::Query q(d, "INSERT INTO meta (fkey, fvalue) VALUES ('name', ?)");
     q.Bind(d.config.name).Exec();
-    if (d.config.seedDemo) SeedDemo(db);
+    if (d.config.seedDemo) {
+        // A new database: no console has shown anything of it yet.
+        d.recordChanges = false;
+        try {
+            SeedDemo(db);
+        } catch (...) {
+            d.recordChanges = true;
+            throw;
+        }
+        d.recordChanges = true;
+    }
     tx.Commit();
     d.seededNow = d.config.seedDemo;
     return d.config.name;

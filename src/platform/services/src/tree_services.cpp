@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "change_record.h"
 #include "edit_check.h"
 #include "factories.h"
 #include "path_filter.h"
@@ -176,6 +177,8 @@ public:
             q.Bind(text ? QVariant(sql::Q(value)) : QVariant(value == "1" ? 1 : 0)).Bind(pathId).Exec();
             if (q.raw().numRowsAffected() == 0) ThrowNotFound("对象 " + std::to_string(pathId));
         }
+        if (!writes.empty())
+            RecordTreeChange(d, ChangeKind::Changed, row->pathId, row->type, row->tag, row->fullPath);
         tx.Commit();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "change_record.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
 
@@ -264,6 +265,7 @@ int32_t TreeWriter::Insert(const ObjectSpec& s) {
     // the unique index refuses what another writer slipped past the check above
     if (!insert_.ExecUnlessTaken("ux_tree_")) ThrowTaken(s.name);
     paths_[{s.scope, id}] = path;
+    RecordTreeChange(d_, ChangeKind::Created, id, s.type, s.tag, path);
     // Only this parent's entries, one per scope read so far.
     for (auto it = siblingKeys_.lower_bound({s.parentId, INT32_MIN}); it != siblingKeys_.end() && it->first.first == s.parentId;
          ++it)
@@ -290,6 +292,7 @@ void RenameNode(Database::Impl& d, int32_t scope, int32_t pathId, const std::str
                     " WHERE fscope = ? AND fpathid = ?");
     q.Bind(name).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId);
     if (!q.ExecUnlessTaken("ux_tree_")) ThrowTaken(name);
+    RecordTreeChange(d, ChangeKind::Changed, pathId, node->type, node->tag, newPath);
     tx.Commit();
 }
 
@@ -318,24 +321,29 @@ void MoveNode(Database::Impl& d, int32_t scope, int32_t pathId, int32_t newParen
                     " WHERE fscope = ? AND fpathid = ?");
     q.Bind(newParentId).Bind(index).Bind(newPath).Bind(PathKey(newPath)).Bind(scope).Bind(pathId);
     if (!q.ExecUnlessTaken("ux_tree_")) ThrowTaken(node->name);
+    RecordTreeChange(d, ChangeKind::Moved, pathId, node->type, node->tag, newPath, ParentPath(node->fullPath));
     tx.Commit();
 }
 
 void RemoveNode(Database::Impl& d, int32_t scope, int32_t pathId) {
+    sql::Transaction tx(d);  // first: the record read is the one deleted
     auto node = FindNode(d, pathId, scope);
     if (!node) ThrowNotFound("对象 " + std::to_string(pathId));
     const std::string below = PathKey(node->fullPath) + "\\";
-    sql::Transaction tx(d);
     sql::Query q(d, "DELETE FROM tree_nodes WHERE fpathkey >= ? AND fpathkey < ? AND (fscope = ? OR ? <= 0)");
     q.Bind(below).Bind(PrefixEnd(below)).Bind(scope).Bind(scope).Exec();
     sql::Query self(d, "DELETE FROM tree_nodes WHERE fscope = ? AND fpathid = ?");
     self.Bind(scope).Bind(pathId).Exec();
+    // What went with it is gone from the branch that showed it.
+    RecordTreeChange(d, ChangeKind::Deleted, pathId, node->type, node->tag, node->fullPath);
     tx.Commit();
 }
 
 void SetNodeNumber(Database::Impl& d, int32_t scope, int32_t pathId, const std::string& number) {
     sql::Query q(d, "UPDATE tree_nodes SET fnumber = ? WHERE fscope = ? AND fpathid = ?");
     q.Bind(number).Bind(scope).Bind(pathId).Exec();
+    if (auto node = FindNode(d, pathId, scope))
+        RecordTreeChange(d, ChangeKind::Changed, pathId, node->type, node->tag, node->fullPath);
 }
 
 }  // namespace services

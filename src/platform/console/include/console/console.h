@@ -20,6 +20,8 @@ class HeadlessToolkit;
 
 namespace platform::console {
 
+class ChangeWatcher;
+
 // Panel of the status bar that shows the report period.
 inline constexpr int kPeriodPanel = 4;
 
@@ -90,11 +92,21 @@ public:
     static bool ReopenWhereLeft();
     static void SetReopenWhereLeft(bool on);
 
+    // The option that shows other users' changes in the open navigators (on by default), kept
+    // per user beside the one above. Off, nothing is watched. Setting it raises when it cannot
+    // be kept, and starts or stops the watching at once.
+    static bool ShowOthersChanges();
+    void SetShowOthersChanges(bool on);
+    // What watches other users' changes; null without a database.
+    ChangeWatcher* Watcher() { return watcher_.get(); }
+
     // Called by a window that closed.
     void Forget(const ChildWindow& window);
 
 private:
     runtime::ParamDictionaryRef BaseDictionary() const;
+    // Watches while the option is on and a navigator is open.
+    void WatchChanges();
 
     std::unique_ptr<console::Platform> platform_;  // first in, last out: the components need it to the end
     std::shared_ptr<widgets::model::HeadlessToolkit> toolkit_;
@@ -110,6 +122,7 @@ private:
     int32_t opening_ = 0;
     std::vector<std::pair<const ChildWindow*, int32_t>> functionOf_;
     bool subsystemShown_ = false;
+    std::unique_ptr<ChangeWatcher> watcher_;  // after the platform: it reads the platform's database
 };
 
 }  // namespace platform::console
