@@ -211,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"", "FDetail, FAmount DESC", {5, 8, 6, 2, 1, 3, 7, 9, 4}},
         SortCase{"FParentID=2", "FPathID Desc", {5, 4, 3}},
         SortCase{"FParentID=2", "", {3, 4, 5}},
+        // views already in the order asked for, or in it by their first key only
+        SortCase{"", "FPathID Asc, FAmount Desc", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        SortCase{"FParentID=2", "FParentID, FPathID Desc", {5, 4, 3}},
+        SortCase{"FParentID=2 Or FParentID=3", "FParentID Desc, FPathID", {6, 7, 3, 4, 5}},
         SortCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%'", "[FShowType] Asc, FName Asc", {6, 4, 7, 3, 5}}));
 
 struct ErrorCase {

@@ -255,8 +255,8 @@ void RecordTable::Settle(RecordView& v) {
 EqualityIndex& RecordTable::Equality(int column) {
     auto& idx = equality_[static_cast<size_t>(column)];
     if (!idx) {
-        idx = std::make_unique<EqualityIndex>();
-        idx->Build(cols[static_cast<size_t>(column)]);
+        idx = std::make_unique<EqualityIndex>(cols[static_cast<size_t>(column)]);
+        idx->Build();
     }
     return *idx;
 }
@@ -264,8 +264,7 @@ EqualityIndex& RecordTable::Equality(int column) {
 PrefixIndex* RecordTable::Prefix(int column) {
     auto& idx = prefix_[static_cast<size_t>(column)];
     if (!idx) {
-        idx = std::make_unique<PrefixIndex>();
-        idx->Build(cols[static_cast<size_t>(column)]);
+        idx = std::make_unique<PrefixIndex>(cols[static_cast<size_t>(column)]);
     }
     return idx->Usable() ? idx.get() : nullptr;
 }
@@ -340,9 +339,8 @@ bool RecordTable::MatchesUsingLists(const FilterExpr& e, int node, uint32_t row)
     const Node& n = e.nodes[static_cast<size_t>(node)];
     switch (n.kind) {
         case Node::Kind::Compare: {
-            const auto& [a, b] = lists_[static_cast<size_t>(node)];
-            if (!a && !b) return Evaluate(e, node, cols, row) == Truth::True;
-            return (a && a->Contains(row)) || (b && b->Contains(row));
+            if (const EqualityIndex* idx = lists_[static_cast<size_t>(node)]) return idx->ContainsExact(n.lit, row);
+            return Evaluate(e, node, cols, row) == Truth::True;
         }
         case Node::Kind::And:
             for (int k : n.kids)
@@ -376,13 +374,13 @@ RowIds RecordTable::Select(const FilterExpr* filter) {
         bool useLists = false;
         std::vector<int> cellColumns;
         if (!filter->hasNot) {
-            lists_.assign(filter->nodes.size(), {nullptr, nullptr});
+            lists_.assign(filter->nodes.size(), nullptr);
             for (size_t i = 0; i < filter->nodes.size(); ++i) {
                 const Node& n = filter->nodes[i];
                 if (n.kind != Node::Kind::Compare) continue;
                 const auto& idx = equality_[static_cast<size_t>(n.column)];
-                if (n.op == Op::Eq && n.lit.kind == Literal::Kind::Number && idx) {
-                    idx->ExactLists(n.lit, lists_[i].first, lists_[i].second);
+                if (n.op == Op::Eq && n.lit.kind == Literal::Kind::Number && idx && idx->AnswersExactly()) {
+                    lists_[i] = idx.get();
                     useLists = true;
                 } else if (std::find(cellColumns.begin(), cellColumns.end(), n.column) == cellColumns.end()) {
                     cellColumns.push_back(n.column);
@@ -446,6 +444,19 @@ int CompareKeys(const KeyValue& a, const KeyValue& b) {
 void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
     const size_t n = ids.size(), k = sort.keys.size();
     if (n < 2 || k == 0) return;
+    // Lists often come in the order asked for (a tree list is read in it): a stable sort would
+    // leave them as they are, and checking costs a pass instead of a sort.
+    const auto compare = [&](uint32_t a, uint32_t b) {
+        for (const SortKey& key : sort.keys) {
+            const auto& col = cols[static_cast<size_t>(key.column)];
+            const int r = CompareKeys(KeyOf(col[a]), KeyOf(col[b]));
+            if (r != 0) return key.desc ? -r : r;
+        }
+        return 0;
+    };
+    size_t inOrder = 1;
+    while (inOrder < n && compare(ids[inOrder - 1], ids[inOrder]) <= 0) ++inOrder;
+    if (inOrder == n) return;
     // The first key travels with its row: it settles most comparisons, which then read one
     // array in order instead of jumping through an index into another.
     struct Item {

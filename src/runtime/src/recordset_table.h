@@ -95,8 +95,8 @@ private:
     std::array<Shape, 32> shapes_;
     size_t nextShape_ = 0;
     std::vector<int> chosen_;  // per And node: the term whose index Estimate picked
-    // per node of the filter being selected: exact row lists answering it, if any
-    std::vector<std::pair<const RowList*, const RowList*>> lists_;
+    // per node of the filter being selected: the index answering it exactly, if any
+    std::vector<const EqualityIndex*> lists_;
     std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
     std::vector<RecordView*> deferred_;
     std::vector<std::string> lastNames_;
