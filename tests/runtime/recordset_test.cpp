@@ -817,6 +817,111 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [](Recordset& o) { Rename(o, 7, "FDetail", false); }, 9, {9, 7, 4}}));
 
+// ---- indexes kept across changes ----
+//
+// An index files what it is first asked for (a key, a path and the paths above it, a column of
+// ids counted at once) and keeps it; every later change must reach what it filed. Each case asks
+// every filter once, so that each index holds its keys, makes one kind of change, then asks
+// again: each filter must select what a scan (Not Not, which no index answers) selects.
+struct KeptIndexCase {
+    const char* name;
+    std::function<void(Recordset& first, Recordset& clone)> change;
+};
+
+void PrintTo(const KeptIndexCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptIndexTest : public ::testing::TestWithParam<KeptIndexCase> {};
+
+const std::string kSys = "Z/5合并报表\\系统管理";
+
+const std::vector<std::string> kKeptFilters = {
+    "FPathID=5", "FPathID=50", "FParentID=2 And FDetail=0", "FParentID=3 And FDetail=0",
+    "(FParentID=3 AND FDETAIL=0 AND FShowType=1) Or (FParentID=3 AND FDETAIL=0 AND FShowType=2)",
+    "FName='合并方案'", "FName='新的'", "FTypeID='10'", "FTypeID=10", "FFullPath = '" + kSys + "\\50%'",
+    "FFullPath = '" + kSys + "\\新的'", "FFullPath Like 'Z/5合并报表\\%'", "FFullPath Like '" + kSys + "\\%'",
+    "FFullPath Like '" + kSys + "\\合并方案\\%'", "FFullPath Like '" + kSys + "\\新的\\%'"};
+
+TEST_P(KeptIndexTest, AnswersAsAScanAfterTheChange) {
+    auto rs = Fixture();
+    auto clone = rs->Clone();
+    for (const auto& f : kKeptFilters) {
+        rs->SetFilter(f);
+        rs->RecordCount();
+    }
+    GetParam().change(*rs, *clone);
+    for (const auto& f : kKeptFilters) {
+        SCOPED_TRACE(f);
+        rs->SetFilter("Not Not (" + f + ")");
+        const std::vector<int> scanned = Ids(*rs);
+        rs->SetFilter(f);
+        EXPECT_EQ(Ids(*rs), scanned);
+        clone->SetFilter(f);
+        EXPECT_EQ(Ids(*clone), scanned);
+    }
+}
+
+const std::vector<std::string> kNewRecordFields = {"FPathID", "FParentID", "FName", "FDetail", "FShowType",
+                                                   "FTypeID", "FFullPath"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptIndexTest,
+    ::testing::Values(
+        KeptIndexCase{"records added meet every filter",
+                      [](Recordset& rs, Recordset&) {
+                          rs.AddNew(kNewRecordFields, {L(5), L(3), "合并方案", false, S(2), "10", kSys + "\\新的"});
+                          rs.AddNew(kNewRecordFields,
+                                    {L(50), L(2), "新的", false, S(1), L(10), kSys + "\\新的\\合并方案\\x"});
+                      }},
+        KeptIndexCase{"records written by a writer meet every filter",
+                      [](Recordset& rs, Recordset&) {
+                          rs.Append().Long(50).Long(3).Text("新的").Boolean(false).Long(1).Text("10")
+                              .Text(kSys + "\\合并方案\\新的").Null().Double(0).Null().EndRecord();
+                      }},
+        KeptIndexCase{"records deleted",
+                      [](Recordset& rs, Recordset&) {
+                          for (int id : {3, 5, 6}) {
+                              rs.SetFilter("FPathID=" + std::to_string(id));
+                              rs.Delete();
+                          }
+                      }},
+        KeptIndexCase{"indexed fields edited away from their keys",
+                      [](Recordset& rs, Recordset&) {
+                          Rename(rs, 3, "FParentID", L(7));
+                          Rename(rs, 5, "FPathID", L(50));
+                          Rename(rs, 50, "FFullPath", "Other\\50%");
+                          Rename(rs, 2, "FTypeID", "x");
+                          Rename(rs, 6, "FTypeID", true);
+                          Rename(rs, 6, "FFullPath", kSys + "\\别的\\a*b");
+                          Rename(rs, 3, "FName", "x");
+                      }},
+        KeptIndexCase{"indexed fields edited onto keys, twice over",
+                      [](Recordset& rs, Recordset&) {
+                          Rename(rs, 8, "FParentID", L(2));
+                          Rename(rs, 8, "FParentID", L(3));
+                          Rename(rs, 9, "FPathID", L(50));
+                          Rename(rs, 1, "FName", "新的");
+                          Rename(rs, 4, "FTypeID", L(10));
+                          Rename(rs, 4, "FFullPath", kSys + "\\新的\\4");
+                          Rename(rs, 7, "FFullPath", kSys + "\\新的");
+                      }},
+        KeptIndexCase{"changes through a clone, filters and sorts set between",
+                      [](Recordset& rs, Recordset& clone) {
+                          rs.SetSort("FName Desc");
+                          rs.SetFilter("FParentID=2");
+                          clone.SetFilter("FTypeID='10'");
+                          clone.SetSort("FPathID Desc");
+                          clone.MoveFirst();
+                          clone.SetField("FParentID", L(3));  // record 6
+                          clone.SetFilter("FPathID=2");
+                          clone.SetField("FFullPath", kSys + "\\新的\\2");
+                          clone.AddNew(kNewRecordFields, {L(51), L(3), "新的", false, S(1), "10", kSys + "\\新的"});
+                          rs.SetFilter("FFullPath Like '" + kSys + "\\%'");
+                          rs.MoveLast();
+                          rs.Delete();
+                          rs.SetSort("");
+                          clone.SetSort("");
+                      }}));
+
 // Views of the whole table share one list of rows that grows in place while no view holds it
 // and keeps deleted rows, which every view skips.
 TEST(RecordsetWholeTableViews, CountAndStartOnLiveRecordsAfterDeletionsAndAdditions) {
