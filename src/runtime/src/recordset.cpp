@@ -408,7 +408,7 @@ Recordset::Writer Recordset::Append(size_t expectedRecords) {
     const auto room = [&](auto& v) {
         if (t.rows + expectedRecords > v.capacity()) v.reserve(std::max(t.rows + expectedRecords, 2 * v.capacity()));
     };
-    for (auto& col : t.cols) room(col);
+    for (auto& col : t.cols) col.reserve(t.rows + expectedRecords);  // columns grow in blocks
     room(t.deleted);
     return Writer(table_);
 }

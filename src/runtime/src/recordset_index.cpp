@@ -1,6 +1,7 @@
 #include "recordset_index.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "recordset_fold.h"
@@ -73,7 +74,8 @@ void EqualityIndex::Build() {
         mode_ = Mode::Dense;
         return;
     }
-    const bool texts = std::any_of(column_.begin(), column_.end(), [](const Cell& c) { return c.kind == Cell::Kind::Text; });
+    bool texts = false;
+    for (size_t r = 0; r < column_.size() && !texts; ++r) texts = column_[r].kind == Cell::Kind::Text;
     if (texts) {
         mode_ = Mode::Lazy;  // keys are filed when asked for
         return;
@@ -84,30 +86,39 @@ void EqualityIndex::Build() {
 
 bool EqualityIndex::BuildDense() {
     // Whole numbers, blanks and booleans only, the numbers spanning not much more than the rows.
+    // The values are read once into a compact array, which the counting then reads twice.
     const size_t n = column_.size();
-    double lo = 0, hi = 0;
-    bool any = false;
-    for (const Cell& c : column_) {
-        if (c.kind == Cell::Kind::Bool || c.IsBlank()) continue;
-        if (!c.IsNumber() || !(std::fabs(c.num) < 2147483648.0) || c.num != std::trunc(c.num)) return false;
-        if (!any) lo = hi = c.num, any = true;
-        lo = std::min(lo, c.num);
-        hi = std::max(hi, c.num);
-    }
-    const double span = any ? hi - lo + 1 : 0;
-    if (span > 4.0 * static_cast<double>(n) + 1024) return false;
-    baseMin_ = static_cast<int64_t>(lo);
-    const size_t values = static_cast<size_t>(span);
-    baseStart_.assign(values + 1, 0);
-    for (const Cell& c : column_)
-        if (c.IsNumber()) ++baseStart_[static_cast<size_t>(static_cast<int64_t>(c.num) - baseMin_) + 1];
-    for (size_t i = 1; i <= values; ++i) baseStart_[i] += baseStart_[i - 1];
-    baseRows_.resize(values ? baseStart_[values] : 0);
-    std::vector<uint32_t> next(baseStart_.begin(), baseStart_.end() - (values ? 1 : 0));
+    constexpr int32_t kNone = INT32_MIN;  // a blank or a boolean
+    std::vector<int32_t> values(n);
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    bool anyBool = false;
     for (size_t r = 0; r < n; ++r) {
         const Cell& c = column_[r];
-        if (c.IsNumber()) baseRows_[next[static_cast<size_t>(static_cast<int64_t>(c.num) - baseMin_)]++] = static_cast<uint32_t>(r);
-        else if (c.kind == Cell::Kind::Bool) bools_[c.num != 0 ? 1 : 0].Insert(static_cast<uint32_t>(r));
+        if (c.kind == Cell::Kind::Bool || c.IsBlank()) {
+            anyBool |= c.kind == Cell::Kind::Bool;
+            values[r] = kNone;
+            continue;
+        }
+        if (!c.IsNumber() || !(c.num > -2147483648.0 && c.num < 2147483648.0) || c.num != std::trunc(c.num)) return false;
+        const auto v = static_cast<int32_t>(c.num);
+        values[r] = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    const size_t span = lo <= hi ? static_cast<size_t>(int64_t{hi} - lo + 1) : 0;
+    if (span > 4 * n + 1024) return false;
+    baseMin_ = lo;
+    baseStart_.assign(span + 1, 0);
+    for (int32_t v : values)
+        if (v != kNone) ++baseStart_[static_cast<size_t>(int64_t{v} - lo) + 1];
+    for (size_t i = 1; i <= span; ++i) baseStart_[i] += baseStart_[i - 1];
+    baseRows_.resize(baseStart_[span]);
+    std::vector<uint32_t> next(baseStart_.begin(), baseStart_.begin() + static_cast<std::ptrdiff_t>(span));
+    for (size_t r = 0; r < n; ++r)
+        if (values[r] != kNone) baseRows_[next[static_cast<size_t>(int64_t{values[r]} - lo)]++] = static_cast<uint32_t>(r);
+    if (anyBool) {
+        for (size_t r = 0; r < n; ++r)
+            if (const Cell& c = column_[r]; c.kind == Cell::Kind::Bool) bools_[c.num != 0 ? 1 : 0].Insert(static_cast<uint32_t>(r));
     }
     baseCount_ = static_cast<uint32_t>(n);
     return true;
@@ -277,9 +288,9 @@ void PrefixIndex::ForEachPart(std::string_view text, F&& f) {
     }
 }
 
-PrefixIndex::PrefixIndex(const std::vector<Cell>& column) : column_(column) {
-    for (const Cell& c : column_)
-        if (c.kind != Cell::Kind::Text && !c.IsBlank()) ++nonText_;
+PrefixIndex::PrefixIndex(const CellColumn& column) : column_(column) {
+    for (size_t r = 0; r < column_.size(); ++r)
+        if (const Cell& c = column_[r]; c.kind != Cell::Kind::Text && !c.IsBlank()) ++nonText_;
 }
 
 void PrefixIndex::Add(uint32_t row, const Cell& c) {
@@ -324,17 +335,19 @@ PrefixIndex::Rows* PrefixIndex::Ensure(std::string_view p) {
             break;
         }
     }
-    const size_t deepest = levels.back().length;
+    // A row is below a level when its text starts with the prefix up to that level's length,
+    // compared without case; the lists then hold what filing by hash would, collisions aside,
+    // which the caller's check would drop anyway.
+    const std::string_view path = p.substr(0, cut + 1);
     std::vector<std::vector<uint32_t>> found(levels.size() - known);
     const auto scan = [&](uint32_t row) {
         const Cell& c = column_[row];
         if (c.kind != Cell::Kind::Text) return;
-        size_t k = 0;  // levels of this text checked so far
-        ForEachPart(c.text().substr(0, std::min<size_t>(c.size, deepest)), [&](uint64_t h, size_t length) {
-            while (k < levels.size() && levels[k].length < length) ++k;
-            if (k < levels.size() && levels[k].length == length && levels[k].hash == h && k >= known)
-                found[k - known].push_back(row);
-        });
+        const size_t limit = std::min<size_t>(c.size, path.size());
+        size_t same = 0;
+        while (same < limit && Fold(static_cast<unsigned char>(c.chars[same])) == static_cast<unsigned char>(path[same]))
+            ++same;
+        for (size_t k = known; k < levels.size() && levels[k].length <= same; ++k) found[k - known].push_back(row);
     };
     if (all) {
         for (size_t r = 0; r < column_.size(); ++r) scan(static_cast<uint32_t>(r));

@@ -29,7 +29,7 @@ namespace runtime::detail {
 // - any other column is filed whole at once.
 class EqualityIndex {
 public:
-    explicit EqualityIndex(const std::vector<Cell>& column) : column_(column) {}
+    explicit EqualityIndex(const CellColumn& column) : column_(column) {}
     void Build();
     void Add(uint32_t row, const Cell& c);
     void Remove(uint32_t row, const Cell& c);
@@ -65,7 +65,7 @@ private:
     bool DenseSpan(double key, const uint32_t*& first, const uint32_t*& last) const;
     bool Moved(uint32_t row) const { return row < moved_.size() && moved_[row]; }
 
-    const std::vector<Cell>& column_;
+    const CellColumn& column_;
     Mode mode_ = Mode::Full;
     RowMap<double> nums_, dates_;
     RowMap<uint64_t> texts_;
@@ -89,7 +89,7 @@ private:
 // and a branch below a path seen before costs that path's rows, not the list's.
 class PrefixIndex {
 public:
-    explicit PrefixIndex(const std::vector<Cell>& column);
+    explicit PrefixIndex(const CellColumn& column);
     void Add(uint32_t row, const Cell& c);
     void Remove(uint32_t row, const Cell& c);
 
@@ -108,7 +108,7 @@ private:
     // The list of the prefix's last part, filed first when it is not yet.
     Rows* Ensure(std::string_view lowerPrefix);
 
-    const std::vector<Cell>& column_;
+    const CellColumn& column_;
     RowMap<uint64_t> parts_;
     size_t nonText_ = 0;
 };

@@ -269,6 +269,11 @@ PrefixIndex* RecordTable::Prefix(int column) {
     return idx->Usable() ? idx.get() : nullptr;
 }
 
+bool RecordTable::HasIndex(const Node& n) const {
+    const auto c = static_cast<size_t>(n.column);
+    return n.kind != Node::Kind::Compare || (n.op == Op::Eq ? equality_[c] != nullptr : prefix_[c] != nullptr);
+}
+
 bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
     if (node == e.root) chosen_.assign(e.nodes.size(), -1);
     const Node& n = e.nodes[static_cast<size_t>(node)];
@@ -286,10 +291,13 @@ bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
             }
             return false;
         case Node::Kind::And: {
-            // the most selective term that an index answers
+            // The most selective term that an index answers. Once a term narrows the rows to a
+            // few, a term whose index does not exist yet is checked on those rows instead: making
+            // its index would cost a pass over the whole column.
             bool any = false;
             for (int k : n.kids) {
                 size_t s = 0;
+                if (any && estimate <= kFewRows && !HasIndex(e.nodes[static_cast<size_t>(k)])) continue;
                 if (Estimate(e, k, s) && (!any || s < estimate)) {
                     estimate = s;
                     any = true;
@@ -457,6 +465,26 @@ void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
     size_t inOrder = 1;
     while (inOrder < n && compare(ids[inOrder - 1], ids[inOrder]) <= 0) ++inOrder;
     if (inOrder == n) return;
+    if ((n - inOrder) * 16 < n) {
+        // A few records added at the end of a list in order (a branch reloaded): they are sorted
+        // apart and each put after the last record of the rest not greater than it, which is
+        // where a stable sort of the whole would put it.
+        RowIds tail(ids.begin() + static_cast<std::ptrdiff_t>(inOrder), ids.end());
+        SortRows(sort, tail);
+        RowIds merged;
+        merged.reserve(n);
+        auto from = ids.begin();
+        const auto head = ids.begin() + static_cast<std::ptrdiff_t>(inOrder);
+        for (uint32_t t : tail) {
+            const auto at = std::upper_bound(from, head, t, [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+            merged.insert(merged.end(), from, at);
+            merged.push_back(t);
+            from = at;
+        }
+        merged.insert(merged.end(), from, head);
+        ids.swap(merged);
+        return;
+    }
     // The first key travels with its row: it settles most comparisons, which then read one
     // array in order instead of jumping through an index into another.
     struct Item {

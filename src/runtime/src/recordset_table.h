@@ -77,6 +77,9 @@ private:
     void RememberShape(std::string shape, const std::shared_ptr<const FilterExpr>& e,
                        const std::vector<std::pair<uint32_t, uint32_t>>& runs);
     EqualityIndex& Equality(int column);
+    // Whether a comparison's index exists (other nodes count as having one).
+    bool HasIndex(const Node& n) const;
+    static constexpr size_t kFewRows = 256;
     bool MatchesUsingLists(const FilterExpr& e, int node, uint32_t row) const;
     PrefixIndex* Prefix(int column);
 
