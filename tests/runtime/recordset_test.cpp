@@ -2,6 +2,8 @@
 // changes, indexes kept in step with changes, and errors that leave the set as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +218,58 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"FParentID=2", "FParentID, FPathID Desc", {5, 4, 3}},
         SortCase{"FParentID=2 Or FParentID=3", "FParentID Desc, FPathID", {6, 7, 3, 4, 5}},
         SortCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%'", "[FShowType] Asc, FName Asc", {6, 4, 7, 3, 5}}));
+
+// A long list in the order a sort asks for, then a few records added at its end: the view
+// must come out as a stable sort of all records does (ties in record order), checked against
+// one done here on the values read back.
+struct AddedToOrderedCase {
+    const char* sort;
+    std::vector<std::pair<const char*, bool>> keys;  // field, descending
+};
+
+void PrintTo(const AddedToOrderedCase& c, std::ostream* os) { *os << c.sort; }
+
+class AddedToOrderedTest : public ::testing::TestWithParam<AddedToOrderedCase> {};
+
+TEST_P(AddedToOrderedTest, SortsAsAStableSortOfEveryRecord) {
+    std::vector<std::vector<Variant>> rows;
+    char name[8];
+    for (int i = 1; i <= 100; ++i) {
+        std::snprintf(name, sizeof name, "n%03d", i);
+        rows.push_back({L(i), L(i), L(i / 10), name});
+    }
+    auto rs = Recordset::FromRows({"FKey", "FPathID", "FParentID", "FName"}, rows);
+    const std::vector<std::vector<Variant>> added = {
+        {L(101), L(50), L(5), "n050"}, {L(102), L(0), L(0), "n000"}, {L(103), L(101), L(10), "n101"},
+        {L(104), L(35), L(3), "n035x"}, {L(105), L(50), L(5), "n050"}, {L(106), L(1), L(0), "n001"}};
+    for (const auto& r : added) rs->AddNew({"FKey", "FPathID", "FParentID", "FName"}, r);
+    for (const auto& r : added) rows.push_back(r);
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (const auto& [field, desc] : GetParam().keys) {
+            const int c = rs->FieldIndex(field);
+            const Variant &x = rows[a][static_cast<size_t>(c)], &y = rows[b][static_cast<size_t>(c)];
+            const int r = x.IsText() ? x.ToString().compare(y.ToString()) : (x.ToLong() > y.ToLong()) - (x.ToLong() < y.ToLong());
+            if (r != 0) return desc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    std::vector<int> expected;
+    for (size_t i : order) expected.push_back(rows[i][0].ToLong());
+    rs->SetSort(GetParam().sort);
+    std::vector<int> keys;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) keys.push_back(rs->Field("FKey").ToLong());
+    EXPECT_EQ(keys, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorts, AddedToOrderedTest,
+    ::testing::Values(AddedToOrderedCase{"FPathID", {{"FPathID", false}}},
+                      AddedToOrderedCase{"FParentID, FName", {{"FParentID", false}, {"FName", false}}},
+                      AddedToOrderedCase{"FParentID", {{"FParentID", false}}},
+                      AddedToOrderedCase{"FName Asc, FKey Desc", {{"FName", false}, {"FKey", true}}},
+                      AddedToOrderedCase{"FPathID Desc", {{"FPathID", true}}}));
 
 struct ErrorCase {
     const char* expression;
