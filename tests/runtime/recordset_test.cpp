@@ -1206,6 +1206,45 @@ TEST(RecordsetWriter, ARecordOfTheWrongSizeIsNotStored) {
     EXPECT_EQ(Dump(*rs), Dump(*Recordset::FromRows({"A", "B"}, {{L(4), "four"}})));
 }
 
+// Reading a view record by record without the cursor: each value as Field reads it, in the
+// view's order, deleted records left out and records added through a clone joined.
+TEST(RecordsetReadRecords, ReadsWhatTheCursorReads) {
+    struct View {
+        const char* filter;
+        const char* sort;
+    };
+    for (const View& v : {View{"", ""}, View{"FParentID=2 Or FParentID=3", "FName Desc"}, View{"FDetail=0", "FPathID Desc"}}) {
+        SCOPED_TRACE(v.filter);
+        auto rs = Fixture();
+        auto other = rs->Clone();
+        other->SetFilter("FPathID=4");
+        other->Delete();
+        rs->SetFilter(v.filter);
+        rs->SetSort(v.sort);
+        other->AddNew({"FPathID", "FParentID", "FName", "FDetail", "FTypeID"}, {L(20), L(3), "新", false, 12.0});
+        const std::vector<int> fields = {rs->FieldIndex("FPathID"), rs->FieldIndex("FName"), rs->FieldIndex("FTypeID"),
+                                         rs->FieldIndex("FDetail"), rs->FieldIndex("FShowType"), -1};
+        std::vector<std::string> read, expected;
+        rs->MoveLast();
+        const int64_t at = rs->AbsolutePosition();
+        ASSERT_GT(at, 1);
+        rs->ReadRecords(fields, [&](const Recordset::RecordReader& r) {
+            read.push_back(std::to_string(r.Long(0)) + "|" + r.String(1) + "|" + std::string(r.Text(1)) + "|" +
+                           r.String(2) + "|" + (r.IsText(2) ? "t" : "n") + "|" + (r.Boolean(3) ? "1" : "0") + "|" +
+                           std::to_string(r.Long(4)) + "|" + r.String(5) + std::to_string(r.Long(5)) +
+                           (r.Boolean(5) ? "1" : "0"));
+        });
+        EXPECT_EQ(rs->AbsolutePosition(), at);  // the cursor stayed where it was
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            expected.push_back(std::to_string(rs->Field("FPathID").ToLong()) + "|" + rs->Field("FName").ToString() + "|" +
+                               rs->Field("FName").ToString() + "|" + rs->Field("FTypeID").ToString() + "|" +
+                               (rs->Field("FTypeID").IsText() ? "t" : "n") + "|" +
+                               (rs->Field("FDetail").ToBool() ? "1" : "0") + "|" +
+                               std::to_string(rs->Field("FShowType").ToLong()) + "|00");
+        EXPECT_EQ(read, expected);
+    }
+}
+
 TEST(RecordsetCopy, HoldsTheViewInItsOrderAndSharesNothing) {
     auto rs = Fixture();
     auto payload = Recordset::Create({"X"});
