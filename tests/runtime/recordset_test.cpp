@@ -727,7 +727,7 @@ TEST(RecordsetIndexes, BuiltOverALargeColumnTheyAnswerAsAScanDoes) {
                         Variant("根\\" + std::to_string(i % 13) + "\\" + std::to_string(i % 131) + "\\" + std::to_string(i))});
     }
     auto rs = Recordset::FromRows({"FPathID", "FParentID", "FName", "FFullPath"}, rows);
-    const std::vector<std::string> filters = {
+    std::vector<std::string> filters = {
         "FName='name7'", "FName='NAME8'", "FName='报表\\39995'", "FName='报表\\4'", "FName=7", "FName='07'",
         "FName=49", "FName='0'", "FName='nothing'", "FParentID=0", "FParentID=4444", "FParentID=20000",
         "FFullPath='根\\3\\40\\39990'", "FFullPath='根\\3\\40\\1'", "FFullPath Like '根\\3\\%'",
@@ -760,6 +760,12 @@ TEST(RecordsetIndexes, BuiltOverALargeColumnTheyAnswerAsAScanDoes) {
     rs->SetFilter("FPathID=4444");
     rs->Delete();
     rs->AddNew({"FPathID", "FParentID", "FName", "FFullPath"}, {L(50000), L(4444), "07", "根\\3\\40\\1"});
+    // Enough different paths, asked for only after the changes, that the prefix index goes from
+    // filing the paths asked for to filing every row.
+    for (int k = 0; k < 13; ++k) {
+        filters.push_back("FFullPath Like '根\\" + std::to_string(k) + "\\%'");
+        filters.push_back("FFullPath Like '根\\" + std::to_string(k) + "\\" + std::to_string(k * 10 + 1) + "\\%'");
+    }
     check("changed");
 }
 

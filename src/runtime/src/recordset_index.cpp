@@ -293,10 +293,21 @@ PrefixIndex::PrefixIndex(const CellColumn& column) : column_(column) {
         if (const Cell& c = column_[r]; c.kind != Cell::Kind::Text && !c.IsBlank()) ++nonText_;
 }
 
+void PrefixIndex::BuildFull() {
+    parts_ = {};
+    for (size_t r = 0; r < column_.size(); ++r) {
+        const Cell& c = column_[r];
+        if (c.kind == Cell::Kind::Text)
+            ForEachPart(c.text(), [&](uint64_t h, size_t) { parts_[h].Insert(static_cast<uint32_t>(r)); });
+    }
+    full_ = true;
+}
+
 void PrefixIndex::Add(uint32_t row, const Cell& c) {
     if (c.kind == Cell::Kind::Text) {
         ForEachPart(c.text(), [&](uint64_t h, size_t) {
-            if (Rows* rows = parts_.Find(h)) rows->Insert(row);
+            if (full_) parts_[h].Insert(row);
+            else if (Rows* rows = parts_.Find(h)) rows->Insert(row);
         });
     } else if (!c.IsBlank()) {
         ++nonText_;
@@ -324,6 +335,11 @@ PrefixIndex::Rows* PrefixIndex::Ensure(std::string_view p) {
     std::vector<Level> levels;
     ForEachPart(p.substr(0, cut + 1), [&](uint64_t h, size_t length) { levels.push_back({h, length}); });
     if (Rows* done = parts_.Find(levels.back().hash)) return done;
+    if (full_) return nullptr;  // no row lies below it
+    if (scanned_ >= kScansBeforeFull * column_.size()) {
+        BuildFull();
+        return parts_.Find(levels.back().hash);
+    }
     size_t known = 0;  // levels filed
     std::vector<uint32_t> source;
     bool all = true;
@@ -354,6 +370,7 @@ PrefixIndex::Rows* PrefixIndex::Ensure(std::string_view p) {
     } else {
         for (uint32_t r : source) scan(r);
     }
+    scanned_ += all ? column_.size() : source.size();
     for (size_t i = known; i < levels.size(); ++i) {
         Rows& rows = parts_[levels[i].hash];
         for (uint32_t r : found[i - known]) rows.Insert(r);

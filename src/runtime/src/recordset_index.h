@@ -83,10 +83,11 @@ private:
 
 // Paths of a text field, for "Field Like 'path\%'": a row is filed under each of its leading
 // parts that ends with a backslash (compared without case), keyed by a hash, so the rows below
-// a path are one lookup away; candidates are checked by the caller. Only the parts asked for
-// are filed, each with its leading parts, by one scan of the rows below the nearest part
-// already filed (all rows when none is): a first look-up costs about one pass over the rows,
-// and a branch below a path seen before costs that path's rows, not the list's.
+// a path are one lookup away; candidates are checked by the caller. At first only the parts
+// asked for are filed, each with its leading parts, by one scan of the rows below the nearest
+// part already filed (all rows when none is): a first look-up costs about one pass over the
+// rows, and a branch below a path seen before costs that path's rows, not the list's. Once the
+// scans have read the column a few times over, every row is filed under all its parts.
 class PrefixIndex {
 public:
     explicit PrefixIndex(const CellColumn& column);
@@ -107,10 +108,16 @@ private:
     static void ForEachPart(std::string_view text, F&& f);
     // The list of the prefix's last part, filed first when it is not yet.
     Rows* Ensure(std::string_view lowerPrefix);
+    // Files every row under each of its parts: once scans for paths asked for have read the
+    // rows several times over, filing them all costs less than going on.
+    void BuildFull();
+    static constexpr size_t kScansBeforeFull = 4;  // in whole columns read
 
     const CellColumn& column_;
     RowMap<uint64_t> parts_;
     size_t nonText_ = 0;
+    size_t scanned_ = 0;  // rows read by scans so far
+    bool full_ = false;
 };
 
 }  // namespace runtime::detail

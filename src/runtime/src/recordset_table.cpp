@@ -377,8 +377,8 @@ RowIds RecordTable::Select(const FilterExpr* filter) {
         candidates.reserve(estimate);
         Collect(*filter, filter->root, candidates);
         result.reserve(candidates.size());
-        // Equalities with a number whose index exists are checked in its row lists, which stay
-        // in cache from query to query, rather than in the rows' scattered cells.
+        // Equalities with a number whose index exists and holds every key are checked in the
+        // index, which stays in cache from query to query, rather than in the rows' scattered cells.
         bool useLists = false;
         std::vector<int> cellColumns;
         if (!filter->hasNot) {

@@ -17,7 +17,8 @@ using RowIds = std::vector<uint32_t>;
 struct RecordView;
 
 // Rows are stored by column and never move: a deleted row stays as a tombstone, so row ids
-// held by views and indexes stay valid. Indexes are built on first use and kept up to date.
+// held by views and indexes stay valid. Indexes are made on first use, as far as the filters
+// asked for need, and kept up to date.
 struct RecordTable {
     std::vector<std::string> columns;
     Columns cols;
