@@ -1,7 +1,9 @@
 // Makes an SQLite file holding the demo database plus generated tree records, for timing the
-// console on a large tree:  make_large_database FILE [RECORDS] [--flat]  (default 100,000).
-// The records sit below "数据查询" (node 1400), visible in every scheme: in 20 folders of 20
-// folders each, or with --flat in folders of 1,000 directly below it.
+// console on a large tree:  make_large_database FILE [RECORDS] [--flat | --deep]  (default
+// 100,000; 1,000,000 with --deep). The records sit below "数据查询" (node 1400), visible in every
+// scheme: in 20 folders of 20 folders each, with --flat in folders of 1,000 directly below it,
+// or with --deep in 100 folders of 100 folders (the records spread over the 10,000 inner ones,
+// about a hundred each), so that a million records lie three levels below it.
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -15,13 +17,14 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bool flat = argc > 1 && std::string(argv[argc - 1]) == "--flat";
-    if (flat) --argc;
+    const std::string shape = argc > 1 ? argv[argc - 1] : "";
+    const bool flat = shape == "--flat", deep = shape == "--deep";
+    if (flat || deep) --argc;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_large_database FILE [RECORDS] [--flat]\n");
+        std::fprintf(stderr, "usage: make_large_database FILE [RECORDS] [--flat | --deep]\n");
         return 2;
     }
-    const long wanted = argc > 2 ? std::atol(argv[2]) : 100000;
+    const long wanted = argc > 2 ? std::atol(argv[2]) : deep ? 1000000 : 100000;
     if (wanted < 1) {
         std::fprintf(stderr, "make_large_database: RECORDS must be a positive number\n");
         return 2;
@@ -52,6 +55,19 @@ int main(int argc, char** argv) {
                 const int32_t folder = add(kParent, "生成分组" + std::to_string(f), true, 100 + f);
                 for (int i = 0; i < 999 && static_cast<long>(specs.size()) < wanted; ++i)
                     add(folder, "生成报表" + std::to_string(f) + "-" + std::to_string(i), false, i);
+            }
+        } else if (deep) {
+            // 100 folders of 100: opening an inner folder loads about a hundred records.
+            std::vector<int32_t> inner;
+            for (int f = 0; f < 100 && static_cast<long>(specs.size()) < wanted; ++f) {
+                const std::string a = "生成分组" + std::to_string(f);
+                const int32_t top = add(kParent, a, true, 100 + f);
+                for (int g = 0; g < 100 && static_cast<long>(specs.size()) < wanted; ++g)
+                    inner.push_back(add(top, a + "-" + std::to_string(g), true, g));
+            }
+            for (long i = 0; static_cast<long>(specs.size()) < wanted; ++i) {
+                const int32_t folder = inner[static_cast<std::size_t>(i) % inner.size()];
+                add(folder, "生成报表" + std::to_string(i), false, static_cast<int>(i / static_cast<long>(inner.size())));
             }
         } else {
             // 20 folders of 20 folders, the records spread over the 400 inner ones.

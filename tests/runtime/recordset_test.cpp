@@ -2,6 +2,8 @@
 // changes, indexes kept in step with changes, and errors that leave the set as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -211,7 +213,63 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"", "FDetail, FAmount DESC", {5, 8, 6, 2, 1, 3, 7, 9, 4}},
         SortCase{"FParentID=2", "FPathID Desc", {5, 4, 3}},
         SortCase{"FParentID=2", "", {3, 4, 5}},
+        // views already in the order asked for, or in it by their first key only
+        SortCase{"", "FPathID Asc, FAmount Desc", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        SortCase{"FParentID=2", "FParentID, FPathID Desc", {5, 4, 3}},
+        SortCase{"FParentID=2 Or FParentID=3", "FParentID Desc, FPathID", {6, 7, 3, 4, 5}},
         SortCase{"FFullPath Like 'Z/5合并报表\\系统管理\\%'", "[FShowType] Asc, FName Asc", {6, 4, 7, 3, 5}}));
+
+// A long list in the order a sort asks for, then a few records added at its end: the view
+// must come out as a stable sort of all records does (ties in record order), checked against
+// one done here on the values read back.
+struct AddedToOrderedCase {
+    const char* sort;
+    std::vector<std::pair<const char*, bool>> keys;  // field, descending
+};
+
+void PrintTo(const AddedToOrderedCase& c, std::ostream* os) { *os << c.sort; }
+
+class AddedToOrderedTest : public ::testing::TestWithParam<AddedToOrderedCase> {};
+
+TEST_P(AddedToOrderedTest, SortsAsAStableSortOfEveryRecord) {
+    std::vector<std::vector<Variant>> rows;
+    char name[8];
+    for (int i = 1; i <= 100; ++i) {
+        std::snprintf(name, sizeof name, "n%03d", i);
+        rows.push_back({L(i), L(i), L(i / 10), name});
+    }
+    auto rs = Recordset::FromRows({"FKey", "FPathID", "FParentID", "FName"}, rows);
+    const std::vector<std::vector<Variant>> added = {
+        {L(101), L(50), L(5), "n050"}, {L(102), L(0), L(0), "n000"}, {L(103), L(101), L(10), "n101"},
+        {L(104), L(35), L(3), "n035x"}, {L(105), L(50), L(5), "n050"}, {L(106), L(1), L(0), "n001"}};
+    for (const auto& r : added) rs->AddNew({"FKey", "FPathID", "FParentID", "FName"}, r);
+    for (const auto& r : added) rows.push_back(r);
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (const auto& [field, desc] : GetParam().keys) {
+            const int c = rs->FieldIndex(field);
+            const Variant &x = rows[a][static_cast<size_t>(c)], &y = rows[b][static_cast<size_t>(c)];
+            const int r = x.IsText() ? x.ToString().compare(y.ToString()) : (x.ToLong() > y.ToLong()) - (x.ToLong() < y.ToLong());
+            if (r != 0) return desc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    std::vector<int> expected;
+    for (size_t i : order) expected.push_back(rows[i][0].ToLong());
+    rs->SetSort(GetParam().sort);
+    std::vector<int> keys;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) keys.push_back(rs->Field("FKey").ToLong());
+    EXPECT_EQ(keys, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorts, AddedToOrderedTest,
+    ::testing::Values(AddedToOrderedCase{"FPathID", {{"FPathID", false}}},
+                      AddedToOrderedCase{"FParentID, FName", {{"FParentID", false}, {"FName", false}}},
+                      AddedToOrderedCase{"FParentID", {{"FParentID", false}}},
+                      AddedToOrderedCase{"FName Asc, FKey Desc", {{"FName", false}, {"FKey", true}}},
+                      AddedToOrderedCase{"FPathID Desc", {{"FPathID", true}}}));
 
 struct ErrorCase {
     const char* expression;
@@ -669,7 +727,7 @@ TEST(RecordsetIndexes, BuiltOverALargeColumnTheyAnswerAsAScanDoes) {
                         Variant("根\\" + std::to_string(i % 13) + "\\" + std::to_string(i % 131) + "\\" + std::to_string(i))});
     }
     auto rs = Recordset::FromRows({"FPathID", "FParentID", "FName", "FFullPath"}, rows);
-    const std::vector<std::string> filters = {
+    std::vector<std::string> filters = {
         "FName='name7'", "FName='NAME8'", "FName='报表\\39995'", "FName='报表\\4'", "FName=7", "FName='07'",
         "FName=49", "FName='0'", "FName='nothing'", "FParentID=0", "FParentID=4444", "FParentID=20000",
         "FFullPath='根\\3\\40\\39990'", "FFullPath='根\\3\\40\\1'", "FFullPath Like '根\\3\\%'",
@@ -702,6 +760,12 @@ TEST(RecordsetIndexes, BuiltOverALargeColumnTheyAnswerAsAScanDoes) {
     rs->SetFilter("FPathID=4444");
     rs->Delete();
     rs->AddNew({"FPathID", "FParentID", "FName", "FFullPath"}, {L(50000), L(4444), "07", "根\\3\\40\\1"});
+    // Enough different paths, asked for only after the changes, that the prefix index goes from
+    // filing the paths asked for to filing every row.
+    for (int k = 0; k < 13; ++k) {
+        filters.push_back("FFullPath Like '根\\" + std::to_string(k) + "\\%'");
+        filters.push_back("FFullPath Like '根\\" + std::to_string(k) + "\\" + std::to_string(k * 10 + 1) + "\\%'");
+    }
     check("changed");
 }
 
@@ -812,6 +876,111 @@ INSTANTIATE_TEST_SUITE_P(
                          rs.SetSort("FPathID Desc");
                      },
                      [](Recordset& o) { Rename(o, 7, "FDetail", false); }, 9, {9, 7, 4}}));
+
+// ---- indexes kept across changes ----
+//
+// An index files what it is first asked for (a key, a path and the paths above it, a column of
+// ids counted at once) and keeps it; every later change must reach what it filed. Each case asks
+// every filter once, so that each index holds its keys, makes one kind of change, then asks
+// again: each filter must select what a scan (Not Not, which no index answers) selects.
+struct KeptIndexCase {
+    const char* name;
+    std::function<void(Recordset& first, Recordset& clone)> change;
+};
+
+void PrintTo(const KeptIndexCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptIndexTest : public ::testing::TestWithParam<KeptIndexCase> {};
+
+const std::string kSys = "Z/5合并报表\\系统管理";
+
+const std::vector<std::string> kKeptFilters = {
+    "FPathID=5", "FPathID=50", "FParentID=2 And FDetail=0", "FParentID=3 And FDetail=0",
+    "(FParentID=3 AND FDETAIL=0 AND FShowType=1) Or (FParentID=3 AND FDETAIL=0 AND FShowType=2)",
+    "FName='合并方案'", "FName='新的'", "FTypeID='10'", "FTypeID=10", "FFullPath = '" + kSys + "\\50%'",
+    "FFullPath = '" + kSys + "\\新的'", "FFullPath Like 'Z/5合并报表\\%'", "FFullPath Like '" + kSys + "\\%'",
+    "FFullPath Like '" + kSys + "\\合并方案\\%'", "FFullPath Like '" + kSys + "\\新的\\%'"};
+
+TEST_P(KeptIndexTest, AnswersAsAScanAfterTheChange) {
+    auto rs = Fixture();
+    auto clone = rs->Clone();
+    for (const auto& f : kKeptFilters) {
+        rs->SetFilter(f);
+        rs->RecordCount();
+    }
+    GetParam().change(*rs, *clone);
+    for (const auto& f : kKeptFilters) {
+        SCOPED_TRACE(f);
+        rs->SetFilter("Not Not (" + f + ")");
+        const std::vector<int> scanned = Ids(*rs);
+        rs->SetFilter(f);
+        EXPECT_EQ(Ids(*rs), scanned);
+        clone->SetFilter(f);
+        EXPECT_EQ(Ids(*clone), scanned);
+    }
+}
+
+const std::vector<std::string> kNewRecordFields = {"FPathID", "FParentID", "FName", "FDetail", "FShowType",
+                                                   "FTypeID", "FFullPath"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptIndexTest,
+    ::testing::Values(
+        KeptIndexCase{"records added meet every filter",
+                      [](Recordset& rs, Recordset&) {
+                          rs.AddNew(kNewRecordFields, {L(5), L(3), "合并方案", false, S(2), "10", kSys + "\\新的"});
+                          rs.AddNew(kNewRecordFields,
+                                    {L(50), L(2), "新的", false, S(1), L(10), kSys + "\\新的\\合并方案\\x"});
+                      }},
+        KeptIndexCase{"records written by a writer meet every filter",
+                      [](Recordset& rs, Recordset&) {
+                          rs.Append().Long(50).Long(3).Text("新的").Boolean(false).Long(1).Text("10")
+                              .Text(kSys + "\\合并方案\\新的").Null().Double(0).Null().EndRecord();
+                      }},
+        KeptIndexCase{"records deleted",
+                      [](Recordset& rs, Recordset&) {
+                          for (int id : {3, 5, 6}) {
+                              rs.SetFilter("FPathID=" + std::to_string(id));
+                              rs.Delete();
+                          }
+                      }},
+        KeptIndexCase{"indexed fields edited away from their keys",
+                      [](Recordset& rs, Recordset&) {
+                          Rename(rs, 3, "FParentID", L(7));
+                          Rename(rs, 5, "FPathID", L(50));
+                          Rename(rs, 50, "FFullPath", "Other\\50%");
+                          Rename(rs, 2, "FTypeID", "x");
+                          Rename(rs, 6, "FTypeID", true);
+                          Rename(rs, 6, "FFullPath", kSys + "\\别的\\a*b");
+                          Rename(rs, 3, "FName", "x");
+                      }},
+        KeptIndexCase{"indexed fields edited onto keys, twice over",
+                      [](Recordset& rs, Recordset&) {
+                          Rename(rs, 8, "FParentID", L(2));
+                          Rename(rs, 8, "FParentID", L(3));
+                          Rename(rs, 9, "FPathID", L(50));
+                          Rename(rs, 1, "FName", "新的");
+                          Rename(rs, 4, "FTypeID", L(10));
+                          Rename(rs, 4, "FFullPath", kSys + "\\新的\\4");
+                          Rename(rs, 7, "FFullPath", kSys + "\\新的");
+                      }},
+        KeptIndexCase{"changes through a clone, filters and sorts set between",
+                      [](Recordset& rs, Recordset& clone) {
+                          rs.SetSort("FName Desc");
+                          rs.SetFilter("FParentID=2");
+                          clone.SetFilter("FTypeID='10'");
+                          clone.SetSort("FPathID Desc");
+                          clone.MoveFirst();
+                          clone.SetField("FParentID", L(3));  // record 6
+                          clone.SetFilter("FPathID=2");
+                          clone.SetField("FFullPath", kSys + "\\新的\\2");
+                          clone.AddNew(kNewRecordFields, {L(51), L(3), "新的", false, S(1), "10", kSys + "\\新的"});
+                          rs.SetFilter("FFullPath Like '" + kSys + "\\%'");
+                          rs.MoveLast();
+                          rs.Delete();
+                          rs.SetSort("");
+                          clone.SetSort("");
+                      }}));
 
 // Views of the whole table share one list of rows that grows in place while no view holds it
 // and keeps deleted rows, which every view skips.
@@ -1041,6 +1210,45 @@ TEST(RecordsetWriter, ARecordOfTheWrongSizeIsNotStored) {
     EXPECT_EQ(ErrorNumber([&] { w.Long(3); }), err::kBadArgument);
     w.Long(4).Text("four").EndRecord();
     EXPECT_EQ(Dump(*rs), Dump(*Recordset::FromRows({"A", "B"}, {{L(4), "four"}})));
+}
+
+// Reading a view record by record without the cursor: each value as Field reads it, in the
+// view's order, deleted records left out and records added through a clone joined.
+TEST(RecordsetReadRecords, ReadsWhatTheCursorReads) {
+    struct View {
+        const char* filter;
+        const char* sort;
+    };
+    for (const View& v : {View{"", ""}, View{"FParentID=2 Or FParentID=3", "FName Desc"}, View{"FDetail=0", "FPathID Desc"}}) {
+        SCOPED_TRACE(v.filter);
+        auto rs = Fixture();
+        auto other = rs->Clone();
+        other->SetFilter("FPathID=4");
+        other->Delete();
+        rs->SetFilter(v.filter);
+        rs->SetSort(v.sort);
+        other->AddNew({"FPathID", "FParentID", "FName", "FDetail", "FTypeID"}, {L(20), L(3), "新", false, 12.0});
+        const std::vector<int> fields = {rs->FieldIndex("FPathID"), rs->FieldIndex("FName"), rs->FieldIndex("FTypeID"),
+                                         rs->FieldIndex("FDetail"), rs->FieldIndex("FShowType"), -1};
+        std::vector<std::string> read, expected;
+        rs->MoveLast();
+        const int64_t at = rs->AbsolutePosition();
+        ASSERT_GT(at, 1);
+        rs->ReadRecords(fields, [&](const Recordset::RecordReader& r) {
+            read.push_back(std::to_string(r.Long(0)) + "|" + r.String(1) + "|" + std::string(r.Text(1)) + "|" +
+                           r.String(2) + "|" + (r.IsText(2) ? "t" : "n") + "|" + (r.Boolean(3) ? "1" : "0") + "|" +
+                           std::to_string(r.Long(4)) + "|" + r.String(5) + std::to_string(r.Long(5)) +
+                           (r.Boolean(5) ? "1" : "0"));
+        });
+        EXPECT_EQ(rs->AbsolutePosition(), at);  // the cursor stayed where it was
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            expected.push_back(std::to_string(rs->Field("FPathID").ToLong()) + "|" + rs->Field("FName").ToString() + "|" +
+                               rs->Field("FName").ToString() + "|" + rs->Field("FTypeID").ToString() + "|" +
+                               (rs->Field("FTypeID").IsText() ? "t" : "n") + "|" +
+                               (rs->Field("FDetail").ToBool() ? "1" : "0") + "|" +
+                               std::to_string(rs->Field("FShowType").ToLong()) + "|00");
+        EXPECT_EQ(read, expected);
+    }
 }
 
 TEST(RecordsetCopy, HoldsTheViewInItsOrderAndSharesNothing) {

@@ -408,9 +408,53 @@ Recordset::Writer Recordset::Append(size_t expectedRecords) {
     const auto room = [&](auto& v) {
         if (t.rows + expectedRecords > v.capacity()) v.reserve(std::max(t.rows + expectedRecords, 2 * v.capacity()));
     };
-    for (auto& col : t.cols) room(col);
+    for (auto& col : t.cols) col.reserve(t.rows + expectedRecords);  // columns grow in blocks
     room(t.deleted);
     return Writer(table_);
+}
+
+const std::vector<uint32_t>& Recordset::ViewRows() const {
+    Ready(*table_, *view_);
+    SyncAdded(*table_, *view_);
+    return *view_->rows;
+}
+
+bool Recordset::IsDeleted(uint32_t row) const { return table_->deleted[row] != 0; }
+
+const Cell* Recordset::RecordReader::CellAt(size_t i) const {
+    const int c = (*fields_)[i];
+    return c < 0 ? nullptr : &table_->cols[static_cast<size_t>(c)][row_];
+}
+
+bool Recordset::RecordReader::IsText(size_t i) const {
+    const Cell* c = CellAt(i);
+    return c && c->kind == Cell::Kind::Text;
+}
+
+std::string_view Recordset::RecordReader::Text(size_t i) const {
+    const Cell* c = CellAt(i);
+    return c ? c->text() : std::string_view();
+}
+
+std::string Recordset::RecordReader::String(size_t i) const {
+    const Cell* c = CellAt(i);
+    if (!c) return {};
+    if (c->kind == Cell::Kind::Text) return std::string(c->text());
+    return detail::ToVariant(*c, table_->others).ToString();
+}
+
+int32_t Recordset::RecordReader::Long(size_t i) const {
+    const Cell* c = CellAt(i);
+    if (!c) return 0;
+    if (c->kind == Cell::Kind::Int32 || c->kind == Cell::Kind::Int16) return static_cast<int32_t>(c->num);
+    return detail::ToVariant(*c, table_->others).ToLong();
+}
+
+bool Recordset::RecordReader::Boolean(size_t i) const {
+    const Cell* c = CellAt(i);
+    if (!c) return false;
+    if (c->kind == Cell::Kind::Bool) return c->num != 0;
+    return detail::ToVariant(*c, table_->others).ToBool();
 }
 
 std::shared_ptr<Recordset> Recordset::Copy() const {

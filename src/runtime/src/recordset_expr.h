@@ -80,7 +80,7 @@ SortSpec ParseSort(std::string_view text, const std::vector<std::string>& column
 // carry the SQL way; only True selects a record.
 enum class Truth : uint8_t { False, True, Unknown };
 
-using Columns = std::vector<std::vector<Cell>>;
+using Columns = std::vector<CellColumn>;
 Truth Evaluate(const FilterExpr& e, int node, const Columns& cols, uint32_t row);
 inline bool Matches(const FilterExpr& e, const Columns& cols, uint32_t row) {
     return Evaluate(e, e.root, cols, row) == Truth::True;

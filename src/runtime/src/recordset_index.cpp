@@ -1,6 +1,8 @@
 #include "recordset_index.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "recordset_fold.h"
 #include "runtime/text.h"
@@ -11,22 +13,38 @@ namespace {
 
 double NumberKey(double v) { return v == 0 ? 0.0 : v; }  // -0 and 0 are one key
 
+// Whether a text may read as a number: ParseNumber needs a digit, sign, point or blank first.
+bool MayBeNumber(std::string_view t) {
+    if (t.empty()) return false;
+    const char c = t[0];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == ' ' || c == '\t' || c == '\r' ||
+           c == '\n';
+}
+
 }  // namespace
 
+// With `create`, every key gets its list; without, only keys already filed are kept up to date
+// (a lazy index: a key not filed yet is filed by a scan when asked for).
 template <class F>
-void EqualityIndex::ForEachKey(const Cell& c, F&& f) {
+void EqualityIndex::ForEachKey(const Cell& c, bool create, F&& f) {
+    const auto visit = [&](auto& map, const auto& key) {
+        if (create) f(map[key]);
+        else if (Rows* rows = map.Find(key)) f(*rows);
+    };
     switch (c.kind) {
-        case Cell::Kind::Bool: f(bools_[c.num != 0 ? 1 : 0]); break;
+        case Cell::Kind::Bool:
+            if (create || boolsFiled_) f(bools_[c.num != 0 ? 1 : 0]);
+            break;
         case Cell::Kind::Int16:
         case Cell::Kind::Int32:
         case Cell::Kind::Double:
-            if (c.num == c.num) f(nums_[NumberKey(c.num)]);
+            if (c.num == c.num) visit(nums_, NumberKey(c.num));
             break;
-        case Cell::Kind::Date: f(dates_[c.num]); break;
+        case Cell::Kind::Date: visit(dates_, c.num); break;
         case Cell::Kind::Text: {
-            f(texts_[TextKeyOf(c.text())]);
+            visit(texts_, TextKeyOf(c.text()));
             double v = 0;
-            if (text::ParseNumber(c.text(), v) && v == v) f(nums_[NumberKey(v)]);
+            if (text::ParseNumber(c.text(), v) && v == v) visit(nums_, NumberKey(v));
             break;
         }
         default: break;
@@ -51,15 +69,85 @@ void EqualityIndex::ForEachPosting(Self& self, const Literal& lit, F&& f) {
     if (lit.hasDate) visit(self.dates_, lit.date);
 }
 
-void EqualityIndex::Build(const std::vector<Cell>& column) {
+void EqualityIndex::Build() {
+    if (BuildDense()) {
+        mode_ = Mode::Dense;
+        return;
+    }
+    bool texts = false;
+    for (size_t r = 0; r < column_.size() && !texts; ++r) texts = column_[r].kind == Cell::Kind::Text;
+    if (texts) {
+        mode_ = Mode::Lazy;  // keys are filed when asked for
+        return;
+    }
+    BuildFull();
+    mode_ = Mode::Full;
+}
+
+bool EqualityIndex::BuildDense() {
+    // Whole numbers, blanks and booleans only, the numbers spanning not much more than the rows.
+    // The values are read once into a compact array, which the counting then reads twice.
+    const size_t n = column_.size();
+    constexpr int32_t kNone = INT32_MIN;  // a blank or a boolean
+    std::vector<int32_t> values(n);
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    bool anyBool = false;
+    for (size_t r = 0; r < n; ++r) {
+        const Cell& c = column_[r];
+        if (c.kind == Cell::Kind::Bool || c.IsBlank()) {
+            anyBool |= c.kind == Cell::Kind::Bool;
+            values[r] = kNone;
+            continue;
+        }
+        if (!c.IsNumber() || !(c.num > -2147483648.0 && c.num < 2147483648.0) || c.num != std::trunc(c.num)) return false;
+        const auto v = static_cast<int32_t>(c.num);
+        values[r] = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    const size_t span = lo <= hi ? static_cast<size_t>(int64_t{hi} - lo + 1) : 0;
+    if (span > 4 * n + 1024) return false;
+    baseMin_ = lo;
+    baseStart_.assign(span + 1, 0);
+    for (int32_t v : values)
+        if (v != kNone) ++baseStart_[static_cast<size_t>(int64_t{v} - lo) + 1];
+    for (size_t i = 1; i <= span; ++i) baseStart_[i] += baseStart_[i - 1];
+    baseRows_.resize(baseStart_[span]);
+    std::vector<uint32_t> next(baseStart_.begin(), baseStart_.begin() + static_cast<std::ptrdiff_t>(span));
+    for (size_t r = 0; r < n; ++r)
+        if (values[r] != kNone) baseRows_[next[static_cast<size_t>(int64_t{values[r]} - lo)]++] = static_cast<uint32_t>(r);
+    if (anyBool) {
+        for (size_t r = 0; r < n; ++r)
+            if (const Cell& c = column_[r]; c.kind == Cell::Kind::Bool) bools_[c.num != 0 ? 1 : 0].Insert(static_cast<uint32_t>(r));
+    }
+    baseCount_ = static_cast<uint32_t>(n);
+    return true;
+}
+
+bool EqualityIndex::DenseSpan(double key, const uint32_t*& first, const uint32_t*& last) const {
+    if (mode_ != Mode::Dense || baseStart_.empty() || key != std::trunc(key)) return false;
+    const double at = key - static_cast<double>(baseMin_);
+    if (!(at >= 0) || at >= static_cast<double>(baseStart_.size() - 1)) return false;
+    const auto i = static_cast<size_t>(at);
+    first = baseRows_.data() + baseStart_[i];
+    last = baseRows_.data() + baseStart_[i + 1];
+    return first != last;
+}
+
+void EqualityIndex::BuildFull() {
     // Numbers: the map is sized up front to the number of distinct ones (growing a key
     // field's map to a million keys step by step costs several times the build itself).
     // Texts are filed in hash order: a full path is a key of its own per record, and filed
     // in row order each would wait for a cache miss in a table of a million slots.
+    nums_ = {};
+    dates_ = {};
+    texts_ = {};
+    bools_[0] = {};
+    bools_[1] = {};
     std::vector<double> numbers;
     std::vector<RowMap<uint64_t>::Entry> texts;
-    for (size_t r = 0; r < column.size(); ++r) {
-        const Cell& c = column[r];
+    for (size_t r = 0; r < column_.size(); ++r) {
+        const Cell& c = column_[r];
         if (c.IsNumber() && c.num == c.num) numbers.push_back(NumberKey(c.num));
         else if (c.kind == Cell::Kind::Text)
             texts.push_back(RowMap<uint64_t>::MakeEntry(TextKeyOf(c.text()), static_cast<uint32_t>(r)));
@@ -69,10 +157,10 @@ void EqualityIndex::Build(const std::vector<Cell>& column) {
     numbers = {};
     texts_.Fill(texts);
     texts = {};
-    for (size_t r = 0; r < column.size(); ++r) {
-        const Cell& c = column[r];
+    for (size_t r = 0; r < column_.size(); ++r) {
+        const Cell& c = column_[r];
         if (c.kind != Cell::Kind::Text) {
-            ForEachKey(c, [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
+            ForEachKey(c, true, [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
         } else {
             double v = 0;  // a text that reads as a number is found by that number too
             if (text::ParseNumber(c.text(), v) && v == v) nums_[NumberKey(v)].Insert(static_cast<uint32_t>(r));
@@ -80,28 +168,102 @@ void EqualityIndex::Build(const std::vector<Cell>& column) {
     }
 }
 
+void EqualityIndex::EnsureKeys(const Literal& lit) {
+    if (mode_ != Mode::Lazy) return;
+    const uint64_t textKey = lit.kind == Literal::Kind::Text ? TextKey(lit.lower) : 0;
+    const bool needText = lit.kind == Literal::Kind::Text && !texts_.Find(textKey);
+    const bool needNum = lit.isNum && !nums_.Find(NumberKey(lit.num));
+    const bool needBool = lit.hasBool && !boolsFiled_;
+    const bool needDate = lit.hasDate && !dates_.Find(lit.date);
+    if (!needText && !needNum && !needBool && !needDate) return;
+    if (++scans_ > kLazyScans) {
+        BuildFull();
+        boolsFiled_ = true;
+        mode_ = Mode::Full;
+        return;
+    }
+    // Collected apart first: creating a key may move the others' lists.
+    std::vector<uint32_t> text, num, date, bools[2];
+    const double numKey = NumberKey(lit.num);
+    for (size_t r = 0; r < column_.size(); ++r) {
+        const Cell& c = column_[r];
+        const auto row = static_cast<uint32_t>(r);
+        switch (c.kind) {
+            case Cell::Kind::Bool:
+                if (needBool) bools[c.num != 0 ? 1 : 0].push_back(row);
+                break;
+            case Cell::Kind::Int16:
+            case Cell::Kind::Int32:
+            case Cell::Kind::Double:
+                if (needNum && NumberKey(c.num) == numKey) num.push_back(row);
+                break;
+            case Cell::Kind::Date:
+                if (needDate && c.num == lit.date) date.push_back(row);
+                break;
+            case Cell::Kind::Text: {
+                // Filed as a whole index files it: by the hash, so rows sharing it come along.
+                if (needText && c.size == lit.lower.size() && TextKeyOf(c.text()) == textKey) text.push_back(row);
+                double v = 0;
+                if (needNum && MayBeNumber(c.text()) && text::ParseNumber(c.text(), v) && v == v && NumberKey(v) == numKey)
+                    num.push_back(row);
+                break;
+            }
+            default: break;
+        }
+    }
+    const auto file = [](Rows& list, const std::vector<uint32_t>& rows) {
+        for (uint32_t r : rows) list.Insert(r);
+    };
+    if (needText) file(texts_[textKey], text);
+    if (needNum) file(nums_[numKey], num);
+    if (needDate) file(dates_[lit.date], date);
+    if (needBool) {
+        file(bools_[0], bools[0]);
+        file(bools_[1], bools[1]);
+        boolsFiled_ = true;
+    }
+}
+
 void EqualityIndex::Add(uint32_t row, const Cell& c) {
-    ForEachKey(c, [&](Rows& rows) { rows.Insert(row); });
+    ForEachKey(c, mode_ != Mode::Lazy, [&](Rows& rows) { rows.Insert(row); });
 }
 
 void EqualityIndex::Remove(uint32_t row, const Cell& c) {
-    ForEachKey(c, [&](Rows& rows) { rows.Erase(row); });
+    if (row < baseCount_ && !Moved(row)) {
+        // A counted row leaves its group: its later values are filed in the maps.
+        if (moved_.empty()) moved_.assign(baseCount_, 0);
+        moved_[row] = 1;
+        if (c.IsNumber()) return;
+    }
+    ForEachKey(c, false, [&](Rows& rows) { rows.Erase(row); });
 }
 
-void EqualityIndex::ExactLists(const Literal& lit, const Rows*& a, const Rows*& b) const {
-    a = nums_.Find(NumberKey(lit.num));
-    b = &bools_[lit.b ? 1 : 0];
+bool EqualityIndex::ContainsExact(const Literal& lit, uint32_t row) const {
+    const uint32_t *first = nullptr, *last = nullptr;
+    if (DenseSpan(NumberKey(lit.num), first, last) && !Moved(row) && std::binary_search(first, last, row)) return true;
+    const Rows* nums = nums_.Find(NumberKey(lit.num));
+    return (nums && nums->Contains(row)) || bools_[lit.b ? 1 : 0].Contains(row);
 }
 
-size_t EqualityIndex::Estimate(const Literal& lit) const {
+size_t EqualityIndex::Estimate(const Literal& lit) {
+    EnsureKeys(lit);
     size_t n = 0;
+    const uint32_t *first = nullptr, *last = nullptr;
+    if (lit.isNum && DenseSpan(NumberKey(lit.num), first, last)) n += static_cast<size_t>(last - first);
     ForEachPosting(*this, lit, [&](const Rows& rows) { n += rows.size(); });
     return n;
 }
 
 void EqualityIndex::Collect(const Literal& lit, std::vector<uint32_t>& out, const std::vector<uint8_t>& deleted) {
+    EnsureKeys(lit);
     const size_t start = out.size();
     int lists = 0;
+    const uint32_t *first = nullptr, *last = nullptr;
+    if (lit.isNum && DenseSpan(NumberKey(lit.num), first, last)) {
+        ++lists;
+        for (const uint32_t* p = first; p != last; ++p)
+            if (!deleted[*p] && !Moved(*p)) out.push_back(*p);
+    }
     ForEachPosting(*this, lit, [&](Rows& rows) {
         rows.Purge(deleted);
         if (rows.empty()) return;
@@ -119,31 +281,42 @@ void EqualityIndex::Collect(const Literal& lit, std::vector<uint32_t>& out, cons
 template <class F>
 void PrefixIndex::ForEachPart(std::string_view text, F&& f) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
-    for (char ch : text) {
-        const unsigned char c = Fold(static_cast<unsigned char>(ch));
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = Fold(static_cast<unsigned char>(text[i]));
         h = (h ^ c) * 1099511628211ull;
-        if (c == '\\') f(h);
+        if (c == '\\') f(h, i + 1);
     }
 }
 
-void PrefixIndex::Build(const std::vector<Cell>& column) {
+PrefixIndex::PrefixIndex(const CellColumn& column) : column_(column) {
+    for (size_t r = 0; r < column_.size(); ++r)
+        if (const Cell& c = column_[r]; c.kind != Cell::Kind::Text && !c.IsBlank()) ++nonText_;
+}
+
+void PrefixIndex::BuildFull() {
     parts_ = {};
-    nonText_ = 0;
-    for (size_t r = 0; r < column.size(); ++r) {
-        const Cell& c = column[r];
-        if (c.kind == Cell::Kind::Text) ForEachPart(c.text(), [&](uint64_t h) { parts_[h].Insert(static_cast<uint32_t>(r)); });
-        else if (!c.IsBlank()) ++nonText_;
+    for (size_t r = 0; r < column_.size(); ++r) {
+        const Cell& c = column_[r];
+        if (c.kind == Cell::Kind::Text)
+            ForEachPart(c.text(), [&](uint64_t h, size_t) { parts_[h].Insert(static_cast<uint32_t>(r)); });
     }
+    full_ = true;
 }
 
 void PrefixIndex::Add(uint32_t row, const Cell& c) {
-    if (c.kind == Cell::Kind::Text) ForEachPart(c.text(), [&](uint64_t h) { parts_[h].Insert(row); });
-    else if (!c.IsBlank()) ++nonText_;
+    if (c.kind == Cell::Kind::Text) {
+        ForEachPart(c.text(), [&](uint64_t h, size_t) {
+            if (full_) parts_[h].Insert(row);
+            else if (Rows* rows = parts_.Find(h)) rows->Insert(row);
+        });
+    } else if (!c.IsBlank()) {
+        ++nonText_;
+    }
 }
 
 void PrefixIndex::Remove(uint32_t row, const Cell& c) {
     if (c.kind == Cell::Kind::Text) {
-        ForEachPart(c.text(), [&](uint64_t h) {
+        ForEachPart(c.text(), [&](uint64_t h, size_t) {
             if (Rows* rows = parts_.Find(h)) rows->Erase(row);
         });
     } else if (!c.IsBlank()) {
@@ -151,23 +324,67 @@ void PrefixIndex::Remove(uint32_t row, const Cell& c) {
     }
 }
 
-const PrefixIndex::Rows* PrefixIndex::Find(std::string_view p) const {
+PrefixIndex::Rows* PrefixIndex::Ensure(std::string_view p) {
     const size_t cut = p.rfind('\\');
     if (cut == std::string_view::npos) return nullptr;
-    const Rows* found = nullptr;
-    ForEachPart(p.substr(0, cut + 1), [&](uint64_t h) {
-        found = parts_.Find(h);  // the last part is the whole prefix
-    });
-    return found;
+    // The prefix's parts, from the first; the deepest one filed already narrows the scan.
+    struct Level {
+        uint64_t hash;
+        size_t length;
+    };
+    std::vector<Level> levels;
+    ForEachPart(p.substr(0, cut + 1), [&](uint64_t h, size_t length) { levels.push_back({h, length}); });
+    if (Rows* done = parts_.Find(levels.back().hash)) return done;
+    if (full_) return nullptr;  // no row lies below it
+    if (scanned_ >= kScansBeforeFull * column_.size()) {
+        BuildFull();
+        return parts_.Find(levels.back().hash);
+    }
+    size_t known = 0;  // levels filed
+    std::vector<uint32_t> source;
+    bool all = true;
+    for (size_t i = levels.size() - 1; i-- > 0;) {
+        if (const Rows* rows = parts_.Find(levels[i].hash)) {
+            known = i + 1;
+            source.assign(rows->begin(), rows->end());
+            all = false;
+            break;
+        }
+    }
+    // A row is below a level when its text starts with the prefix up to that level's length,
+    // compared without case; the lists then hold what filing by hash would, collisions aside,
+    // which the caller's check would drop anyway.
+    const std::string_view path = p.substr(0, cut + 1);
+    std::vector<std::vector<uint32_t>> found(levels.size() - known);
+    const auto scan = [&](uint32_t row) {
+        const Cell& c = column_[row];
+        if (c.kind != Cell::Kind::Text) return;
+        const size_t limit = std::min<size_t>(c.size, path.size());
+        size_t same = 0;
+        while (same < limit && Fold(static_cast<unsigned char>(c.chars[same])) == static_cast<unsigned char>(path[same]))
+            ++same;
+        for (size_t k = known; k < levels.size() && levels[k].length <= same; ++k) found[k - known].push_back(row);
+    };
+    if (all) {
+        for (size_t r = 0; r < column_.size(); ++r) scan(static_cast<uint32_t>(r));
+    } else {
+        for (uint32_t r : source) scan(r);
+    }
+    scanned_ += all ? column_.size() : source.size();
+    for (size_t i = known; i < levels.size(); ++i) {
+        Rows& rows = parts_[levels[i].hash];
+        for (uint32_t r : found[i - known]) rows.Insert(r);
+    }
+    return parts_.Find(levels.back().hash);
 }
 
-size_t PrefixIndex::Estimate(std::string_view p) const {
-    const Rows* rows = Find(p);
+size_t PrefixIndex::Estimate(std::string_view p) {
+    const Rows* rows = Ensure(p);
     return rows ? rows->size() : 0;
 }
 
 void PrefixIndex::Collect(std::string_view p, std::vector<uint32_t>& out, const std::vector<uint8_t>& deleted) {
-    if (Rows* rows = Find(p)) {
+    if (Rows* rows = Ensure(p)) {
         rows->Purge(deleted);
         out.insert(out.end(), rows->begin(), rows->end());
     }

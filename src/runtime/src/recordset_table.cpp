@@ -255,8 +255,8 @@ void RecordTable::Settle(RecordView& v) {
 EqualityIndex& RecordTable::Equality(int column) {
     auto& idx = equality_[static_cast<size_t>(column)];
     if (!idx) {
-        idx = std::make_unique<EqualityIndex>();
-        idx->Build(cols[static_cast<size_t>(column)]);
+        idx = std::make_unique<EqualityIndex>(cols[static_cast<size_t>(column)]);
+        idx->Build();
     }
     return *idx;
 }
@@ -264,10 +264,14 @@ EqualityIndex& RecordTable::Equality(int column) {
 PrefixIndex* RecordTable::Prefix(int column) {
     auto& idx = prefix_[static_cast<size_t>(column)];
     if (!idx) {
-        idx = std::make_unique<PrefixIndex>();
-        idx->Build(cols[static_cast<size_t>(column)]);
+        idx = std::make_unique<PrefixIndex>(cols[static_cast<size_t>(column)]);
     }
     return idx->Usable() ? idx.get() : nullptr;
+}
+
+bool RecordTable::HasIndex(const Node& n) const {
+    const auto c = static_cast<size_t>(n.column);
+    return n.kind != Node::Kind::Compare || (n.op == Op::Eq ? equality_[c] != nullptr : prefix_[c] != nullptr);
 }
 
 bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
@@ -287,10 +291,13 @@ bool RecordTable::Estimate(const FilterExpr& e, int node, size_t& estimate) {
             }
             return false;
         case Node::Kind::And: {
-            // the most selective term that an index answers
+            // The most selective term that an index answers. Once a term narrows the rows to a
+            // few, a term whose index does not exist yet is checked on those rows instead: making
+            // its index would cost a pass over the whole column.
             bool any = false;
             for (int k : n.kids) {
                 size_t s = 0;
+                if (any && estimate <= kFewRows && !HasIndex(e.nodes[static_cast<size_t>(k)])) continue;
                 if (Estimate(e, k, s) && (!any || s < estimate)) {
                     estimate = s;
                     any = true;
@@ -340,9 +347,8 @@ bool RecordTable::MatchesUsingLists(const FilterExpr& e, int node, uint32_t row)
     const Node& n = e.nodes[static_cast<size_t>(node)];
     switch (n.kind) {
         case Node::Kind::Compare: {
-            const auto& [a, b] = lists_[static_cast<size_t>(node)];
-            if (!a && !b) return Evaluate(e, node, cols, row) == Truth::True;
-            return (a && a->Contains(row)) || (b && b->Contains(row));
+            if (const EqualityIndex* idx = lists_[static_cast<size_t>(node)]) return idx->ContainsExact(n.lit, row);
+            return Evaluate(e, node, cols, row) == Truth::True;
         }
         case Node::Kind::And:
             for (int k : n.kids)
@@ -371,18 +377,18 @@ RowIds RecordTable::Select(const FilterExpr* filter) {
         candidates.reserve(estimate);
         Collect(*filter, filter->root, candidates);
         result.reserve(candidates.size());
-        // Equalities with a number whose index exists are checked in its row lists, which stay
-        // in cache from query to query, rather than in the rows' scattered cells.
+        // Equalities with a number whose index exists and holds every key are checked in the
+        // index, which stays in cache from query to query, rather than in the rows' scattered cells.
         bool useLists = false;
         std::vector<int> cellColumns;
         if (!filter->hasNot) {
-            lists_.assign(filter->nodes.size(), {nullptr, nullptr});
+            lists_.assign(filter->nodes.size(), nullptr);
             for (size_t i = 0; i < filter->nodes.size(); ++i) {
                 const Node& n = filter->nodes[i];
                 if (n.kind != Node::Kind::Compare) continue;
                 const auto& idx = equality_[static_cast<size_t>(n.column)];
-                if (n.op == Op::Eq && n.lit.kind == Literal::Kind::Number && idx) {
-                    idx->ExactLists(n.lit, lists_[i].first, lists_[i].second);
+                if (n.op == Op::Eq && n.lit.kind == Literal::Kind::Number && idx && idx->AnswersExactly()) {
+                    lists_[i] = idx.get();
                     useLists = true;
                 } else if (std::find(cellColumns.begin(), cellColumns.end(), n.column) == cellColumns.end()) {
                     cellColumns.push_back(n.column);
@@ -446,6 +452,39 @@ int CompareKeys(const KeyValue& a, const KeyValue& b) {
 void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
     const size_t n = ids.size(), k = sort.keys.size();
     if (n < 2 || k == 0) return;
+    // Lists often come in the order asked for (a tree list is read in it): a stable sort would
+    // leave them as they are, and checking costs a pass instead of a sort.
+    const auto compare = [&](uint32_t a, uint32_t b) {
+        for (const SortKey& key : sort.keys) {
+            const auto& col = cols[static_cast<size_t>(key.column)];
+            const int r = CompareKeys(KeyOf(col[a]), KeyOf(col[b]));
+            if (r != 0) return key.desc ? -r : r;
+        }
+        return 0;
+    };
+    size_t inOrder = 1;
+    while (inOrder < n && compare(ids[inOrder - 1], ids[inOrder]) <= 0) ++inOrder;
+    if (inOrder == n) return;
+    if ((n - inOrder) * 16 < n) {
+        // A few records added at the end of a list in order (a branch reloaded): they are sorted
+        // apart and each put after the last record of the rest not greater than it, which is
+        // where a stable sort of the whole would put it.
+        RowIds tail(ids.begin() + static_cast<std::ptrdiff_t>(inOrder), ids.end());
+        SortRows(sort, tail);
+        RowIds merged;
+        merged.reserve(n);
+        auto from = ids.begin();
+        const auto head = ids.begin() + static_cast<std::ptrdiff_t>(inOrder);
+        for (uint32_t t : tail) {
+            const auto at = std::upper_bound(from, head, t, [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+            merged.insert(merged.end(), from, at);
+            merged.push_back(t);
+            from = at;
+        }
+        merged.insert(merged.end(), from, head);
+        ids.swap(merged);
+        return;
+    }
     // The first key travels with its row: it settles most comparisons, which then read one
     // array in order instead of jumping through an index into another.
     struct Item {

@@ -17,7 +17,8 @@ using RowIds = std::vector<uint32_t>;
 struct RecordView;
 
 // Rows are stored by column and never move: a deleted row stays as a tombstone, so row ids
-// held by views and indexes stay valid. Indexes are built on first use and kept up to date.
+// held by views and indexes stay valid. Indexes are made on first use, as far as the filters
+// asked for need, and kept up to date.
 struct RecordTable {
     std::vector<std::string> columns;
     Columns cols;
@@ -77,6 +78,9 @@ private:
     void RememberShape(std::string shape, const std::shared_ptr<const FilterExpr>& e,
                        const std::vector<std::pair<uint32_t, uint32_t>>& runs);
     EqualityIndex& Equality(int column);
+    // Whether a comparison's index exists (other nodes count as having one).
+    bool HasIndex(const Node& n) const;
+    static constexpr size_t kFewRows = 256;
     bool MatchesUsingLists(const FilterExpr& e, int node, uint32_t row) const;
     PrefixIndex* Prefix(int column);
 
@@ -95,8 +99,8 @@ private:
     std::array<Shape, 32> shapes_;
     size_t nextShape_ = 0;
     std::vector<int> chosen_;  // per And node: the term whose index Estimate picked
-    // per node of the filter being selected: exact row lists answering it, if any
-    std::vector<std::pair<const RowList*, const RowList*>> lists_;
+    // per node of the filter being selected: the index answering it exactly, if any
+    std::vector<const EqualityIndex*> lists_;
     std::unordered_map<std::string, std::shared_ptr<const SortSpec>> sorts_;
     std::vector<RecordView*> deferred_;
     std::vector<std::string> lastNames_;

@@ -28,29 +28,35 @@ std::size_t CharLength(std::string_view s, std::size_t i, uint32_t& cp) {
 }
 
 void AppendFolded(std::string& out, std::string_view text) {
+    // Folding never lengthens a text: room for it as it is, written in place, then cut.
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) < 0x80) {
-            out.push_back(runtime::text::LowerAscii(c));
+            *to++ = runtime::text::LowerAscii(c);
             ++i;
             continue;
         }
         uint32_t cp = 0;
         const std::size_t n = CharLength(text, i, cp);
         if (n == 0) {
-            out.push_back(c);
+            *to++ = c;
             ++i;
         } else if (cp >= 0xFF01 && cp <= 0xFF5E) {
-            out.push_back(runtime::text::LowerAscii(static_cast<char>(cp - 0xFEE0)));
+            *to++ = runtime::text::LowerAscii(static_cast<char>(cp - 0xFEE0));
             i += n;
         } else if (cp == 0x3000) {
-            out.push_back(' ');
+            *to++ = ' ';
             i += n;
         } else {
-            out.append(text.substr(i, n));
+            std::memcpy(to, text.data() + i, n);
+            to += n;
             i += n;
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace
@@ -72,78 +78,108 @@ std::size_t FindInBlock(std::string_view block, std::string_view needle, std::si
 #endif
 }
 
-SearchIndex SearchIndex::Build(const runtime::Recordset& treeList) {
-    runtime::RecordsetRef rs = treeList.Clone();
-    auto column = [&](const char* name) { return rs->FieldIndex(name); };
-    const int cId = column("FPathID"), cParent = column("FParentID"), cName = column("FName"),
-              cNumber = column("FNumber"), cRemark = column("FRemark"), cDetail = column("FDetail"),
-              cShowType = column("FShowType"), cTag = column("FTag"), cLookView = column("FLookView");
-    auto text = [&](int c) { return c < 0 ? std::string() : rs->Field(c).ToString(); };
-    auto number = [&](int c) { return c < 0 ? int32_t(0) : rs->Field(c).ToLong(); };
+namespace {
+constexpr std::size_t kSampleRecords = 1024;
+}  // namespace
 
-    struct Pending {
-        int32_t id, parent, target;
-        uint8_t flags;
-        uint32_t start, length;
+SearchIndex SearchIndex::Build(const runtime::Recordset& treeList) {
+    // A cursor of its own shows every record in load order, whatever the list's view is.
+    runtime::RecordsetRef rs = treeList.Clone();
+    enum Field : std::size_t { kId, kParent, kName, kNumber, kRemark, kDetail, kShowType, kTag, kLookView };
+    const std::vector<int> fields = {rs->FieldIndex("FPathID"), rs->FieldIndex("FParentID"), rs->FieldIndex("FName"),
+                                     rs->FieldIndex("FNumber"), rs->FieldIndex("FRemark"), rs->FieldIndex("FDetail"),
+                                     rs->FieldIndex("FShowType"), rs->FieldIndex("FTag"), rs->FieldIndex("FLookView")};
+
+    SearchIndex index;
+    std::vector<int32_t> targets;  // of references, by record
+    std::string& block = index.text_;
+    std::string scratch;
+    // A text as the tree shows it; texts are read in place unless they are not texts.
+    const auto textOf = [&](const runtime::Recordset::RecordReader& r, std::size_t i) -> std::string_view {
+        if (r.IsText(i)) return r.Text(i);
+        scratch = r.String(i);
+        return scratch;
     };
-    std::vector<Pending> pending;
-    std::string block;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        Pending p{};
-        p.id = number(cId);
-        p.parent = number(cParent);
-        const std::string name = text(cName), remark = text(cRemark), tag = text(cTag);
-        const int32_t showType = number(cShowType);
-        if (cDetail >= 0 && rs->Field(cDetail).ToBool()) p.flags |= kDetail;
-        if (showType == 1 || showType == 2) p.flags |= kListedShowType;
-        if (IsCycleBound(p.id)) p.flags |= kCycleBound;
-        if (number(cLookView) == 1) p.flags |= kShowsList;
+    const auto records = static_cast<std::size_t>(rs->RecordCount());
+    index.starts_.reserve(records);
+    index.ids_.reserve(records);
+    index.parents_.reserve(records);
+    index.flags_.reserve(records);
+    targets.reserve(records);
+    bool ordered = true;
+    std::size_t seen = 0;
+    rs->ReadRecords(fields, [&](const runtime::Recordset::RecordReader& r) {
+        // Room for the texts of all records, judged from the first ones: grown by doubling, a
+        // block of a million records' texts was allocated and copied over and over.
+        if (++seen == kSampleRecords && records > seen)
+            block.reserve(block.size() / seen * records / 2 * 3);
+        const int32_t id = r.Long(kId);
+        uint8_t flags = 0;
+        int32_t target = 0;
+        const int32_t showType = r.Long(kShowType);
+        if (r.Boolean(kDetail)) flags |= kDetail;
+        if (showType == 1 || showType == 2) flags |= kListedShowType;
+        if (IsCycleBound(id)) flags |= kCycleBound;
+        if (r.Long(kLookView) == 1) flags |= kShowsList;
+        const std::string_view tag = textOf(r, kTag);
         if (IsReferenceTag(tag)) {
-            p.flags |= kReference;
-            p.target = ReferencePathId(tag).value_or(0);
+            flags |= kReference;
+            target = ReferencePathId(tag).value_or(0);
         }
-        p.start = static_cast<uint32_t>(block.size());
+        if (!index.ids_.empty() && id < index.ids_.back()) ordered = false;
+        index.starts_.push_back(static_cast<uint32_t>(block.size()));
+        index.ids_.push_back(id);
+        index.parents_.push_back(r.Long(kParent));
+        index.flags_.push_back(flags);
+        targets.push_back(target);
         // As the tree and the list show them; the stored Chinese name too, so that a system
         // folder is found by it in every language.
-        const bool lookedUp = NameIsLookedUp(p.id, name);
-        const std::string shown = lookedUp ? foundation::LookupText(name) : name;
-        AppendFolded(block, shown);
-        block.push_back('\0');
-        if (shown != name) {
+        const std::string name(textOf(r, kName));
+        const bool lookedUp = NameIsLookedUp(id, name);
+        if (lookedUp) {
+            const std::string shown = foundation::LookupText(name);
+            AppendFolded(block, shown);
+            block.push_back('\0');
+            if (shown != name) {
+                AppendFolded(block, name);
+                block.push_back('\0');
+            }
+        } else {
             AppendFolded(block, name);
             block.push_back('\0');
         }
-        AppendFolded(block, text(cNumber));
+        AppendFolded(block, textOf(r, kNumber));
         block.push_back('\0');
-        AppendFolded(block, lookedUp && !remark.empty() ? foundation::LookupText(remark) : remark);
+        const std::string_view remark = textOf(r, kRemark);
+        AppendFolded(block, lookedUp && !remark.empty() ? std::string_view(foundation::LookupText(std::string(remark)))
+                                                        : remark);
         block.push_back('\0');
-        p.length = static_cast<uint32_t>(block.size() - p.start);
-        pending.push_back(p);
-    }
+    });
 
-    std::vector<uint32_t> order(pending.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return pending[a].id < pending[b].id; });
-
-    SearchIndex index;
-    index.text_.reserve(block.size());
-    index.starts_.reserve(order.size());
-    index.ids_.reserve(order.size());
-    index.parents_.reserve(order.size());
-    index.flags_.reserve(order.size());
-    for (uint32_t k : order) {
-        const Pending& p = pending[k];
-        index.starts_.push_back(static_cast<uint32_t>(index.text_.size()));
-        index.text_.append(block, p.start, p.length);
-        index.ids_.push_back(p.id);
-        index.parents_.push_back(p.parent);
-        index.flags_.push_back(p.flags);
+    if (block.capacity() > block.size() / 4 * 5) block.shrink_to_fit();
+    if (!ordered) {
+        // Put in FPathID order, ties in load order.
+        std::vector<uint32_t> order(index.ids_.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return index.ids_[a] < index.ids_[b]; });
+        SearchIndex sorted;
+        sorted.text_.reserve(block.size());
+        for (uint32_t k : order) {
+            const std::size_t end = k + 1 < index.starts_.size() ? index.starts_[k + 1] : block.size();
+            sorted.starts_.push_back(static_cast<uint32_t>(sorted.text_.size()));
+            sorted.text_.append(block, index.starts_[k], end - index.starts_[k]);
+            sorted.ids_.push_back(index.ids_[k]);
+            sorted.parents_.push_back(index.parents_[k]);
+            sorted.flags_.push_back(index.flags_[k]);
+        }
+        std::vector<int32_t> sortedTargets;
+        sortedTargets.reserve(order.size());
+        for (uint32_t k : order) sortedTargets.push_back(targets[k]);
+        index = std::move(sorted);
+        targets = std::move(sortedTargets);
     }
-    for (uint32_t k = 0; k < order.size(); ++k) {
-        const Pending& p = pending[order[k]];
-        if ((p.flags & kReference) && !index.PositionOf(p.target)) index.flags_[k] |= kTargetMissing;
-    }
+    for (std::size_t k = 0; k < targets.size(); ++k)
+        if ((index.flags_[k] & kReference) && !index.PositionOf(targets[k])) index.flags_[k] |= kTargetMissing;
     return index;
 }
 

@@ -121,12 +121,47 @@ public:
     // `expectedRecords` only reserves room.
     Writer Append(size_t expectedRecords = 0);
 
+    // One record as ReadRecords hands it over: the values of the fields asked for, by their
+    // place in that list, read as Field(...).ToString(), ToLong() and ToBool() read them (raising
+    // alike), without a Variant for a text or a whole number. A field asked for as -1 reads empty.
+    class RecordReader {
+    public:
+        bool IsText(size_t i) const;
+        std::string_view Text(size_t i) const;  // a text value, valid during the call; else empty
+        std::string String(size_t i) const;
+        int32_t Long(size_t i) const;
+        bool Boolean(size_t i) const;
+
+    private:
+        friend class Recordset;
+        const detail::Cell* CellAt(size_t i) const;
+        const detail::RecordTable* table_ = nullptr;
+        const std::vector<int>* fields_ = nullptr;
+        uint32_t row_ = 0;
+    };
+    // Calls `visit` for each record of this view, in its order, leaving the cursor where it is:
+    // how long lists are read without a Field call and a Variant per value.
+    template <class Visit>
+    void ReadRecords(const std::vector<int>& fields, Visit&& visit) const {
+        RecordReader reader;
+        const std::vector<uint32_t>& rows = ViewRows();
+        reader.table_ = table_.get();
+        reader.fields_ = &fields;
+        for (uint32_t r : rows) {
+            if (IsDeleted(r)) continue;
+            reader.row_ = r;
+            visit(static_cast<const RecordReader&>(reader));
+        }
+    }
+
     // A new set holding copies of the records of this view, in its order, and nothing else:
     // unfiltered, unsorted, at its first record, sharing no rows with this one.
     std::shared_ptr<Recordset> Copy() const;
 
 private:
     Recordset();
+    const std::vector<uint32_t>& ViewRows() const;  // the view's rows, records added elsewhere joined
+    bool IsDeleted(uint32_t row) const;
     std::shared_ptr<detail::RecordTable> table_;
     std::unique_ptr<detail::RecordView> view_;
 };
