@@ -454,22 +454,28 @@ private:
 
     // --- The check -------------------------------------------------------------------------------
 
+    // A connection of the check's own to the database the consoles wrote, not yet opened.
+    QSqlDatabase CheckConnection(const QString& name) const {
+        QSqlDatabase db = QSqlDatabase::addDatabase(pg_.empty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+        if (pg_.empty()) db.setDatabaseName(file_);
+        else
+            for (const QString& item : Q(pg_).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString k = item.section(QLatin1Char('='), 0, 0), v = item.section(QLatin1Char('='), 1);
+                if (k == QLatin1String("host")) db.setHostName(v);
+                else if (k == QLatin1String("port")) db.setPort(v.toInt());
+                else if (k == QLatin1String("dbname")) db.setDatabaseName(v);
+                else if (k == QLatin1String("user")) db.setUserName(v);
+                else if (k == QLatin1String("password")) db.setPassword(v);
+            }
+        return db;
+    }
+
     // Every kind's stored objects, in the order of Kinds(); empty when the database cannot be read.
     std::vector<Rows> StoredRows() {
         std::vector<Rows> all(Kinds().size());
         const QString name = QStringLiteral("load-check");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(pg_.empty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
-            if (pg_.empty()) db.setDatabaseName(file_);
-            else
-                for (const QString& item : Q(pg_).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    const QString k = item.section(QLatin1Char('='), 0, 0), v = item.section(QLatin1Char('='), 1);
-                    if (k == QLatin1String("host")) db.setHostName(v);
-                    else if (k == QLatin1String("port")) db.setPort(v.toInt());
-                    else if (k == QLatin1String("dbname")) db.setDatabaseName(v);
-                    else if (k == QLatin1String("user")) db.setUserName(v);
-                    else if (k == QLatin1String("password")) db.setPassword(v);
-                }
+            QSqlDatabase db = CheckConnection(name);
             if (!db.open()) {
                 std::fprintf(stderr, "many_consoles: cannot read the database: %s\n", qPrintable(db.lastError().text()));
                 return all;
@@ -501,17 +507,7 @@ private:
         std::map<int64_t, std::pair<int64_t, std::string>> changes;  // seq -> time, writer
         const QString name = QStringLiteral("load-visibility");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(pg_.empty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
-            if (pg_.empty()) db.setDatabaseName(file_);
-            else
-                for (const QString& item : Q(pg_).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    const QString k = item.section(QLatin1Char('='), 0, 0), v = item.section(QLatin1Char('='), 1);
-                    if (k == QLatin1String("host")) db.setHostName(v);
-                    else if (k == QLatin1String("port")) db.setPort(v.toInt());
-                    else if (k == QLatin1String("dbname")) db.setDatabaseName(v);
-                    else if (k == QLatin1String("user")) db.setUserName(v);
-                    else if (k == QLatin1String("password")) db.setPassword(v);
-                }
+            QSqlDatabase db = CheckConnection(name);
             if (db.open()) {
                 QSqlQuery q(db);
                 if (!pg_.empty()) q.exec(QStringLiteral("SET search_path TO ") + Q(schema_));
