@@ -37,24 +37,20 @@ add_test(NAME console_self_test_pg COMMAND sh -c "${pg_run}" $<TARGET_FILE:quent
 set_tests_properties(${pg_driver_tests} console_self_test_pg PROPERTIES LABELS "console_script;postgres"
   SKIP_RETURN_CODE 77
   ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/driver-home/data")
+# A test that starts real console processes (the file NAME.cpp) and reads the database they wrote.
+function(quenta_add_console_process_test name)
+  quenta_add_test(${name}
+    SOURCES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.cpp
+    LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
+  add_dependencies(${name} quenta-console)
+  target_compile_definitions(${name} PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+endfunction()
 # Each outside component fails once, on SQLite and on PostgreSQL (QUENTA_TEST_PG).
-quenta_add_test(fault_injection_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_injection_test.cpp
-  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-add_dependencies(fault_injection_test quenta-console)
-target_compile_definitions(fault_injection_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+quenta_add_console_process_test(fault_injection_test)
 # Names users type, end to end through the console.
-quenta_add_test(e2e_names_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_names_test.cpp
-  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-add_dependencies(e2e_names_test quenta-console)
-target_compile_definitions(e2e_names_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+quenta_add_console_process_test(e2e_names_test)
 # Two consoles writing to one database at once, on SQLite and on PostgreSQL (QUENTA_TEST_PG).
-quenta_add_test(two_consoles_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_test.cpp
-  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-add_dependencies(two_consoles_test quenta-console)
-target_compile_definitions(two_consoles_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+quenta_add_console_process_test(two_consoles_test)
 # The load harness (scripts/many_consoles.sh): N consoles on one database; CI runs 4 for a few
 # seconds on each back end.
 add_executable(many_consoles ${CMAKE_CURRENT_LIST_DIR}/many_consoles.cpp)
@@ -68,14 +64,6 @@ add_test(NAME many_consoles_pg COMMAND sh -c
 set_tests_properties(many_consoles_sqlite many_consoles_pg PROPERTIES LABELS many_consoles)
 set_tests_properties(many_consoles_pg PROPERTIES LABELS "many_consoles;postgres" SKIP_RETURN_CODE 77)
 # Two consoles editing one object from dialogs open at the same time.
-quenta_add_test(two_consoles_edit_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_edit_test.cpp
-  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-add_dependencies(two_consoles_edit_test quenta-console)
-target_compile_definitions(two_consoles_edit_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+quenta_add_console_process_test(two_consoles_edit_test)
 # One console writing while another only watches, with the option that shows others' changes on and off.
-quenta_add_test(two_consoles_changes_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/two_consoles_changes_test.cpp
-  LIBS platform_services quenta_contracts runtime Qt6::Core Qt6::Sql)
-add_dependencies(two_consoles_changes_test quenta-console)
-target_compile_definitions(two_consoles_changes_test PRIVATE QUENTA_CONSOLE_EXE="$<TARGET_FILE:quenta-console>")
+quenta_add_console_process_test(two_consoles_changes_test)
