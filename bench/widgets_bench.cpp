@@ -122,6 +122,28 @@ void BM_KeyLookup100k(benchmark::State& state, Kit kit) {
 }
 
 // A list of 10,000 items with five sub-items, filled unsorted, then sorted once.
+// Removing every child of a node, first child first, as the navigator does before it loads a
+// folder's children again.
+void BM_RemoveChildren(benchmark::State& state, Kit kit) {
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeForm f(kit);
+        FillTree(*f.tree, n, 1);
+        w::TreeNode root = f.tree->Node("K.0");
+        root.Expand();
+        Drain(kit);
+        state.ResumeTiming();
+        while (w::TreeNode child = root.FirstChild()) child.Remove();
+        Drain(kit);
+        state.PauseTiming();
+        f.form.reset();
+        Drain(kit);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_FillList10k(benchmark::State& state, Kit kit) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,6 +185,8 @@ void Register() {
             ->Args({10'000, 1})->Args({100'000, 1})->Args({10'000, 1000})->Args({100'000, 1000})
             ->Unit(unit)->MinTime(0.2);
         benchmark::RegisterBenchmark((k + "/ExpandNode5k").c_str(), BM_ExpandNode5k, kit)->Unit(unit)->MinTime(0.2);
+        benchmark::RegisterBenchmark((k + "/RemoveChildren").c_str(), BM_RemoveChildren, kit)
+            ->ArgName("children")->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(unit)->MinTime(0.2);
         benchmark::RegisterBenchmark((k + "/FillList10k").c_str(), BM_FillList10k, kit)->Unit(unit)->MinTime(0.2);
         benchmark::RegisterBenchmark((k + "/Interact100k").c_str(), BM_Interact100k, kit)->Unit(unit)->MinTime(0.2);
         benchmark::RegisterBenchmark((k + "/KeyLookup100k").c_str(), BM_KeyLookup100k, kit)

@@ -563,6 +563,40 @@ TEST_F(QtToolkitTest, TreeModelStaysConsistentThroughAddsRemovalsAndClears) {
     EXPECT_EQ(checks.Failures(), std::vector<std::string>{});
 }
 
+// The navigator empties a folder first child first before it loads it again; the view must follow
+// those removals, adds between them and a removal from the middle, row for row.
+TEST_F(QtToolkitTest, TreeRowsFollowRemovalsFromTheFrontAndTheMiddle) {
+    auto& tree = form->AddTreeView("TV");
+    tree.Move(0, 0, 4000, 6000);
+    form->Show();
+    QAbstractItemModel* model = ViewOf<QTreeView>(tree)->model();
+    ModelChecks checks(model);
+    auto add = [&](const std::string& key) { tree.Add("R", key, key); };
+    auto rows = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::string> texts;
+        const QModelIndex r = model->index(0, 0);
+        for (int i = 0; i < model->rowCount(r); ++i) texts.push_back(model->index(i, 0, r).data().toString().toStdString());
+        return texts;
+    };
+    tree.Add("", "R", "R");
+    for (int i = 0; i < 10; ++i) add("A" + std::to_string(i));
+    tree.Node("R").Expand();
+    QCoreApplication::processEvents();
+    for (const char* k : {"A0", "A1", "A2"}) tree.Remove(k);
+    add("A10");
+    tree.Remove("A5");
+    for (const char* k : {"A3", "A4", "A6"}) tree.Remove(k);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(rows(), (V{"A7", "A8", "A9", "A10"}));
+    tree.SetSelectedNode(tree.Node("A10"));
+    EXPECT_EQ(ViewOf<QTreeView>(tree)->currentIndex().row(), 3);
+    while (w::TreeNode child = tree.Node("R").FirstChild()) child.Remove();
+    add("Z");
+    EXPECT_EQ(rows(), V{"Z"});
+    EXPECT_EQ(checks.Failures(), std::vector<std::string>{});
+}
+
 TEST_F(QtToolkitTest, ListModelStaysConsistentThroughSortsRemovalsAndColumnChanges) {
     auto& list = form->AddListView("LV");
     list.Move(0, 0, 8000, 6000);

@@ -28,7 +28,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent) const override {
         const Slot& p = SlotOf(parent.isValid() ? Node(parent) : kNone);
         if (row < 0 || column != 0 || static_cast<std::uint32_t>(row) >= p.shown) return {};
-        return createIndex(row, 0, static_cast<quintptr>(p.kids[row]));
+        return createIndex(row, 0, static_cast<quintptr>(p.kids[p.gone + row]));
     }
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent) const override {
@@ -77,23 +77,27 @@ public:
 
 private:
     struct Slot {
+        // The children; the first `gone` were removed from the front and wait to be dropped, so
+        // that clearing a node first child first does not move the rest each time.
         std::vector<std::uint32_t> kids;
-        mutable std::uint32_t row = 0;  // among its siblings; checked against the parent's kids
-        std::uint32_t shown = 0;        // the first `shown` kids are what the view knows
+        std::uint32_t gone = 0;
+        mutable std::uint32_t row = 0;  // where in the parent's kids; checked against them
+        std::uint32_t shown = 0;        // the first `shown` live kids are what the view knows
         bool known = false;             // the view knows this node
         bool queued = false;            // in pending_
     };
     const Slot& SlotOf(std::uint32_t node) const { return node == kNone ? top_ : slots_[node]; }
     Slot& SlotOf(std::uint32_t node) { return node == kNone ? top_ : slots_[node]; }
     std::uint32_t ParentOf(std::uint32_t node) const;
+    static std::uint32_t Live(const Slot& s) { return static_cast<std::uint32_t>(s.kids.size()) - s.gone; }
     int RowOf(std::uint32_t node) const {
         const Slot& s = slots_[node];
         const Slot& p = SlotOf(ParentOf(node));
-        if (s.row >= p.kids.size() || p.kids[s.row] != node) {
+        if (s.row < p.gone || s.row >= p.kids.size() || p.kids[s.row] != node) {
             // A removal moved the later siblings up: number them again, once for all of them.
-            for (std::uint32_t r = 0; r < p.kids.size(); ++r) slots_[p.kids[r]].row = r;
+            for (std::uint32_t r = p.gone; r < p.kids.size(); ++r) slots_[p.kids[r]].row = r;
         }
-        return static_cast<int>(s.row);
+        return static_cast<int>(s.row - p.gone);
     }
     void Publish(std::uint32_t parent);
 
@@ -320,21 +324,21 @@ void NodeModel::Flush() {
 void NodeModel::Publish(std::uint32_t parent) {
     Slot& p = SlotOf(parent);
     p.queued = false;
-    const auto count = static_cast<std::uint32_t>(p.kids.size());
+    const std::uint32_t count = Live(p);
     if (p.shown >= count) return;
     std::vector<std::uint32_t> opened;  // nodes the program opened before the view knew them
     beginInsertRows(IndexOf(parent), static_cast<int>(p.shown), static_cast<int>(count) - 1);
-    std::vector<std::uint32_t> stack(p.kids.begin() + p.shown, p.kids.end());
+    std::vector<std::uint32_t> stack(p.kids.begin() + p.gone + p.shown, p.kids.end());
     p.shown = count;
     while (!stack.empty()) {
         std::uint32_t n = stack.back();
         stack.pop_back();
         Slot& s = slots_[n];
         s.known = true;
-        s.shown = static_cast<std::uint32_t>(s.kids.size());
-        if (s.kids.empty()) continue;
+        s.shown = Live(s);
+        if (s.shown == 0) continue;
         if (tree_.NodeAt(n).expanded) opened.push_back(n);
-        stack.insert(stack.end(), s.kids.begin(), s.kids.end());
+        stack.insert(stack.end(), s.kids.begin() + s.gone, s.kids.end());
     }
     endInsertRows();
     if (parent != kNone) tree_.ShowExpanded(parent);
@@ -346,7 +350,17 @@ void NodeModel::Removing(std::uint32_t node, std::uint32_t parent) {
     Slot& p = SlotOf(parent);
     const int row = RowOf(node);
     beginRemoveRows(IndexOf(parent), row, row);
-    p.kids.erase(p.kids.begin() + row);
+    if (row == 0) {
+        ++p.gone;
+        if (p.gone * 2 > p.kids.size()) {
+            // Drop the removed front once it is the larger part: each kid moves once per halving.
+            p.kids.erase(p.kids.begin(), p.kids.begin() + p.gone);
+            p.gone = 0;
+            for (std::uint32_t r = 0; r < p.kids.size(); ++r) slots_[p.kids[r]].row = r;
+        }
+    } else {
+        p.kids.erase(p.kids.begin() + p.gone + row);
+    }
     --p.shown;
     // The sub-tree's slots go back to the store; let go of their children lists now.
     std::vector<std::uint32_t> stack{node};
@@ -354,7 +368,7 @@ void NodeModel::Removing(std::uint32_t node, std::uint32_t parent) {
         std::uint32_t n = stack.back();
         stack.pop_back();
         Slot& s = slots_[n];
-        stack.insert(stack.end(), s.kids.begin(), s.kids.end());
+        stack.insert(stack.end(), s.kids.begin() + s.gone, s.kids.end());
         s = Slot{};
     }
     endRemoveRows();
