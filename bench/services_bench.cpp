@@ -1,4 +1,5 @@
-// GetTreeList for a scheme whose tree holds 100k records, on an SQLite file on disk:
+// GetTreeList for a scheme whose tree holds 100k records (QUENTA_BENCH_RECORDS for another
+// size), on an SQLite file on disk:
 //   - the full list (what a tree build fetches),
 //   - a "Filter" for one sub-tree of 1k records (what a reload fetches), by a path range,
 //   - the same sub-tree with a filter shape that has no range (the whole table is read),
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <cstdlib>
 
 #include "db_impl.h"
 #include "quenta/contracts/prog_ids.h"
@@ -24,8 +27,13 @@ namespace {
 
 namespace c = quenta::contracts;
 constexpr int32_t kScheme = 1;
-constexpr int kFolders = 100;       // below node 50 of the scheme part
 constexpr int kPerFolder = 999;     // + the folder itself: 1000 records a sub-tree
+// Folders below node 50 of the scheme part: 100 (100k records), or QUENTA_BENCH_RECORDS / 1000.
+int Folders() {
+    const char* wanted = std::getenv("QUENTA_BENCH_RECORDS");
+    const long records = wanted ? std::atol(wanted) : 0;
+    return records >= 1000 ? static_cast<int>(records / 1000) : 100;
+}
 const std::string kProps = "Database=quenta-demo;User=admin;";
 
 struct Fixture {
@@ -36,9 +44,10 @@ struct Fixture {
     Fixture() {
         db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("bench.sqlite").toStdString()));
         std::vector<services::ObjectSpec> specs;
-        specs.reserve(kFolders * (kPerFolder + 1));
+        const int folders = Folders();
+        specs.reserve(static_cast<size_t>(folders) * (kPerFolder + 1));
         int32_t id = 100000;
-        for (int f = 0; f < kFolders; ++f) {
+        for (int f = 0; f < folders; ++f) {
             services::ObjectSpec folder;
             folder.pathId = ++id;
             folder.parentId = 50;

@@ -99,10 +99,12 @@ TEST_P(TreeServiceTest, RecordsCarryEveryFieldWithTypedValuesInIdOrder) {
     EXPECT_EQ(rs->Field("FFullPath").ToString(), kRoot);
     EXPECT_EQ(rs->Field("FDate").GetType(), runtime::Variant::Type::Date);
     EXPECT_EQ(rs->Field("FReadOnly").GetType(), runtime::Variant::Type::Boolean);
-    int32_t last = 0;
+    // The shared, the schemes' and the scheme's own records come merged in (FPathID, FNumber) order.
+    std::pair<int32_t, std::string> last{0, ""};
     for (; !rs->Eof(); rs->MoveNext()) {
-        EXPECT_GE(rs->Field("FPathID").ToLong(), last);
-        last = rs->Field("FPathID").ToLong();
+        const std::pair<int32_t, std::string> key{rs->Field("FPathID").ToLong(), rs->Field("FNumber").ToString()};
+        EXPECT_LE(last, key);
+        last = key;
     }
     for (const char* path : {"\\系统管理\\合并方案", "\\系统管理\\报表模板", "\\系统管理\\报表模板\\合并报表模板",
                              "\\系统管理\\报表模板\\个别报表模板", "\\系统管理\\汇率体系", "\\系统管理\\外币折算方案",

@@ -99,26 +99,85 @@ sqlite3* SqliteHandle(Database::Impl& d) {
     return *static_cast<sqlite3* const*>(h.data());
 }
 
+[[noreturn]] void SqliteFailed(sqlite3* db, const std::string& text) {
+    throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
+                         "Quenta.Services");
+}
+
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+Statement Prepare(sqlite3* db, const std::string& text) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &st, nullptr) != SQLITE_OK) SqliteFailed(db, text);
+    return Statement(st, sqlite3_finalize);
+}
+
+// FPathID, then FNumber as the database compares texts (bytes).
+bool RowBefore(sqlite3_stmt* a, sqlite3_stmt* b) {
+    const int64_t x = sqlite3_column_int64(a, 0), y = sqlite3_column_int64(b, 0);
+    if (x != y) return x < y;
+    const SqliteReader ra{a}, rb{b};
+    return ra.Text(3) < rb.Text(3);
+}
+
+// The rows of each scope come in key order from the table's own key (scope, FPathID), and are
+// merged here. Asked for in one statement over several scopes, the database read every row
+// through another index and sorted them all: most of a million-record start.
 void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& sel,
                     const std::map<int32_t, std::string>& types, runtime::Recordset& rs) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
-                             "Quenta.Services");
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-    int n = 0;
-    for (int32_t s : sel.scopes) sqlite3_bind_int(st, ++n, s);
-    if (!sel.keyFrom.empty()) {
-        sqlite3_bind_text(st, ++n, sel.keyFrom.data(), static_cast<int>(sel.keyFrom.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, ++n, sel.keyTo.data(), static_cast<int>(sel.keyTo.size()), SQLITE_TRANSIENT);
+    // One read transaction for all parts, so that they show the same moment; ended after the
+    // statements are finalized.
+    const bool ownTransaction = sel.scopes.size() > 1 && sqlite3_get_autocommit(db) != 0;
+    if (ownTransaction && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) SqliteFailed(db, "BEGIN");
+    struct EndRead {
+        sqlite3* db;
+        bool active;
+        ~EndRead() {
+            if (active) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } endRead{db, ownTransaction};
+
+    std::vector<Statement> parts;
+    if (sel.scopes.size() > 1) {
+        for (int32_t scope : sel.scopes) {
+            parts.push_back(Prepare(db, text));
+            sqlite3_bind_int(parts.back().get(), 1, scope);
+        }
+    } else {
+        parts.push_back(Prepare(db, text));
+        if (!sel.scopes.empty()) sqlite3_bind_int(parts.back().get(), 1, sel.scopes.front());
     }
-    int rc;
-    const SqliteReader r{st};
+    for (auto& st : parts) {
+        if (sel.keyFrom.empty()) continue;
+        const int n = sel.scopes.empty() ? 0 : 1;
+        sqlite3_bind_text(st.get(), n + 1, sel.keyFrom.data(), static_cast<int>(sel.keyFrom.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st.get(), n + 2, sel.keyTo.data(), static_cast<int>(sel.keyTo.size()), SQLITE_TRANSIENT);
+    }
+    std::vector<sqlite3_stmt*> live;  // parts standing on a row
+    const auto step = [&](sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) SqliteFailed(db, text);
+        return false;
+    };
+    for (auto& st : parts)
+        if (step(st.get())) live.push_back(st.get());
     auto w = rs.Append();
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) WriteListRow(r, types, w);
-    if (rc != SQLITE_DONE)
-        throw runtime::Error(kDatabaseError, std::string("数据库操作失败（") + text + "）：" + sqlite3_errmsg(db),
-                             "Quenta.Services");
+    if (live.size() == 1) {
+        sqlite3_stmt* st = live.front();
+        const SqliteReader r{st};
+        do WriteListRow(r, types, w);
+        while (step(st));
+        return;
+    }
+    while (!live.empty()) {
+        // Ties go to the earlier scope; there are at most a few parts.
+        size_t first = 0;
+        for (size_t i = 1; i < live.size(); ++i)
+            if (RowBefore(live[i], live[first])) first = i;
+        WriteListRow(SqliteReader{live[first]}, types, w);
+        if (!step(live[first])) live.erase(live.begin() + static_cast<std::ptrdiff_t>(first));
+    }
 }
 
 void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection& sel,
@@ -142,7 +201,10 @@ void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection&
 runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, const std::string& filter) {
     const auto types = TypeNames(d);
     std::string text = std::string("SELECT ") + kTreeColumns + " FROM tree_nodes WHERE 1 = 1";
-    if (!sel.scopes.empty()) {
+    sqlite3* sqlite = SqliteHandle(d);
+    if (sqlite && !sel.scopes.empty()) {
+        text += " AND fscope = ?";  // a statement per scope
+    } else if (!sel.scopes.empty()) {
         text += " AND fscope IN (";
         for (size_t i = 0; i < sel.scopes.size(); ++i) text += i ? ", ?" : "?";
         text += ")";
@@ -152,7 +214,7 @@ runtime::RecordsetRef LoadTreeList(Database::Impl& d, const TreeSelection& sel, 
     text += " ORDER BY fpathid, fnumber";
 
     auto all = runtime::Recordset::Create(TreeFieldNames());
-    if (sqlite3* h = SqliteHandle(d)) ReadWithSqlite(h, text, sel, types, *all);
+    if (sqlite) ReadWithSqlite(sqlite, text, sel, types, *all);
     else ReadWithQt(d, text, sel, types, *all);
     if (all->RecordCount() > 0) all->MoveFirst();
     if (filter.empty()) return all;
