@@ -1,5 +1,5 @@
 // GetTreeList for a scheme whose tree holds 100k records (QUENTA_BENCH_RECORDS for another
-// size), on an SQLite file on disk:
+// size, QUENTA_BENCH_DB for a database file of one's own), on an SQLite file on disk:
 //   - the full list (what a tree build fetches),
 //   - a "Filter" for one sub-tree of 1k records (what a reload fetches), by a path range,
 //   - the same sub-tree with a filter shape that has no range (the whole table is read),
@@ -42,6 +42,13 @@ struct Fixture {
     std::string subtreePath;
 
     Fixture() {
+        // QUENTA_BENCH_DB: an existing database instead (one make_large_database made, say), whose
+        // rows lie in the order they were added rather than grouped by folder.
+        if (const char* file = std::getenv("QUENTA_BENCH_DB")) {
+            db = services::Database::Open(services::DatabaseConfig::Sqlite(file));
+            services::RegisterServices(db);
+            return;
+        }
         db = services::Database::Open(services::DatabaseConfig::Sqlite(dir.filePath("bench.sqlite").toStdString()));
         std::vector<services::ObjectSpec> specs;
         const int folders = Folders();
