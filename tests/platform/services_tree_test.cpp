@@ -369,6 +369,48 @@ TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
     EXPECT_EQ(At(TreeList(kAdmin, "CLASS", 1), scoped)->Field("FName").ToString(), "方案分析 ");
 }
 
+// A list longer than the reader takes at a time, its records spread over the shared, the
+// schemes' and the scheme's own scopes in turn: every record arrives once, in id order, with its
+// own values, and the other scheme's records stay out.
+TEST_P(TreeServiceTest, ALongListOverSeveralScopesArrivesWholeAndInOrder) {
+    const auto before = Ids(TreeList(kAdmin, "CLASS", 1));
+    std::vector<ObjectSpec> specs;
+    const int32_t scopes[] = {services::kScopeAll, services::kScopeSchemes, 1, 2};
+    for (int32_t i = 0; i < 6000; ++i) {
+        ObjectSpec s;
+        s.pathId = 500000 + i;
+        s.parentId = 1400;
+        s.scope = scopes[i % 4];
+        s.name = "长列表" + std::to_string(i);
+        s.number = "N" + std::to_string(i);
+        s.type = 27;
+        s.icon = "BB";
+        s.index = i;
+        specs.push_back(std::move(s));
+    }
+    catalog().AddObjects(specs);
+    auto rs = TreeList(kAdmin, "CLASS", 1);
+    ASSERT_TRUE(rs);
+    std::vector<int32_t> added;
+    int32_t last = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const int32_t id = rs->Field("FPathID").ToLong();
+        EXPECT_LE(last, id);
+        last = id;
+        if (before.count(id)) continue;
+        added.push_back(id);
+        const int32_t i = id - 500000;
+        ASSERT_TRUE(i >= 0 && i < 6000) << id;
+        EXPECT_EQ(rs->Field("FName").ToString(), "长列表" + std::to_string(i));
+        EXPECT_EQ(rs->Field("FNumber").ToString(), "N" + std::to_string(i));
+        EXPECT_EQ(rs->Field("FIndex").ToLong(), i);
+    }
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < 6000; ++i)
+        if (scopes[i % 4] != 2) expected.push_back(500000 + i);
+    EXPECT_EQ(added, expected);
+}
+
 // The properties of an object that another console deletes just before this one writes them:
 // once checked before the write took its lock, the write found no record and passed for stored.
 TEST_P(TreeServiceTest, PropertiesOfAnObjectDeletedMeanwhileAreReportedMissing) {

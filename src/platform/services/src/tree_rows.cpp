@@ -4,7 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "runtime/date.h"
 
@@ -120,9 +125,154 @@ bool RowBefore(sqlite3_stmt* a, sqlite3_stmt* b) {
     return ra.Text(3) < rb.Text(3);
 }
 
-// The rows of each scope come in key order from the table's own key (scope, FPathID), and are
-// merged here. Asked for in one statement over several scopes, the database read every row
-// through another index and sorted them all: most of a million-record start.
+// Calls `row` with the statement standing on each row, in (FPathID, FNumber) order. The rows of
+// each scope come in that order from the table's own key (scope, FPathID) and are merged here:
+// asked for in one statement over several scopes, the database read the rows through another
+// index, in path order, and sorted them all.
+template <class Row>
+void StepRows(sqlite3* db, const std::string& text, std::vector<Statement>& parts, Row&& row) {
+    std::vector<sqlite3_stmt*> live;  // parts standing on a row
+    const auto step = [&](sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) SqliteFailed(db, text);
+        return false;
+    };
+    for (auto& st : parts)
+        if (step(st.get())) live.push_back(st.get());
+    if (live.size() == 1) {
+        sqlite3_stmt* st = live.front();
+        do row(st);
+        while (step(st));
+        return;
+    }
+    while (!live.empty()) {
+        // Ties go to the earlier scope; there are at most a few parts.
+        size_t first = 0;
+        for (size_t i = 1; i < live.size(); ++i)
+            if (RowBefore(live[i], live[first])) first = i;
+        row(live[first]);
+        if (!step(live[first])) live.erase(live.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+}
+
+// Rows copied out of the statement, for the other side of the read-ahead.
+struct RowChunk {
+    static constexpr int kColumns = 17;  // as WriteListRow reads them
+    static constexpr uint32_t kTextColumns = 1u << 2 | 1u << 3 | 1u << 5 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 13;
+    static constexpr size_t kRows = 2048;
+    struct Value {
+        int32_t number;  // a text's start in `texts`
+        uint32_t size;   // a text's length
+    };
+    std::vector<Value> values;
+    std::string texts;
+
+    size_t Rows() const { return values.size() / kColumns; }
+
+    void Add(sqlite3_stmt* st) {
+        for (int i = 0; i < kColumns; ++i) {
+            if (kTextColumns & (1u << i)) {
+                const std::string_view t = SqliteReader{st}.Text(i);
+                values.push_back({static_cast<int32_t>(texts.size()), static_cast<uint32_t>(t.size())});
+                texts.append(t);
+            } else {
+                values.push_back({sqlite3_column_int(st, i), 0});
+            }
+        }
+    }
+    void Clear() {
+        values.clear();
+        texts.clear();
+    }
+};
+
+struct ChunkReader {
+    const RowChunk* chunk;
+    size_t base;  // the row's first value
+    int32_t Int(int i) const { return chunk->values[base + static_cast<size_t>(i)].number; }
+    std::string_view Text(int i) const {
+        const RowChunk::Value& v = chunk->values[base + static_cast<size_t>(i)];
+        return std::string_view(chunk->texts).substr(static_cast<size_t>(v.number), v.size);
+    }
+    runtime::Variant DateAt(int i) const { return DateValue(Text(i)); }
+};
+
+// A long list is read on two cores: a second thread steps the database (its pages, its
+// records) a few thousand rows ahead while this one stores the rows in the set. The connection
+// is used by that thread alone until it is joined.
+void ReadAhead(sqlite3* db, const std::string& text, std::vector<Statement>& parts,
+               const std::map<int32_t, std::string>& types, runtime::Recordset::Writer& w) {
+    constexpr size_t kAhead = 4;  // chunks read and not yet stored
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<RowChunk> ready, spare;
+    bool done = false, stop = false;
+    std::exception_ptr failure;
+
+    std::thread reader([&] {
+        try {
+            RowChunk chunk;
+            const auto hand = [&] {
+                std::unique_lock<std::mutex> held(lock);
+                changed.wait(held, [&] { return stop || ready.size() < kAhead; });
+                if (stop) return false;
+                ready.push_back(std::move(chunk));
+                if (!spare.empty()) {
+                    chunk = std::move(spare.front());
+                    spare.pop_front();
+                }
+                chunk.Clear();
+                changed.notify_all();
+                return true;
+            };
+            struct Stopped {};
+            StepRows(db, text, parts, [&](sqlite3_stmt* st) {
+                chunk.Add(st);
+                if (chunk.Rows() == RowChunk::kRows && !hand()) throw Stopped{};
+            });
+            if (chunk.Rows() > 0) hand();
+        } catch (...) {
+            std::lock_guard<std::mutex> held(lock);
+            failure = std::current_exception();
+        }
+        std::lock_guard<std::mutex> held(lock);
+        done = true;
+        changed.notify_all();
+    });
+    // However this side ends, the reader is stopped and joined before the statements go.
+    struct Join {
+        std::thread& reader;
+        std::mutex& lock;
+        std::condition_variable& changed;
+        bool& stop;
+        ~Join() {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                stop = true;
+            }
+            changed.notify_all();
+            reader.join();
+        }
+    } join{reader, lock, changed, stop};
+
+    RowChunk chunk;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> held(lock);
+            if (!chunk.values.empty() && spare.size() < 2) spare.push_back(std::move(chunk));
+            changed.wait(held, [&] { return !ready.empty() || done; });
+            if (ready.empty()) break;
+            chunk = std::move(ready.front());
+            ready.pop_front();
+            changed.notify_all();
+        }
+        for (size_t r = 0; r < chunk.Rows(); ++r) WriteListRow(ChunkReader{&chunk, r * RowChunk::kColumns}, types, w);
+    }
+    std::lock_guard<std::mutex> held(lock);
+    if (failure) std::rethrow_exception(failure);
+}
+
 void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& sel,
                     const std::map<int32_t, std::string>& types, runtime::Recordset& rs) {
     // One read transaction for all parts, so that they show the same moment; ended after the
@@ -153,31 +303,13 @@ void ReadWithSqlite(sqlite3* db, const std::string& text, const TreeSelection& s
         sqlite3_bind_text(st.get(), n + 1, sel.keyFrom.data(), static_cast<int>(sel.keyFrom.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st.get(), n + 2, sel.keyTo.data(), static_cast<int>(sel.keyTo.size()), SQLITE_TRANSIENT);
     }
-    std::vector<sqlite3_stmt*> live;  // parts standing on a row
-    const auto step = [&](sqlite3_stmt* st) {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) SqliteFailed(db, text);
-        return false;
-    };
-    for (auto& st : parts)
-        if (step(st.get())) live.push_back(st.get());
     auto w = rs.Append();
-    if (live.size() == 1) {
-        sqlite3_stmt* st = live.front();
-        const SqliteReader r{st};
-        do WriteListRow(r, types, w);
-        while (step(st));
+    // A branch (a path range) is short: read it here.
+    if (!sel.keyFrom.empty()) {
+        StepRows(db, text, parts, [&](sqlite3_stmt* st) { WriteListRow(SqliteReader{st}, types, w); });
         return;
     }
-    while (!live.empty()) {
-        // Ties go to the earlier scope; there are at most a few parts.
-        size_t first = 0;
-        for (size_t i = 1; i < live.size(); ++i)
-            if (RowBefore(live[i], live[first])) first = i;
-        WriteListRow(SqliteReader{live[first]}, types, w);
-        if (!step(live[first])) live.erase(live.begin() + static_cast<std::ptrdiff_t>(first));
-    }
+    ReadAhead(db, text, parts, types, w);
 }
 
 void ReadWithQt(Database::Impl& d, const std::string& text, const TreeSelection& sel,
