@@ -3,11 +3,18 @@
 #include <QAbstractItemModel>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeView>
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "internal.h"
@@ -57,6 +64,7 @@ public:
     void Added(std::uint32_t node, std::uint32_t parent);
     void Removing(std::uint32_t node, std::uint32_t parent);
     void Changed(std::uint32_t node) {
+        if (node < slots_.size()) slots_[node].hint = QSize();
         if (node < slots_.size() && slots_[node].known) {
             QModelIndex i = IndexOf(node);
             emit dataChanged(i, i);
@@ -74,6 +82,11 @@ public:
     // The control goes before its widget (which is deleted later): from now on the view sees an
     // empty tree and nothing reads the store.
     void Detach() { Cleared(); }
+    // The row's size as the delegate measured it last; invalid when not measured since a change.
+    QSize& Hint(std::uint32_t node) const { return slots_[node].hint; }
+    void ForgetHints() {
+        for (Slot& s : slots_) s.hint = QSize();
+    }
 
 private:
     struct Slot {
@@ -85,6 +98,7 @@ private:
         std::uint32_t shown = 0;        // the first `shown` live kids are what the view knows
         bool known = false;             // the view knows this node
         bool queued = false;            // in pending_
+        mutable QSize hint;             // the delegate's size for the row; invalid until asked
     };
     const Slot& SlotOf(std::uint32_t node) const { return node == kNone ? top_ : slots_[node]; }
     Slot& SlotOf(std::uint32_t node) { return node == kNone ? top_ : slots_[node]; }
@@ -108,6 +122,110 @@ private:
     bool flushQueued_ = false;
 };
 
+// Draws the rows as Qt's styled delegate does, without shaping their texts again and again: Qt's
+// own item painting lays a row's text out several times per paint (for the parts of the cell, for
+// eliding, for drawing), and the view measures the rows in sight several times per expansion.
+// Here a row is measured once until it changes, and its text is laid out once and drawn from
+// that layout, as long as the row is the common case (Fusion, left to right, one line that fits,
+// not the focused row); any other row is left to the style as before.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate(NodeModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        std::uint32_t node = NodeModel::Node(index);
+        if (node == kNone) return QStyledItemDelegate::sizeHint(option, index);
+        if (option.font != font_ || option.decorationSize != decoration_) {
+            model_.ForgetHints();
+            font_ = option.font;
+            decoration_ = option.decorationSize;
+        }
+        QSize& hint = model_.Hint(node);
+        if (!hint.isValid()) hint = QStyledItemDelegate::sizeHint(option, index);
+        return hint;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!TextDrawnHere(opt, style)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // Everything but the text, through the style; without text the cell's parts stay where
+        // they were, as the picture sits left of the text whatever its length.
+        QStyleOptionViewItem bare = opt;
+        bare.text.clear();
+        bare.features &= ~QStyleOptionViewItem::HasDisplay;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget).adjusted(margin, 0, -margin, 0);
+        const Label& label = LabelOf(NodeModel::Node(index), opt.text, opt.font);
+        if (label.width > textRect.width()) {  // elided: rare, left to the style
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        const qreal y = textRect.y() + (textRect.height() - label.height) / 2;
+        label.layout->draw(painter, QPointF(textRect.x(), y));
+        painter->restore();
+    }
+
+private:
+    struct Label {
+        QString text;
+        QFont font;
+        std::unique_ptr<QTextLayout> layout;  // shaped once, kept shaped
+        qreal width = 0, height = 0;
+    };
+
+    static bool TextDrawnHere(const QStyleOptionViewItem& opt, const QStyle* style) {
+        // The focused row gets its frame drawn over the text: one row, left to the style.
+        return !opt.text.isEmpty() && !(opt.state & (QStyle::State_Editing | QStyle::State_HasFocus)) &&
+               opt.direction == Qt::LeftToRight &&
+               opt.decorationPosition == QStyleOptionViewItem::Left &&
+               opt.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter) &&
+               !(opt.features & QStyleOptionViewItem::WrapText) && !opt.text.contains(QChar::LineSeparator) &&
+               style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    }
+
+    const Label& LabelOf(std::uint32_t node, const QString& text, const QFont& font) const {
+        // The rows in sight are all that is kept; a full cache just starts again.
+        if (labels_.size() > 1024) labels_.clear();
+        Label& l = labels_[node];
+        if (l.layout && l.text == text && l.font == font) return l;
+        l.text = text;
+        l.font = font;
+        l.layout = std::make_unique<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l.layout->setTextOption(option);
+        l.layout->setCacheEnabled(true);
+        l.layout->beginLayout();
+        QTextLine line = l.layout->createLine();
+        line.setPosition(QPointF(0, 0));
+        l.layout->endLayout();
+        l.width = std::max(line.naturalTextWidth(), QFontMetricsF(font).horizontalAdvance(text));
+        l.height = line.height();
+        return l;
+    }
+
+    NodeModel& model_;
+    mutable QFont font_;
+    mutable QSize decoration_;
+    mutable std::unordered_map<std::uint32_t, Label> labels_;
+};
+
 class TreeWidget : public QTreeView {
 public:
     explicit TreeWidget(QWidget* parent) : QTreeView(parent) {}
@@ -124,6 +242,7 @@ protected:
     }
     void dropEvent(QDropEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void changeEvent(QEvent* e) override;
 };
 
 class QtTreeView : public QtControl<m::TreeView> {
@@ -132,6 +251,7 @@ public:
         : QtControl(t, f, c, std::move(n)), tree_(t), model_(new NodeModel(*this, t)) {
         t->control = this;
         t->setModel(model_);
+        t->setItemDelegate(new RowDelegate(*model_, t));
         t->setHeaderHidden(true);
         // Long names scroll sideways rather than being cut to "…".
         t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -155,6 +275,7 @@ public:
 
     void SetImageList(std::shared_ptr<const w::IImageList> images) override {
         icons_.clear();
+        if (model_) model_->ForgetHints();
         TreeView::SetImageList(std::move(images));
     }
     // Nodes share a handful of pictures: look each up once.
@@ -383,6 +504,11 @@ void TreeWidget::startDrag(Qt::DropActions) {
 }
 void TreeWidget::dropEvent(QDropEvent* e) {
     if (control) control->Dropped(e);  // the model decides; the widget never moves items itself
+}
+void TreeWidget::changeEvent(QEvent* e) {
+    // Another style measures rows differently (a change of font is seen by the delegate itself).
+    if (e->type() == QEvent::StyleChange && control && control->Model()) control->Model()->ForgetHints();
+    QTreeView::changeEvent(e);
 }
 bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (trigger == NoEditTriggers || (trigger & editTriggers()) == 0) return QTreeView::edit(index, trigger, event);
