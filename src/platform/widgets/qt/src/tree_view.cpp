@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QDrag>
 #include <QDropEvent>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QApplication>
@@ -45,6 +44,11 @@ public:
     int columnCount(const QModelIndex&) const override { return 1; }
     bool hasChildren(const QModelIndex& parent) const override { return rowCount(parent) > 0; }
     QVariant data(const QModelIndex& index, int role) const override;
+    // The header is hidden, yet each fit of the column measures its label: give it no size to
+    // measure (the column's own minimum still holds).
+    QVariant headerData(int, Qt::Orientation, int role) const override {
+        return role == Qt::SizeHintRole ? QVariant(QSize(0, 0)) : QVariant();
+    }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::ItemIsDropEnabled;
@@ -215,7 +219,8 @@ private:
         QTextLine line = l.layout->createLine();
         line.setPosition(QPointF(0, 0));
         l.layout->endLayout();
-        l.width = std::max(line.naturalTextWidth(), QFontMetricsF(font).horizontalAdvance(text));
+        // Qt elides by the advance, which counts trailing spaces that the natural width does not.
+        l.width = std::max(line.naturalTextWidth(), line.horizontalAdvance());
         l.height = line.height();
         return l;
     }
