@@ -835,6 +835,12 @@ INSTANTIATE_TEST_SUITE_P(
                             // The widest row loses its picture.
                             t.Node("K.0").SetImages("", "");
                         }},
+        TreeMeasureCase{"NodeReplaced",
+                        [](w::ITreeView& t) {
+                            // The new node may take the removed one's place in the store.
+                            t.Remove("K.3");
+                            t.Add("K.0", "K.9", "a node in the place of one removed, with a longer name");
+                        }},
         TreeMeasureCase{"LargerFont", [](w::ITreeView& t) { t.SetFont({"Arial", 14, false, false, 0}); }},
         TreeMeasureCase{"BoldFont", [](w::ITreeView& t) { t.SetFont({"Arial", 9, true, false, 0}); }}),
     [](const auto& info) { return std::string(info.param.name); });

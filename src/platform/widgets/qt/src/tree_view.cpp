@@ -68,7 +68,7 @@ public:
     void Added(std::uint32_t node, std::uint32_t parent);
     void Removing(std::uint32_t node, std::uint32_t parent);
     void Changed(std::uint32_t node) {
-        if (node < slots_.size()) slots_[node].hint = QSize();
+        hints_.erase(node);
         if (node < slots_.size() && slots_[node].known) {
             QModelIndex i = IndexOf(node);
             emit dataChanged(i, i);
@@ -79,6 +79,7 @@ public:
         slots_.clear();
         top_ = Slot{};
         pending_.clear();
+        hints_.clear();
         endResetModel();
     }
     // Tells the view of every node added since the last flush.
@@ -87,10 +88,12 @@ public:
     // empty tree and nothing reads the store.
     void Detach() { Cleared(); }
     // The row's size as the delegate measured it last; invalid when not measured since a change.
-    QSize& Hint(std::uint32_t node) const { return slots_[node].hint; }
-    void ForgetHints() {
-        for (Slot& s : slots_) s.hint = QSize();
+    // Only rows that came into sight are measured, so they are kept aside rather than per node.
+    QSize& Hint(std::uint32_t node) const {
+        if (hints_.size() > 4096) hints_.clear();  // measuring again is only slower
+        return hints_[node];
     }
+    void ForgetHints() { hints_.clear(); }
 
 private:
     struct Slot {
@@ -102,7 +105,6 @@ private:
         std::uint32_t shown = 0;        // the first `shown` live kids are what the view knows
         bool known = false;             // the view knows this node
         bool queued = false;            // in pending_
-        mutable QSize hint;             // the delegate's size for the row; invalid until asked
     };
     const Slot& SlotOf(std::uint32_t node) const { return node == kNone ? top_ : slots_[node]; }
     Slot& SlotOf(std::uint32_t node) { return node == kNone ? top_ : slots_[node]; }
@@ -124,6 +126,7 @@ private:
     Slot top_;                 // the roots
     std::vector<std::uint32_t> pending_;  // known parents with a tail the view has not seen
     bool flushQueued_ = false;
+    mutable std::unordered_map<std::uint32_t, QSize> hints_;  // by node
 };
 
 // Draws the rows as Qt's styled delegate does, without shaping their texts again and again: Qt's
@@ -426,6 +429,7 @@ bool NodeModel::setData(const QModelIndex& index, const QVariant& value, int rol
 void NodeModel::Added(std::uint32_t node, std::uint32_t parent) {
     if (node >= slots_.size()) slots_.resize(node + 1);
     slots_[node] = Slot{};  // a slot of a removed node may come back
+    hints_.erase(node);
     Slot& p = SlotOf(parent);
     slots_[node].row = static_cast<std::uint32_t>(p.kids.size());
     p.kids.push_back(node);
