@@ -720,8 +720,8 @@ struct TreeLookCase {
     const char* selected;  // key of the selected node; empty for none
     bool focused;          // the view has the keyboard focus (its current row gets a frame)
     bool enabled;
-    bool active;                              // the tree's window is the active one
-    int columnWidth;                          // pixels; 0 leaves the column fitted to its texts
+    bool active;           // the tree's window is the active one
+    int columnWidth;       // pixels; 0 leaves the column fitted to its texts
     std::function<void(w::ITreeView&)> later;  // a change after the first picture; null for none
 };
 void PrintTo(const TreeLookCase& c, std::ostream* os) { *os << c.name; }
@@ -759,7 +759,7 @@ TEST_P(TreeLook, RowsLookAsQtsOwnDelegateDrawsThem) {
     }
     QCoreApplication::processEvents();
     auto [own, stock] = OwnAndStockPictures(view);
-        EXPECT_EQ(DifferentPixels(own, stock), 0);
+    EXPECT_EQ(DifferentPixels(own, stock), 0);
     if (c.later) {
         c.later(tree);
         QCoreApplication::processEvents();
