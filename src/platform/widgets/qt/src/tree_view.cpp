@@ -68,7 +68,7 @@ public:
     void Added(std::uint32_t node, std::uint32_t parent);
     void Removing(std::uint32_t node, std::uint32_t parent);
     void Changed(std::uint32_t node) {
-        hints_.erase(node);
+        if (!hints_.empty()) hints_.erase(node);
         if (node < slots_.size() && slots_[node].known) {
             QModelIndex i = IndexOf(node);
             emit dataChanged(i, i);
@@ -429,7 +429,6 @@ bool NodeModel::setData(const QModelIndex& index, const QVariant& value, int rol
 void NodeModel::Added(std::uint32_t node, std::uint32_t parent) {
     if (node >= slots_.size()) slots_.resize(node + 1);
     slots_[node] = Slot{};  // a slot of a removed node may come back
-    hints_.erase(node);
     Slot& p = SlotOf(parent);
     slots_[node].row = static_cast<std::uint32_t>(p.kids.size());
     p.kids.push_back(node);
@@ -500,6 +499,7 @@ void NodeModel::Removing(std::uint32_t node, std::uint32_t parent) {
         Slot& s = slots_[n];
         stack.insert(stack.end(), s.kids.begin() + s.gone, s.kids.end());
         s = Slot{};
+        if (!hints_.empty()) hints_.erase(n);  // the slot may come back as another node
     }
     endRemoveRows();
 }
