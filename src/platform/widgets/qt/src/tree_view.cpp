@@ -1,11 +1,11 @@
 // The tree on a QTreeView over an item model of our own that reads the widget model's nodes in
 // place: no Qt item per node, and adds reach the view as ranges, not one signal per node.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
