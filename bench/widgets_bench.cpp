@@ -71,21 +71,47 @@ void BM_AddNodes(benchmark::State& state, Kit kit) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Expanding a node with 5,000 children, each of which gets the lazily loaded next level checked
-// by the Expand handler, as the navigator does.
+// The navigator's Expand handler: each child gets its lazily loaded next level checked.
+void CheckChildrenOnExpand(w::ITreeView& tree, long& visited) {
+    tree.Events().Expand = [&visited](w::TreeNode n) {
+        for (w::TreeNode c = n.FirstChild(); c; c = c.Next()) visited += c.HasChildren() ? 0 : 1;
+    };
+}
+
+// Expanding a node with 5,000 children, as the navigator does.
 void BM_ExpandNode5k(benchmark::State& state, Kit kit) {
     TreeForm f(kit);
     FillTree(*f.tree, 5000, 1);
     long visited = 0;
-    f.tree->Events().Expand = [&](w::TreeNode n) {
-        for (w::TreeNode c = n.FirstChild(); c; c = c.Next()) visited += c.HasChildren() ? 0 : 1;
-    };
+    CheckChildrenOnExpand(*f.tree, visited);
     w::TreeNode root = f.tree->Node("K.0");
     for (auto _ : state) {
         root.Expand();
         Drain(kit);
         state.PauseTiming();
         root.Collapse();
+        Drain(kit);
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(visited);
+}
+
+// The same expansion on a tree that was never opened: nothing the view measured or laid out for
+// a row can be reused, as when the navigator opens a folder for the first time.
+void BM_ExpandNode5kFirst(benchmark::State& state, Kit kit) {
+    long visited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeForm f(kit);
+        FillTree(*f.tree, 5000, 1);
+        CheckChildrenOnExpand(*f.tree, visited);
+        Drain(kit);
+        w::TreeNode root = f.tree->Node("K.0");
+        state.ResumeTiming();
+        root.Expand();
+        Drain(kit);
+        state.PauseTiming();
+        f.form.reset();
         Drain(kit);
         state.ResumeTiming();
     }
@@ -185,6 +211,9 @@ void Register() {
             ->Args({10'000, 1})->Args({100'000, 1})->Args({10'000, 1000})->Args({100'000, 1000})
             ->Unit(unit)->MinTime(0.2);
         benchmark::RegisterBenchmark((k + "/ExpandNode5k").c_str(), BM_ExpandNode5k, kit)->Unit(unit)->MinTime(0.2);
+        // A new tree per iteration costs far more than the expansion: a fixed count keeps it short.
+        benchmark::RegisterBenchmark((k + "/ExpandNode5kFirst").c_str(), BM_ExpandNode5kFirst, kit)
+            ->Unit(unit)->Iterations(200);
         benchmark::RegisterBenchmark((k + "/RemoveChildren").c_str(), BM_RemoveChildren, kit)
             ->ArgName("children")->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(unit)->MinTime(0.2);
         benchmark::RegisterBenchmark((k + "/FillList10k").c_str(), BM_FillList10k, kit)->Unit(unit)->MinTime(0.2);

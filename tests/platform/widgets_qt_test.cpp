@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QKeySequence>
@@ -16,9 +17,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <functional>
+#include <ostream>
+#include <tuple>
 
 #include "widgets/contract_suite.h"
 #include "widgets/qt/toolbar_view.h"
@@ -671,6 +678,172 @@ TEST_P(TreeLabelEdit, F2EditsTheNodeTextUnlessCancelled) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TreeLabelEdit,
                          ::testing::Values(LabelEditCase{0, true, "new name"}, LabelEditCase{1, false, "old name"}));
+
+// A tree of names in the scripts and shapes the navigator shows: long and short, Latin with
+// accents and descenders, Chinese, one without a picture, one empty.
+void FillLookTree(w::ITreeView& tree) {
+    tree.Add("", "K.0", "Z/5 Consolidated Statements", "KZ5HBBB", "SZ5HBBB");
+    tree.Add("K.0", "K.1", "合并报表 方案报表", "KBBWJJ", "SBBWJJ");
+    tree.Add("K.0", "K.2", "Ölçü ĝ fiji Wyq", "KBB", "SBB");
+    tree.Add("K.0", "K.3", "no picture");
+    tree.Add("K.0", "K.4", "", "KBB", "SBB");
+    tree.Add("K.0", "K.5", "report 4999 (2024-09-30)", "KGS", "SBB");
+    tree.Add("K.5", "K.6", "child of a closed node", "KBB", "SBB");
+    tree.Node("K.0").Expand();
+}
+
+// The pixels of the tree's rows, drawn by its own delegate and by Qt's stock one.
+std::pair<QImage, QImage> OwnAndStockPictures(QTreeView* view) {
+    QImage own = view->viewport()->grab().toImage();
+    QAbstractItemDelegate* delegate = view->itemDelegate();
+    QStyledItemDelegate stock;
+    view->setItemDelegate(&stock);
+    QImage theirs = view->viewport()->grab().toImage();
+    view->setItemDelegate(delegate);
+    return {own, theirs};
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The tree draws its rows itself, from texts it lays out once; they must look exactly as Qt's own
+// item delegate draws them, whatever the font, selection, focus, state, column width or a later
+// change of a row or of the font.
+struct TreeLookCase {
+    const char* name;
+    w::Font font;
+    const char* selected;  // key of the selected node; empty for none
+    bool focused;          // the view has the keyboard focus (its current row gets a frame)
+    bool enabled;
+    bool active;           // the tree's window is the active one
+    int columnWidth;       // pixels; 0 leaves the column fitted to its texts
+    std::function<void(w::ITreeView&)> later;  // a change after the first picture; null for none
+};
+void PrintTo(const TreeLookCase& c, std::ostream* os) { *os << c.name; }
+class TreeLook : public QtToolkitTest, public ::testing::WithParamInterface<TreeLookCase> {};
+
+TEST_P(TreeLook, RowsLookAsQtsOwnDelegateDrawsThem) {
+    const TreeLookCase& c = GetParam();
+    auto& tree = form->AddTreeView("TV");
+    auto& box = form->AddTextBox("TB");  // where the focus is when the tree has not got it
+    box.Move(0, 3200, 2000, 400);
+    tree.SetImageList(tk->Images(w::ImageSize::Small));
+    tree.Move(0, 0, 5000, 3000);
+    tree.SetFont(c.font);
+    FillLookTree(tree);
+    form->Move(0, 0, 6000, 4000);
+    form->Show();
+    if (*c.selected) tree.SetSelectedNode(tree.Node(c.selected));
+    tree.SetEnabled(c.enabled);
+    auto* view = ViewOf<QTreeView>(tree);
+    ASSERT_NE(view, nullptr);
+    // The pictures below are only worth comparing where the tree draws its own texts.
+    ASSERT_EQ(view->style()->name().toLower(), QString("fusion"));
+    if (c.focused) tree.SetFocus();
+    else box.SetFocus();
+    QWidget other;  // a window of another program, in front
+    if (!c.active) {
+        other.show();
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(view->isActiveWindow());
+    }
+    if (c.columnWidth > 0) {
+        view->header()->setSectionResizeMode(QHeaderView::Interactive);
+        view->header()->resizeSection(0, c.columnWidth);
+    }
+    QCoreApplication::processEvents();
+    auto [own, stock] = OwnAndStockPictures(view);
+    EXPECT_EQ(DifferentPixels(own, stock), 0);
+    if (c.later) {
+        c.later(tree);
+        QCoreApplication::processEvents();
+        std::tie(own, stock) = OwnAndStockPictures(view);
+        EXPECT_EQ(DifferentPixels(own, stock), 0) << "after the change";
+    }
+}
+
+void RenameK2(w::ITreeView& t) { t.Node("K.2").SetText("Ölçü ĝ fiji Wyq, renamed to a longer name"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TreeLook,
+    ::testing::Values(
+        TreeLookCase{"Plain", {}, "", false, true, true, 0, nullptr},
+        TreeLookCase{"FocusedSelection", {}, "K.2", true, true, true, 0, nullptr},
+        TreeLookCase{"Selected", {}, "K.2", false, true, true, 0, nullptr},
+        TreeLookCase{"SelectedChinese", {}, "K.1", false, true, true, 0, nullptr},
+        TreeLookCase{"SelectedInInactiveWindow", {}, "K.2", true, true, false, 0, nullptr},
+        TreeLookCase{"Disabled", {}, "K.3", false, false, true, 0, nullptr},
+        TreeLookCase{"BoldLarge", {"Arial", 12, true, false, 0}, "K.5", false, true, true, 0, nullptr},
+        TreeLookCase{"ItalicOddSize", {"DejaVu Serif", 11, false, true, 0}, "", true, true, true, 0, nullptr},
+        TreeLookCase{"SmallChineseFont", {"WenQuanYi Micro Hei", 8, false, false, 134}, "K.1", false, true, true, 0,
+                     nullptr},
+        TreeLookCase{"NarrowColumnElides", {}, "K.5", false, true, true, 90, nullptr},
+        TreeLookCase{"Renamed", {}, "", false, true, true, 0, RenameK2},
+        TreeLookCase{"RenamedInSelection", {}, "K.2", false, true, true, 0, RenameK2},
+        TreeLookCase{"FontChanged", {}, "K.1", false, true, true, 0,
+                     [](w::ITreeView& t) { t.SetFont({"Arial", 9, true, false, 0}); }},
+        TreeLookCase{"PictureChanged", {}, "", false, true, true, 0,
+                     [](w::ITreeView& t) { t.Node("K.3").SetImages("KGS", "KGS"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The view fits its column to the widths the delegate measures; a measure kept from before a
+// change of the text, the picture or the font would leave names cut or the column too wide.
+struct TreeMeasureCase {
+    const char* name;
+    std::function<void(w::ITreeView&)> change;
+};
+void PrintTo(const TreeMeasureCase& c, std::ostream* os) { *os << c.name; }
+class TreeMeasure : public QtToolkitTest, public ::testing::WithParamInterface<TreeMeasureCase> {};
+
+TEST_P(TreeMeasure, ColumnWidthFollowsChangesOfTheRows) {
+    auto& tree = form->AddTreeView("TV");
+    tree.SetImageList(tk->Images(w::ImageSize::Small));
+    tree.Move(0, 0, 5000, 3000);
+    FillLookTree(tree);
+    form->Show();
+    QCoreApplication::processEvents();
+    // The view's measure of the column, which it overrides as protected.
+    QAbstractItemView* view = ViewOf<QTreeView>(tree);
+    ASSERT_NE(view, nullptr);
+    const int before = view->sizeHintForColumn(0);
+    GetParam().change(tree);
+    QCoreApplication::processEvents();
+    const int own = view->sizeHintForColumn(0);
+    QAbstractItemDelegate* delegate = view->itemDelegate();
+    QStyledItemDelegate stock;
+    view->setItemDelegate(&stock);
+    const int want = view->sizeHintForColumn(0);
+    view->setItemDelegate(delegate);
+    EXPECT_NE(want, before);  // the change matters to the width at all
+    EXPECT_EQ(own, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TreeMeasure,
+    ::testing::Values(
+        TreeMeasureCase{"LongerText",
+                        [](w::ITreeView& t) { t.Node("K.3").SetText("no picture, and a name much longer than the rest"); }},
+        TreeMeasureCase{"ShorterText", [](w::ITreeView& t) { t.Node("K.0").SetText("Z/5"); }},
+        TreeMeasureCase{"PictureTakenAway",
+                        [](w::ITreeView& t) {
+                            // The widest row loses its picture.
+                            t.Node("K.0").SetImages("", "");
+                        }},
+        TreeMeasureCase{"NodeReplaced",
+                        [](w::ITreeView& t) {
+                            // The new node may take the removed one's place in the store.
+                            t.Remove("K.3");
+                            t.Add("K.0", "K.9", "a node in the place of one removed, with a longer name");
+                        }},
+        TreeMeasureCase{"LargerFont", [](w::ITreeView& t) { t.SetFont({"Arial", 14, false, false, 0}); }},
+        TreeMeasureCase{"BoldFont", [](w::ITreeView& t) { t.SetFont({"Arial", 9, true, false, 0}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A control removed from its form goes at once while its widget is deleted later; work the view
 // had pending (rows to add, columns to fit) must not reach the control that went.

@@ -1,13 +1,19 @@
 // The tree on a QTreeView over an item model of our own that reads the widget model's nodes in
 // place: no Qt item per node, and adds reach the view as ranges, not one signal per node.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeView>
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "internal.h"
@@ -38,6 +44,11 @@ public:
     int columnCount(const QModelIndex&) const override { return 1; }
     bool hasChildren(const QModelIndex& parent) const override { return rowCount(parent) > 0; }
     QVariant data(const QModelIndex& index, int role) const override;
+    // The header is hidden, yet each fit of the column measures its label: give it no size to
+    // measure (the column's own minimum still holds).
+    QVariant headerData(int, Qt::Orientation, int role) const override {
+        return role == Qt::SizeHintRole ? QVariant(QSize(0, 0)) : QVariant();
+    }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::ItemIsDropEnabled;
@@ -57,6 +68,7 @@ public:
     void Added(std::uint32_t node, std::uint32_t parent);
     void Removing(std::uint32_t node, std::uint32_t parent);
     void Changed(std::uint32_t node) {
+        if (!hints_.empty()) hints_.erase(node);
         if (node < slots_.size() && slots_[node].known) {
             QModelIndex i = IndexOf(node);
             emit dataChanged(i, i);
@@ -67,6 +79,7 @@ public:
         slots_.clear();
         top_ = Slot{};
         pending_.clear();
+        hints_.clear();
         endResetModel();
     }
     // Tells the view of every node added since the last flush.
@@ -74,6 +87,13 @@ public:
     // The control goes before its widget (which is deleted later): from now on the view sees an
     // empty tree and nothing reads the store.
     void Detach() { Cleared(); }
+    // The row's size as the delegate measured it last; invalid when not measured since a change.
+    // Only rows that came into sight are measured, so they are kept aside rather than per node.
+    QSize& Hint(std::uint32_t node) const {
+        if (hints_.size() > 4096) hints_.clear();  // measuring again is only slower
+        return hints_[node];
+    }
+    void ForgetHints() { hints_.clear(); }
 
 private:
     struct Slot {
@@ -106,6 +126,112 @@ private:
     Slot top_;                 // the roots
     std::vector<std::uint32_t> pending_;  // known parents with a tail the view has not seen
     bool flushQueued_ = false;
+    mutable std::unordered_map<std::uint32_t, QSize> hints_;  // by node
+};
+
+// Draws the rows as Qt's styled delegate does, without shaping their texts again and again: Qt's
+// own item painting lays a row's text out several times per paint (for the parts of the cell, for
+// eliding, for drawing), and the view measures the rows in sight several times per expansion.
+// Here a row is measured once until it changes, and its text is laid out once and drawn from
+// that layout, as long as the row is the common case (Fusion, left to right, one line that fits,
+// not the focused row); any other row is left to the style as before.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate(NodeModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        std::uint32_t node = NodeModel::Node(index);
+        if (node == kNone) return QStyledItemDelegate::sizeHint(option, index);
+        if (option.font != font_ || option.decorationSize != decoration_) {
+            model_.ForgetHints();
+            font_ = option.font;
+            decoration_ = option.decorationSize;
+        }
+        QSize& hint = model_.Hint(node);
+        if (!hint.isValid()) hint = QStyledItemDelegate::sizeHint(option, index);
+        return hint;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!TextDrawnHere(opt, style)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // Everything but the text, through the style; without text the cell's parts stay where
+        // they were, as the picture sits left of the text whatever its length.
+        QStyleOptionViewItem bare = opt;
+        bare.text.clear();
+        bare.features &= ~QStyleOptionViewItem::HasDisplay;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget).adjusted(margin, 0, -margin, 0);
+        const Label& label = LabelOf(NodeModel::Node(index), opt.text, opt.font);
+        if (label.width > textRect.width()) {  // elided: rare, left to the style
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        const qreal y = textRect.y() + (textRect.height() - label.height) / 2;
+        label.layout->draw(painter, QPointF(textRect.x(), y));
+        painter->restore();
+    }
+
+private:
+    struct Label {
+        QString text;
+        QFont font;
+        std::unique_ptr<QTextLayout> layout;  // shaped once, kept shaped
+        qreal width = 0, height = 0;
+    };
+
+    static bool TextDrawnHere(const QStyleOptionViewItem& opt, const QStyle* style) {
+        // The focused row gets its frame drawn over the text: one row, left to the style.
+        return !opt.text.isEmpty() && !(opt.state & (QStyle::State_Editing | QStyle::State_HasFocus)) &&
+               opt.direction == Qt::LeftToRight &&
+               opt.decorationPosition == QStyleOptionViewItem::Left &&
+               opt.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter) &&
+               !(opt.features & QStyleOptionViewItem::WrapText) && !opt.text.contains(QChar::LineSeparator) &&
+               style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    }
+
+    const Label& LabelOf(std::uint32_t node, const QString& text, const QFont& font) const {
+        // The rows in sight are all that is kept; a full cache just starts again.
+        if (labels_.size() > 1024) labels_.clear();
+        Label& l = labels_[node];
+        if (l.layout && l.text == text && l.font == font) return l;
+        l.text = text;
+        l.font = font;
+        l.layout = std::make_unique<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l.layout->setTextOption(option);
+        l.layout->setCacheEnabled(true);
+        l.layout->beginLayout();
+        QTextLine line = l.layout->createLine();
+        line.setPosition(QPointF(0, 0));
+        l.layout->endLayout();
+        // Qt elides by the advance, which counts trailing spaces that the natural width does not.
+        l.width = std::max(line.naturalTextWidth(), line.horizontalAdvance());
+        l.height = line.height();
+        return l;
+    }
+
+    NodeModel& model_;
+    mutable QFont font_;
+    mutable QSize decoration_;
+    mutable std::unordered_map<std::uint32_t, Label> labels_;
 };
 
 class TreeWidget : public QTreeView {
@@ -124,6 +250,7 @@ protected:
     }
     void dropEvent(QDropEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void changeEvent(QEvent* e) override;
 };
 
 class QtTreeView : public QtControl<m::TreeView> {
@@ -132,6 +259,7 @@ public:
         : QtControl(t, f, c, std::move(n)), tree_(t), model_(new NodeModel(*this, t)) {
         t->control = this;
         t->setModel(model_);
+        t->setItemDelegate(new RowDelegate(*model_, t));
         t->setHeaderHidden(true);
         // Long names scroll sideways rather than being cut to "…".
         t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -155,6 +283,7 @@ public:
 
     void SetImageList(std::shared_ptr<const w::IImageList> images) override {
         icons_.clear();
+        if (model_) model_->ForgetHints();
         TreeView::SetImageList(std::move(images));
     }
     // Nodes share a handful of pictures: look each up once.
@@ -370,6 +499,7 @@ void NodeModel::Removing(std::uint32_t node, std::uint32_t parent) {
         Slot& s = slots_[n];
         stack.insert(stack.end(), s.kids.begin() + s.gone, s.kids.end());
         s = Slot{};
+        if (!hints_.empty()) hints_.erase(n);  // the slot may come back as another node
     }
     endRemoveRows();
 }
@@ -383,6 +513,11 @@ void TreeWidget::startDrag(Qt::DropActions) {
 }
 void TreeWidget::dropEvent(QDropEvent* e) {
     if (control) control->Dropped(e);  // the model decides; the widget never moves items itself
+}
+void TreeWidget::changeEvent(QEvent* e) {
+    // Another style measures rows differently (a change of font is seen by the delegate itself).
+    if (e->type() == QEvent::StyleChange && control && control->Model()) control->Model()->ForgetHints();
+    QTreeView::changeEvent(e);
 }
 bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (trigger == NoEditTriggers || (trigger & editTriggers()) == 0) return QTreeView::edit(index, trigger, event);
