@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
+#include <new>
 #include <numeric>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "quenta/foundation/text_lookup.h"
 #include "quenta/navigator/model/node_model.h"
 #include "quenta/navigator/model/tree_filters.h"
-#include "runtime/text.h"
 
 namespace quenta::navigator {
 
@@ -27,44 +32,81 @@ std::size_t CharLength(std::string_view s, std::size_t i, uint32_t& cp) {
     return n;
 }
 
-void AppendFolded(std::string& out, std::string_view text) {
-    // Folding never lengthens a text: room for it as it is, written in place, then cut.
-    const std::size_t at = out.size();
-    out.resize(at + text.size());
-    char* to = out.data() + at;
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            *to++ = runtime::text::LowerAscii(c);
-            ++i;
-            continue;
-        }
+inline char Lower(unsigned char b) { return static_cast<char>(unsigned{b} - 'A' < 26u ? b + ('a' - 'A') : b); }
+
+// Folds what starts at text[i] (one byte, or a character led by E3 or EF) into `to`; returns how
+// many bytes of `text` it took.
+inline std::size_t FoldOne(std::string_view text, std::size_t i, char*& to) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == 0xE3 || b == 0xEF) {
         uint32_t cp = 0;
         const std::size_t n = CharLength(text, i, cp);
-        if (n == 0) {
-            *to++ = c;
-            ++i;
-        } else if (cp >= 0xFF01 && cp <= 0xFF5E) {
-            *to++ = runtime::text::LowerAscii(static_cast<char>(cp - 0xFEE0));
-            i += n;
-        } else if (cp == 0x3000) {
+        if (n != 0 && cp >= 0xFF01 && cp <= 0xFF5E) {
+            *to++ = Lower(static_cast<unsigned char>(cp - 0xFEE0));
+            return n;
+        }
+        if (n != 0 && cp == 0x3000) {
             *to++ = ' ';
-            i += n;
-        } else {
+            return n;
+        }
+        if (n != 0) {
             std::memcpy(to, text.data() + i, n);
             to += n;
-            i += n;
+            return n;
         }
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    // Any other byte folds alone: a continuation byte is never E3, EF or ASCII, so the bytes of
+    // another character copied one by one copy it whole.
+    *to++ = Lower(b);
+    return 1;
+}
+
+// Room Fold needs at `to`: the text's length and this much more (it may write whole blocks).
+constexpr std::size_t kFoldSlack = 16;
+
+// Writes the folded text at `to` and returns its end. Folding never lengthens a text.
+char* Fold(std::string_view text, char* to) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time while none of them leads a character that folds (E3 or EF):
+    // capitals are lowered in the same pass, everything else is copied. A last part shorter
+    // than sixteen is read from a copy, never from past the text.
+    const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3)), ef = _mm_set1_epi8(static_cast<char>(0xEF));
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'A'));
+    const __m128i capitals = _mm_set1_epi8(static_cast<char>(0x80 + 26));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    while (i < n) {
+        const std::size_t take = std::min<std::size_t>(16, n - i);
+        __m128i v;
+        if (take == 16) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        } else {
+            alignas(16) char part[16] = {};
+            std::memcpy(part, text.data() + i, take);
+            v = _mm_load_si128(reinterpret_cast<const __m128i*>(part));
+        }
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, e3), _mm_cmpeq_epi8(v, ef))) != 0) {
+            // Byte by byte through this part, then on by sixteen again.
+            for (const std::size_t end = i + take; i < end;) i += FoldOne(text, i, to);
+            continue;
+        }
+        // 'A'..'Z' moved to the lowest signed bytes: one compare finds them.
+        const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(v, shift), capitals);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(v, _mm_and_si128(upper, caseBit)));
+        to += take;
+        i += take;
+    }
+#endif
+    while (i < n) i += FoldOne(text, i, to);
+    return to;
 }
 
 }  // namespace
 
 std::string FoldForSearch(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    AppendFolded(out, text);
+    std::string out(text.size() + kFoldSlack, '\0');
+    out.resize(static_cast<std::size_t>(Fold(text, out.data()) - out.data()));
     return out;
 }
 
@@ -78,113 +120,239 @@ std::size_t FindInBlock(std::string_view block, std::string_view needle, std::si
 #endif
 }
 
-namespace {
-constexpr std::size_t kSampleRecords = 1024;
-}  // namespace
+// --- The text block ------------------------------------------------------------------------------
 
-SearchIndex SearchIndex::Build(const runtime::Recordset& treeList) {
-    // A cursor of its own shows every record in load order, whatever the list's view is.
-    runtime::RecordsetRef rs = treeList.Clone();
+SearchIndex::TextBlock& SearchIndex::TextBlock::operator=(TextBlock&& o) noexcept {
+    if (this != &o) {
+        std::free(data_);
+        data_ = std::exchange(o.data_, nullptr);
+        size_ = std::exchange(o.size_, 0);
+        room_ = std::exchange(o.room_, 0);
+    }
+    return *this;
+}
+
+SearchIndex::TextBlock::~TextBlock() { std::free(data_); }
+
+void SearchIndex::TextBlock::Grow(std::size_t n) {
+    const std::size_t room = std::max({room_ * 2, size_ + n, std::size_t{4096}});
+    void* grown = std::realloc(data_, room);
+    if (!grown) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    room_ = room;
+}
+
+void SearchIndex::TextBlock::Fit() {
+    if (size_ == room_ || size_ == 0) return;
+    // Shrinking in place: realloc keeps the bytes where they are.
+    if (void* fitted = std::realloc(data_, size_)) {
+        data_ = static_cast<char*>(fitted);
+        room_ = size_;
+    }
+}
+
+// --- Reading records -----------------------------------------------------------------------------
+
+// Reads records of the tree list into an index, appending them in the order read.
+struct SearchIndex::Reader {
     enum Field : std::size_t { kId, kParent, kName, kNumber, kRemark, kDetail, kShowType, kTag, kLookView };
-    const std::vector<int> fields = {rs->FieldIndex("FPathID"), rs->FieldIndex("FParentID"), rs->FieldIndex("FName"),
-                                     rs->FieldIndex("FNumber"), rs->FieldIndex("FRemark"), rs->FieldIndex("FDetail"),
-                                     rs->FieldIndex("FShowType"), rs->FieldIndex("FTag"), rs->FieldIndex("FLookView")};
-
-    SearchIndex index;
-    std::vector<int32_t> targets;  // of references, by record
-    std::string& block = index.text_;
-    std::string scratch;
-    // A text as the tree shows it; texts are read in place unless they are not texts.
-    const auto textOf = [&](const runtime::Recordset::RecordReader& r, std::size_t i) -> std::string_view {
-        if (r.IsText(i)) return r.Text(i);
-        scratch = r.String(i);
-        return scratch;
-    };
-    const auto records = static_cast<std::size_t>(rs->RecordCount());
-    index.starts_.reserve(records);
-    index.ids_.reserve(records);
-    index.parents_.reserve(records);
-    index.flags_.reserve(records);
-    targets.reserve(records);
+    std::vector<int> fields;
+    SearchIndex& index;
+    std::string scratch, nameScratch;
     bool ordered = true;
-    std::size_t seen = 0;
-    rs->ReadRecords(fields, [&](const runtime::Recordset::RecordReader& r) {
-        // Room for the texts of all records, judged from the first ones: grown by doubling, a
-        // block of a million records' texts was allocated and copied over and over.
-        if (++seen == kSampleRecords && records > seen)
-            block.reserve(block.size() / seen * records / 2 * 3);
+
+    Reader(const runtime::Recordset& rs, SearchIndex& into)
+        : fields{rs.FieldIndex("FPathID"),   rs.FieldIndex("FParentID"), rs.FieldIndex("FName"),
+                 rs.FieldIndex("FNumber"),   rs.FieldIndex("FRemark"),   rs.FieldIndex("FDetail"),
+                 rs.FieldIndex("FShowType"), rs.FieldIndex("FTag"),      rs.FieldIndex("FLookView")},
+          index(into) {}
+
+    void Reserve(std::size_t records) {
+        index.starts_.reserve(index.starts_.size() + records);
+        index.ids_.reserve(index.ids_.size() + records);
+        index.parents_.reserve(index.parents_.size() + records);
+        index.flags_.reserve(index.flags_.size() + records);
+    }
+
+    // A text as the tree shows it; texts are read in place, other values made into `made`.
+    static std::string_view TextOf(const runtime::Recordset::RecordReader& r, std::size_t i, std::string& made) {
+        const std::string_view text = r.Text(i);
+        if (!text.empty() || r.IsText(i)) return text;
+        made = r.String(i);
+        return made;
+    }
+
+    void Append(std::string_view text) {
+        char* to = index.text_.Extend(text.size() + 1 + kFoldSlack);
+        to = Fold(text, to);
+        *to++ = '\0';
+        index.text_.End(to);
+    }
+
+    void operator()(const runtime::Recordset::RecordReader& r) {
         const int32_t id = r.Long(kId);
         uint8_t flags = 0;
-        int32_t target = 0;
         const int32_t showType = r.Long(kShowType);
         if (r.Boolean(kDetail)) flags |= kDetail;
         if (showType == 1 || showType == 2) flags |= kListedShowType;
         if (IsCycleBound(id)) flags |= kCycleBound;
         if (r.Long(kLookView) == 1) flags |= kShowsList;
-        const std::string_view tag = textOf(r, kTag);
+        const std::string_view tag = TextOf(r, kTag, scratch);
+        const auto pos = static_cast<uint32_t>(index.ids_.size());
         if (IsReferenceTag(tag)) {
             flags |= kReference;
-            target = ReferencePathId(tag).value_or(0);
+            index.targets_.emplace_back(pos, ReferencePathId(tag).value_or(0));
         }
         if (!index.ids_.empty() && id < index.ids_.back()) ordered = false;
-        index.starts_.push_back(static_cast<uint32_t>(block.size()));
+        index.starts_.push_back(static_cast<uint32_t>(index.text_.Size()));
         index.ids_.push_back(id);
         index.parents_.push_back(r.Long(kParent));
         index.flags_.push_back(flags);
-        targets.push_back(target);
         // As the tree and the list show them; the stored Chinese name too, so that a system
         // folder is found by it in every language.
-        const std::string name(textOf(r, kName));
+        const std::string_view name = TextOf(r, kName, nameScratch);
         const bool lookedUp = NameIsLookedUp(id, name);
         if (lookedUp) {
             const std::string shown = foundation::LookupText(name);
-            AppendFolded(block, shown);
-            block.push_back('\0');
-            if (shown != name) {
-                AppendFolded(block, name);
-                block.push_back('\0');
-            }
+            Append(shown);
+            if (shown != name) Append(name);
         } else {
-            AppendFolded(block, name);
-            block.push_back('\0');
+            Append(name);
         }
-        AppendFolded(block, textOf(r, kNumber));
-        block.push_back('\0');
-        const std::string_view remark = textOf(r, kRemark);
-        AppendFolded(block, lookedUp && !remark.empty() ? std::string_view(foundation::LookupText(std::string(remark)))
-                                                        : remark);
-        block.push_back('\0');
-    });
-
-    if (block.capacity() > block.size() / 4 * 5) block.shrink_to_fit();
-    if (!ordered) {
-        // Put in FPathID order, ties in load order.
-        std::vector<uint32_t> order(index.ids_.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return index.ids_[a] < index.ids_[b]; });
-        SearchIndex sorted;
-        sorted.text_.reserve(block.size());
-        for (uint32_t k : order) {
-            const std::size_t end = k + 1 < index.starts_.size() ? index.starts_[k + 1] : block.size();
-            sorted.starts_.push_back(static_cast<uint32_t>(sorted.text_.size()));
-            sorted.text_.append(block, index.starts_[k], end - index.starts_[k]);
-            sorted.ids_.push_back(index.ids_[k]);
-            sorted.parents_.push_back(index.parents_[k]);
-            sorted.flags_.push_back(index.flags_[k]);
-        }
-        std::vector<int32_t> sortedTargets;
-        sortedTargets.reserve(order.size());
-        for (uint32_t k : order) sortedTargets.push_back(targets[k]);
-        index = std::move(sorted);
-        targets = std::move(sortedTargets);
+        Append(TextOf(r, kNumber, scratch));
+        const std::string_view remark = TextOf(r, kRemark, scratch);
+        if (lookedUp && !remark.empty())
+            Append(foundation::LookupText(remark));
+        else
+            Append(remark);
     }
-    for (std::size_t k = 0; k < targets.size(); ++k)
-        if ((index.flags_[k] & kReference) && !index.PositionOf(targets[k])) index.flags_[k] |= kTargetMissing;
+
+    // Puts what was read in FPathID order, ties in the order read.
+    void Order() {
+        if (ordered) return;
+        SearchIndex& from = index;
+        std::vector<uint32_t> order(from.ids_.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return from.ids_[a] < from.ids_[b]; });
+        SearchIndex sorted;
+        sorted.text_.Extend(from.text_.Size());
+        sorted.starts_.reserve(order.size());
+        sorted.ids_.reserve(order.size());
+        sorted.parents_.reserve(order.size());
+        sorted.flags_.reserve(order.size());
+        std::vector<uint32_t> newPos(order.size());
+        for (uint32_t k : order) {
+            newPos[k] = static_cast<uint32_t>(sorted.ids_.size());
+            sorted.CopyRecord(from, k);
+        }
+        for (auto [pos, target] : from.targets_) sorted.targets_.emplace_back(newPos[pos], target);
+        std::sort(sorted.targets_.begin(), sorted.targets_.end());
+        index = std::move(sorted);
+        ordered = true;
+    }
+};
+
+void SearchIndex::CopyRecord(const SearchIndex& from, std::size_t k) {
+    const std::string_view block = from.text_.View();
+    const std::size_t begin = from.starts_[k];
+    const std::size_t end = k + 1 < from.starts_.size() ? from.starts_[k + 1] : block.size();
+    starts_.push_back(static_cast<uint32_t>(text_.Size()));
+    char* to = text_.Extend(end - begin);
+    std::memcpy(to, block.data() + begin, end - begin);
+    text_.End(to + (end - begin));
+    ids_.push_back(from.ids_[k]);
+    parents_.push_back(from.parents_[k]);
+    flags_.push_back(from.flags_[k]);
+}
+
+void SearchIndex::MarkMissingTargets() {
+    for (auto [pos, target] : targets_) {
+        if (PositionOf(target))
+            flags_[pos] &= static_cast<uint8_t>(~kTargetMissing);
+        else
+            flags_[pos] |= kTargetMissing;
+    }
+}
+
+SearchIndex SearchIndex::Build(const runtime::Recordset& treeList) {
+    // A cursor of its own shows every record in load order, whatever the list's view is.
+    runtime::RecordsetRef rs = treeList.Clone();
+    SearchIndex index;
+    Reader reader(*rs, index);
+    reader.Reserve(static_cast<std::size_t>(rs->RecordCount()));
+    rs->ReadRecords(reader.fields, reader);
+    reader.Order();
+    index.text_.Fit();
+    index.MarkMissingTargets();
     return index;
 }
 
+// --- Patching ------------------------------------------------------------------------------------
+
+SearchIndex::Selection SearchIndex::Select(const runtime::Recordset& treeList, std::vector<std::string> filters) {
+    Selection s;
+    s.filters = std::move(filters);
+    runtime::RecordsetRef rs = treeList.Clone();
+    const std::vector<int> fields = {rs->FieldIndex("FPathID")};
+    for (const std::string& filter : s.filters) {
+        rs->SetFilter(filter);
+        rs->ReadRecords(fields, [&](const runtime::Recordset::RecordReader& r) { s.ids.push_back(r.Long(0)); });
+    }
+    s.records = s.ids.size();
+    std::sort(s.ids.begin(), s.ids.end());
+    return s;
+}
+
+bool SearchIndex::Patch(const runtime::Recordset& treeList, const Selection& before) {
+    // The records the filters select now, in FPathID order.
+    runtime::RecordsetRef rs = treeList.Clone();
+    const auto total = static_cast<std::size_t>(rs->RecordCount());
+    SearchIndex fresh;
+    Reader reader(*rs, fresh);
+    for (const std::string& filter : before.filters) {
+        rs->SetFilter(filter);
+        rs->ReadRecords(reader.fields, reader);
+    }
+    reader.Order();
+
+    // Those selected before go; a record outside the filters that shares an FPathID with one of
+    // them would go too, and the count tells.
+    const auto gone = [&](int32_t id) { return std::binary_search(before.ids.begin(), before.ids.end(), id); };
+    std::size_t removed = 0;
+    for (int32_t id : ids_) removed += gone(id) ? 1 : 0;
+    if (removed != before.records || ids_.size() - removed + fresh.Size() != total) return false;
+
+    SearchIndex merged;
+    merged.text_.Extend(text_.Size() + fresh.text_.Size());
+    merged.starts_.reserve(total);
+    merged.ids_.reserve(total);
+    merged.parents_.reserve(total);
+    merged.flags_.reserve(total);
+    auto oldRef = targets_.begin(), freshRef = fresh.targets_.begin();
+    const auto copy = [&](const SearchIndex& from, std::size_t k, auto& ref, const auto& refEnd) {
+        while (ref != refEnd && ref->first < k) ++ref;
+        if (ref != refEnd && ref->first == k)
+            merged.targets_.emplace_back(static_cast<uint32_t>(merged.ids_.size()), ref->second);
+        merged.CopyRecord(from, k);
+    };
+    // Kept records come first among equal FPathIDs: the new ones were added after them.
+    for (std::size_t k = 0, f = 0; k < ids_.size() || f < fresh.Size();) {
+        if (k < ids_.size() && gone(ids_[k])) {
+            ++k;
+        } else if (f == fresh.Size() || (k < ids_.size() && ids_[k] <= fresh.ids_[f])) {
+            copy(*this, k++, oldRef, targets_.end());
+        } else {
+            copy(fresh, f++, freshRef, fresh.targets_.end());
+        }
+    }
+    merged.text_.Fit();
+    merged.MarkMissingTargets();
+    *this = std::move(merged);
+    return true;
+}
+
 std::size_t SearchIndex::MemoryBytes() const {
-    return text_.capacity() + starts_.capacity() * sizeof(uint32_t) + ids_.capacity() * sizeof(int32_t) +
+    return text_.Room() + targets_.capacity() * sizeof(targets_[0]) + starts_.capacity() * sizeof(uint32_t) + ids_.capacity() * sizeof(int32_t) +
            parents_.capacity() * sizeof(int32_t) + flags_.capacity();
 }
 
