@@ -255,6 +255,172 @@ TEST_F(NavigatorSearch, FollowsASubtreeReloadAndARebuild) {
     EXPECT_EQ(Found("宽字"), (Ids{kWide}));
 }
 
+// Reloads patch the index in place of reading the whole list again; whatever is kept must
+// answer as a fresh read of the list would, for every text there was and is.
+struct ListChange {
+    const char* name;
+    std::function<void(NavigatorWorld&)> before;  // before the window opens
+    std::function<void(NavigatorWorld&)> change;  // the change, and what the navigator does
+    bool patched;                                 // the index is kept and patched, not read anew
+};
+
+class IndexAfterChanges : public NavigatorSearch, public ::testing::WithParamInterface<ListChange> {
+protected:
+    // Every record's texts, pieces of them, and a few single characters.
+    std::vector<std::string> Probes() const {
+        std::vector<std::string> probes = {"报表", "模板", "a", "1", "0", "公司", "对象", "引用"};
+        const testing::TreeListBuilder& now = nav.treeInfo->tree;
+        for (const testing::TreeListBuilder* tree : {&now, &seen}) {
+            for (const testing::TreeRecord& r : tree->Records()) {
+                probes.push_back(r.FName);
+                probes.push_back(std::to_string(r.FNumber ? r.FNumber : r.FPathID));
+                if (!r.FRemark.empty()) probes.push_back(r.FRemark);
+            }
+        }
+        for (const auto& [id, tree] : nav.treeInfo->schemeTrees)
+            for (const testing::TreeRecord& r : tree.Records()) probes.push_back(r.FName);
+        return probes;
+    }
+    // What every probe finds, all matches with their names and paths.
+    std::vector<std::string> Answers(const std::vector<std::string>& probes) {
+        std::vector<std::string> answers;
+        for (const std::string& probe : probes) {
+            std::string answer = probe + ":";
+            for (const FoundObject& f : finder().Find(probe, 1000))
+                answer += " " + std::to_string(f.pathId) + (f.listItem ? "L" : "N") + "[" + f.name + "|" + f.path + "]";
+            answers.push_back(answer);
+        }
+        return answers;
+    }
+    testing::TreeListBuilder seen;  // the service's records before the change
+};
+
+TEST_P(IndexAfterChanges, EverySearchFindsWhatAFreshReadFinds) {
+    if (GetParam().before) GetParam().before(nav);
+    nav.Open();
+    seen = nav.treeInfo->tree;
+    ASSERT_FALSE(finder().Find("报表").empty());
+    const uint64_t builds = finder().Builds();
+
+    GetParam().change(nav);
+    const std::vector<std::string> probes = Probes();
+    const std::vector<std::string> kept = Answers(probes);
+    EXPECT_EQ(finder().Builds() == builds, GetParam().patched);
+    finder().Invalidate();
+    const std::vector<std::string> fresh = Answers(probes);
+    EXPECT_NE(finder().Builds(), builds);
+    EXPECT_EQ(kept, fresh);
+    EXPECT_TRUE(nav.world.framework->errors.empty());
+}
+
+void RefreshButton(NavigatorWorld& nav, int32_t id) {
+    // The folder's refresh button re-reads the branch below the current node.
+    user::ClickNode(nav.frm->TV(), nav.Node(5));
+    user::ClickNode(nav.frm->TV(), nav.Node(id));
+    user::Click(nav.frm->CmdRefresh());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IndexAfterChanges,
+    ::testing::Values(
+        ListChange{"RenamesInTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportBeta";
+                       nav.treeInfo->tree.Get(kAlpha).FRemark = "季度汇总";
+                       nav.treeInfo->tree.Get(kDeep).FNumber = 4455;
+                       RefreshButton(nav, 180);
+                   },
+                   true},
+        ListChange{"DeletionsInTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Remove(kDeep);
+                       nav.treeInfo->tree.Remove(kWide);
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        ListChange{"AdditionsWithLowerAndHigherIds", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Add(150, 121, "新增较小编号").FNumber = 9901;
+                       nav.treeInfo->tree.Add(9000, 121, "新增较大编号");
+                       nav.treeInfo->tree.Add(9001, 9000, "ＮＥＷ对象").FRemark = "新备注";
+                       nav.frm->RefreshNode({runtime::Variant(121)});
+                   },
+                   true},
+        ListChange{"MoveWithinTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FParentID = 121;
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        // Moved away to a branch not reloaded: the list has it nowhere until that one is.
+        ListChange{"MoveOutOfTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kWide).FParentID = 240;
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        // A branch inside another, named by its path: read once with the outer one.
+        ListChange{"NestedBranchesInOneRefresh", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kDeep).FName = "更深模板";
+                       nav.treeInfo->tree.Add(2060, 120, "又一模板");
+                       nav.frm->RefreshNode(
+                           {runtime::Variant(nav.treeInfo->tree.FullPath(120)), runtime::Variant(180)});
+                   },
+                   true},
+        ListChange{"TwoReloadsWithoutASearchBetween", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportOne";
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportTwo";
+                       nav.treeInfo->tree.Get(kOdd).FName = "奇名";
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        // A reference outside the branch whose target goes with the reload: no longer shown.
+        ListChange{"TargetOfAReferenceGoes",
+                   [](NavigatorWorld& nav) { nav.treeInfo->tree.Add(2070, 240, "引用深层").FTag = "ByRef PathID:2002"; },
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Remove(kDeep);
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                   },
+                   true},
+        ListChange{"TargetOfAReferenceComes",
+                   [](NavigatorWorld& nav) { nav.treeInfo->tree.Add(2071, 240, "引用新增").FTag = "ByRef PathID:2080"; },
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Add(2080, 120, "被引用的");
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                   },
+                   true},
+        // A search while the reload lets events run reads the list half done.
+        ListChange{"SearchedDuringTheReload", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportMid";
+                       nav.treeInfo->onGetTreeList = [&nav] { nav.frm->Finder().Find("模板"); };
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                       nav.treeInfo->onGetTreeList = nullptr;
+                   },
+                   false},
+        ListChange{"WholeRebuild", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kWide).FName = "宽字公司";
+                       nav.treeInfo->tree.Get(30).FName = "报告";
+                       nav.frm->NotifyMessage("RefreshTreeNode", {runtime::Variant("all")});
+                   },
+                   false},
+        ListChange{"SchemeSwitch",
+                   [](NavigatorWorld& nav) {
+                       State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(7, "方案类型");
+                       nav.treeInfo->classes = {{71, "方案甲", 7, "类型七", 1, 1}, {72, "方案乙", 7, "类型七", 1, 2}};
+                       nav.treeInfo->grantedSchemes = {71, 72};
+                       testing::TreeListBuilder other = SearchTree();
+                       other.Get(kAlpha).FName = "方案乙模板";
+                       other.Add(2090, 10, "方案乙专有");
+                       nav.treeInfo->schemeTrees[72] = other;
+                   },
+                   [](NavigatorWorld& nav) { user::Choose(nav.frm->CboClass(), 1); }, false}),
+    [](const ::testing::TestParamInfo<ListChange>& info) { return std::string(info.param.name); });
+
 TEST_F(NavigatorSearch, FindsNothingWithoutATreeListAndAsksNoService) {
     nav.treeInfo->failTreeList = true;
     nav.Open();

@@ -64,38 +64,62 @@ inline std::size_t FoldOne(std::string_view text, std::size_t i, char*& to) {
 // Room Fold needs at `to`: the text's length and this much more (it may write whole blocks).
 constexpr std::size_t kFoldSlack = 16;
 
+#ifdef __SSE2__
+// Lowers the capitals among sixteen bytes into `out`; false when one of them leads a character
+// that folds (E3 or EF), which the byte-by-byte way handles.
+inline bool LowerBlock(__m128i v, __m128i& out) {
+    const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3)), ef = _mm_set1_epi8(static_cast<char>(0xEF));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, e3), _mm_cmpeq_epi8(v, ef))) != 0) return false;
+    // 'A'..'Z' moved to the lowest signed bytes: one compare finds them.
+    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - 'A'))),
+                                         _mm_set1_epi8(static_cast<char>(0x80 + 26)));
+    out = _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+    return true;
+}
+
+template <class T>
+inline T LoadPart(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+#endif
+
 // Writes the folded text at `to` and returns its end. Folding never lengthens a text.
 char* Fold(std::string_view text, char* to) {
+    const char* s = text.data();
     const std::size_t n = text.size();
     std::size_t i = 0;
 #ifdef __SSE2__
-    // Sixteen bytes at a time while none of them leads a character that folds (E3 or EF):
-    // capitals are lowered in the same pass, everything else is copied. A last part shorter
-    // than sixteen is read from a copy, never from past the text.
-    const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3)), ef = _mm_set1_epi8(static_cast<char>(0xEF));
-    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'A'));
-    const __m128i capitals = _mm_set1_epi8(static_cast<char>(0x80 + 26));
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    while (i < n) {
-        const std::size_t take = std::min<std::size_t>(16, n - i);
-        __m128i v;
-        if (take == 16) {
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // Sixteen bytes at a time: capitals lowered, everything else copied, while no byte leads a
+    // character that folds.
+    __m128i out;
+    while (n - i >= 16) {
+        if (LowerBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), out)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+            to += 16;
+            i += 16;
         } else {
-            alignas(16) char part[16] = {};
-            std::memcpy(part, text.data() + i, take);
-            v = _mm_load_si128(reinterpret_cast<const __m128i*>(part));
+            for (const std::size_t end = i + 16; i < end;) i += FoldOne(text, i, to);
         }
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, e3), _mm_cmpeq_epi8(v, ef))) != 0) {
-            // Byte by byte through this part, then on by sixteen again.
-            for (const std::size_t end = i + take; i < end;) i += FoldOne(text, i, to);
-            continue;
+    }
+    // The rest, never read past: its first and its last eight (or four) bytes, overlapping.
+    const std::size_t rest = n - i;
+    if (rest >= 8) {
+        const __m128i v = _mm_set_epi64x(LoadPart<int64_t>(s + n - 8), LoadPart<int64_t>(s + i));
+        if (LowerBlock(v, out)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), out);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + rest - 8), _mm_unpackhi_epi64(out, out));
+            return to + rest;
         }
-        // 'A'..'Z' moved to the lowest signed bytes: one compare finds them.
-        const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(v, shift), capitals);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(v, _mm_and_si128(upper, caseBit)));
-        to += take;
-        i += take;
+    } else if (rest >= 4) {
+        const __m128i v = _mm_set_epi32(0, 0, LoadPart<int32_t>(s + n - 4), LoadPart<int32_t>(s + i));
+        if (LowerBlock(v, out)) {
+            const int32_t first = _mm_cvtsi128_si32(out), last = _mm_cvtsi128_si32(_mm_srli_si128(out, 4));
+            std::memcpy(to, &first, 4);
+            std::memcpy(to + rest - 4, &last, 4);
+            return to + rest;
+        }
     }
 #endif
     while (i < n) i += FoldOne(text, i, to);

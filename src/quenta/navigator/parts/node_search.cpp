@@ -29,12 +29,72 @@ bool NodeSearch::EnsureIndex() {
         return false;
     }
     if (!index_ || stale_ || indexed_.lock() != list) {
+        if (ApplyPending()) return true;
         index_.reset();
         stale_ = false;
+        ++builds_;
         index_ = SearchIndex::Build(*list);
         indexed_ = list;
     }
     return true;
+}
+
+bool NodeSearch::ApplyPending() {
+    std::optional<SearchIndex::Selection> before = std::move(pending_);
+    pending_.reset();
+    runtime::RecordsetRef list = model_.TreeList;
+    if (!before || !index_ || !list || indexed_.lock() != list || reloading_ != 0) return false;
+    if (!index_->Patch(*list, *before)) return false;
+    stale_ = false;
+    return true;
+}
+
+NodeSearch::Reload NodeSearch::BeginReload(const runtime::VariantArray& nodes) {
+    // A reload that has not reached the index yet does so now, while the list is as it left it.
+    if (pending_ && stale_) ApplyPending();
+    const bool current = index_ && !stale_ && reloading_ == 0 && model_.TreeList && indexed_.lock() == model_.TreeList;
+    Invalidate();
+    ++reloading_;
+    Reload reload;
+    reload.change = changes_;
+    reload.builds = builds_;
+    if (!current) return reload;
+    try {
+        const runtime::Recordset& list = *model_.TreeList;
+        // Every record such an entry can name, so that the branch the reload takes is among them.
+        runtime::RecordsetRef cursor = list.Clone();
+        std::vector<std::string> paths;
+        for (const runtime::Variant& node : nodes) {
+            cursor->SetFilter(node.IsText() ? FullPathFilter(node.ToString()) : PathIdFilter(node.ToLong()));
+            for (; !cursor->Eof(); cursor->MoveNext()) paths.push_back(cursor->Field("FFullPath").ToString());
+        }
+        // A branch inside another is reloaded with it: read once, or its records would count twice.
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        std::vector<std::string> filters;
+        std::string outer;
+        for (const std::string& path : paths) {
+            if (!filters.empty() && path.size() > outer.size() && path.compare(0, outer.size(), outer) == 0 &&
+                path[outer.size()] == '\\')
+                continue;
+            outer = path;
+            filters.push_back(BelowPathFilter(path));
+        }
+        reload.before = SearchIndex::Select(list, std::move(filters));
+    } catch (...) {
+        reload.before.reset();
+    }
+    return reload;
+}
+
+void NodeSearch::EndReload(Reload reload) {
+    --reloading_;
+    Invalidate();
+    // Anything else that changed the list meanwhile, another reload included, or a search that
+    // read it half done, leaves it to a fresh read.
+    pending_.reset();
+    if (reload.before && reload.change + 1 == changes_ && reload.builds == builds_ && reloading_ == 0)
+        pending_ = std::move(reload.before);
 }
 
 std::vector<FoundObject> NodeSearch::Find(std::string_view text, std::size_t limit) {
@@ -273,15 +333,15 @@ void TreeChangeWatch::BuildTree(bool schemePartOnly) {
 }
 
 void TreeChangeWatch::ReloadSubtree(int32_t pathId) {
-    search_.Invalidate();
+    NodeSearch::Reload reload = search_.BeginReload({runtime::Variant(pathId)});
     builder_.ReloadSubtree(pathId);
-    search_.Invalidate();
+    search_.EndReload(std::move(reload));
 }
 
 void TreeChangeWatch::RefreshNode(const runtime::VariantArray& NodeList) {
-    search_.Invalidate();
+    NodeSearch::Reload reload = search_.BeginReload(NodeList);
     builder_.RefreshNode(NodeList);
-    search_.Invalidate();
+    search_.EndReload(std::move(reload));
 }
 
 }  // namespace quenta::navigator
