@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Folding{"\xE3\x80\x80x", " x"},             // the ideographic space
                       Folding{"A\xFF" "B", "a\xFF" "b"},          // a stray byte is kept
                       Folding{"\xEF\xBC", "\xEF\xBC"},            // a character cut short too
-                      Folding{"Ä", "Ä"}));                        // only ASCII letters change case
+                      Folding{"Ä", "Ä"},                          // only ASCII letters change case
+                      // Longer texts are folded by blocks of sixteen bytes and overlapping rests:
+                      // capitals and folded characters on and across their edges.
+                      Folding{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
+                      Folding{"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
+                      Folding{"ABCDEFGHIJKLMNOPQRST", "abcdefghijklmnopqrst"},
+                      Folding{"HELLO", "hello"},
+                      Folding{"@AZ[`az{@AZ[`az{@AZ[`az{", "@az[`az{@az[`az{@az[`az{"},
+                      Folding{"abcdefghijklmnoＡB", "abcdefghijklmnoab"},     // EF at byte 15
+                      Folding{"abcdefghijklmn\xE3\x80\x80X", "abcdefghijklmn x"},  // E3 at byte 14
+                      Folding{"ABCDEFGHIJKLMNOPQRＳ", "abcdefghijklmnopqrs"},  // EF in the rest
+                      Folding{"ABCDEFGHIJKLMNOP\xEF\xBC", "abcdefghijklmnop\xEF\xBC"},
+                      Folding{"报表ABCDEFGHIJKLMN报表Ｘ", "报表abcdefghijklmn报表x"},
+                      Folding{"\xC1\xDA\xC0\xDB\x40\x5B", "\xC1\xDA\xC0\xDB\x40\x5B"}));  // bytes near the letters
 
 // --- A navigator over a tree list with objects deep down and odd names -----------------------
 
@@ -264,11 +278,13 @@ struct ListChange {
     bool patched;                                 // the index is kept and patched, not read anew
 };
 
+void PrintTo(const ListChange& c, std::ostream* os) { *os << c.name; }
+
 class IndexAfterChanges : public NavigatorSearch, public ::testing::WithParamInterface<ListChange> {
 protected:
     // Every record's texts, pieces of them, and a few single characters.
     std::vector<std::string> Probes() const {
-        std::vector<std::string> probes = {"报表", "模板", "a", "1", "0", "公司", "对象", "引用"};
+        std::vector<std::string> probes = {"报表", "模板", "a", "1", "0", "公司", "对象", "引用", "旁加"};
         const testing::TreeListBuilder& now = nav.treeInfo->tree;
         for (const testing::TreeListBuilder* tree : {&now, &seen}) {
             for (const testing::TreeRecord& r : tree->Records()) {
@@ -392,6 +408,36 @@ INSTANTIATE_TEST_SUITE_P(
                        nav.frm->RefreshNode({runtime::Variant(120)});
                    },
                    true},
+        // Another branch reloaded while this one is: patching this one alone would keep the
+        // other's old names, though the count adds up.
+        ListChange{"AnotherReloadDuringTheReload", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportOuter";
+                       nav.treeInfo->tree.Get(kDetail).FName = "明细改名";
+                       nav.treeInfo->onGetTreeList = [&nav] {
+                           NavigatorWorld& world = nav;  // the hook is dropped before it goes on
+                           world.treeInfo->onGetTreeList = nullptr;
+                           world.frm->RefreshNode({runtime::Variant(240)});
+                       };
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                   },
+                   false},
+        // Something else adds to the held list while the reload runs: the count tells, read anew.
+        ListChange{"ListChangedElsewhereDuringTheReload", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportSide";
+                       nav.treeInfo->onGetTreeList = [&nav] {
+                           runtime::Recordset& list = *nav.frm->Model().TreeList;
+                           list.AddNew({"FPathID", "FParentID", "FName", "FFullPath", "FShowType", "FLookView"},
+                                       {runtime::Variant(2095), runtime::Variant(5), runtime::Variant("旁加对象"),
+                                        runtime::Variant(nav.treeInfo->tree.FullPath(5) + "\\旁加对象"),
+                                        runtime::Variant(1), runtime::Variant(1)});
+                           list.Update();
+                       };
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                       nav.treeInfo->onGetTreeList = nullptr;
+                   },
+                   false},
         // A search while the reload lets events run reads the list half done.
         ListChange{"SearchedDuringTheReload", nullptr,
                    [](NavigatorWorld& nav) {
