@@ -339,39 +339,127 @@ bool SearchIndex::Patch(const runtime::Recordset& treeList, const Selection& bef
     }
     reader.Order();
 
-    // Those selected before go; a record outside the filters that shares an FPathID with one of
-    // them would go too, and the count tells.
-    const auto gone = [&](int32_t id) { return std::binary_search(before.ids.begin(), before.ids.end(), id); };
+    // Those selected before go, found by their FPathIDs: a record outside the filters that
+    // shares one with them would go too, and the count tells.
+    const std::size_t n = ids_.size(), added = fresh.Size();
+    std::vector<std::pair<std::size_t, std::size_t>> gone;  // [from, to), ascending
     std::size_t removed = 0;
-    for (int32_t id : ids_) removed += gone(id) ? 1 : 0;
-    if (removed != before.records || ids_.size() - removed + fresh.Size() != total) return false;
-
-    SearchIndex merged;
-    merged.text_.Extend(text_.Size() + fresh.text_.Size());
-    merged.starts_.reserve(total);
-    merged.ids_.reserve(total);
-    merged.parents_.reserve(total);
-    merged.flags_.reserve(total);
-    auto oldRef = targets_.begin(), freshRef = fresh.targets_.begin();
-    const auto copy = [&](const SearchIndex& from, std::size_t k, auto& ref, const auto& refEnd) {
-        while (ref != refEnd && ref->first < k) ++ref;
-        if (ref != refEnd && ref->first == k)
-            merged.targets_.emplace_back(static_cast<uint32_t>(merged.ids_.size()), ref->second);
-        merged.CopyRecord(from, k);
-    };
-    // Kept records come first among equal FPathIDs: the new ones were added after them.
-    for (std::size_t k = 0, f = 0; k < ids_.size() || f < fresh.Size();) {
-        if (k < ids_.size() && gone(ids_[k])) {
-            ++k;
-        } else if (f == fresh.Size() || (k < ids_.size() && ids_[k] <= fresh.ids_[f])) {
-            copy(*this, k++, oldRef, targets_.end());
-        } else {
-            copy(fresh, f++, freshRef, fresh.targets_.end());
-        }
+    for (std::size_t u = 0; u < before.ids.size();) {
+        const int32_t id = before.ids[u];
+        while (u < before.ids.size() && before.ids[u] == id) ++u;
+        const auto [lo, hi] = std::equal_range(ids_.begin(), ids_.end(), id);
+        const auto a = static_cast<std::size_t>(lo - ids_.begin()), b = static_cast<std::size_t>(hi - ids_.begin());
+        if (a == b) continue;
+        if (!gone.empty() && gone.back().second == a)
+            gone.back().second = b;
+        else
+            gone.emplace_back(a, b);
+        removed += b - a;
     }
-    merged.text_.Fit();
-    merged.MarkMissingTargets();
-    *this = std::move(merged);
+    if (removed != before.records || n - removed + added != total) return false;
+
+    // Where everything goes: the kept records in runs, each moved as one, and the new records
+    // between them; a new record after the kept ones with the same FPathID (it was added after
+    // them). Nothing before the first change moves, nor a run whose place stays.
+    struct Run {
+        std::size_t from, to, dest, textFrom, textTo, textDest;
+    };
+    std::vector<Run> runs;
+    std::vector<std::size_t> freshDest(added), freshTextDest(added);
+    std::vector<std::pair<uint32_t, int32_t>> targets;
+    const std::string_view freshText = fresh.text_.View();
+    const auto textStart = [&](std::size_t k) { return k < n ? starts_[k] : text_.Size(); };
+    std::size_t dest = 0, textDest = 0, f = 0;
+    auto ref = targets_.begin();
+    auto freshRef = fresh.targets_.begin();
+    const auto place = [&] {
+        const std::size_t end = f + 1 < added ? fresh.starts_[f + 1] : freshText.size();
+        if (freshRef != fresh.targets_.end() && freshRef->first == f)
+            targets.emplace_back(static_cast<uint32_t>(dest), (freshRef++)->second);
+        freshDest[f] = dest++;
+        freshTextDest[f] = textDest;
+        textDest += end - fresh.starts_[f];
+        ++f;
+    };
+    for (std::size_t k = 0, g = 0; k < n || f < added;) {
+        if (g < gone.size() && gone[g].first == k) {
+            k = gone[g++].second;
+            continue;
+        }
+        const std::size_t e = g < gone.size() ? gone[g].first : n;
+        if (k == e) {
+            while (f < added) place();
+            break;
+        }
+        while (f < added && fresh.ids_[f] < ids_[k]) place();
+        const std::size_t m =
+            f < added ? static_cast<std::size_t>(std::upper_bound(ids_.begin() + static_cast<std::ptrdiff_t>(k),
+                                                                  ids_.begin() + static_cast<std::ptrdiff_t>(e),
+                                                                  fresh.ids_[f]) - ids_.begin())
+                      : e;
+        const Run run{k, m, dest, textStart(k), textStart(m), textDest};
+        for (; ref != targets_.end() && ref->first < m; ++ref)
+            if (ref->first >= k) targets.emplace_back(static_cast<uint32_t>(ref->first - k + dest), ref->second);
+        runs.push_back(run);
+        dest += m - k;
+        textDest += run.textTo - run.textFrom;
+        k = m;
+    }
+
+    // Moved in place: runs going left in order, runs going right in reverse order, so that none
+    // overwrites one not moved yet. The arrays and the text are moved apart (a run may go left
+    // in one and right in the other).
+    if (total > n) {
+        const auto grow = [total](auto& v) {
+            if (v.capacity() < total) v.reserve(total);  // to the size needed, not doubled
+            v.resize(total);
+        };
+        grow(starts_);
+        grow(ids_);
+        grow(parents_);
+        grow(flags_);
+    }
+    if (textDest > text_.Size()) text_.Extend(textDest - text_.Size());
+    char* block = text_.Data();
+    const auto moveRecords = [&](const Run& r) {
+        const std::size_t count = r.to - r.from;
+        std::memmove(&starts_[r.dest], &starts_[r.from], count * sizeof(starts_[0]));
+        std::memmove(&ids_[r.dest], &ids_[r.from], count * sizeof(ids_[0]));
+        std::memmove(&parents_[r.dest], &parents_[r.from], count * sizeof(parents_[0]));
+        std::memmove(&flags_[r.dest], &flags_[r.from], count * sizeof(flags_[0]));
+    };
+    const auto moveText = [&](const Run& r) {
+        std::memmove(block + r.textDest, block + r.textFrom, r.textTo - r.textFrom);
+    };
+    for (const Run& r : runs)
+        if (r.dest < r.from) moveRecords(r);
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r)
+        if (r->dest > r->from) moveRecords(*r);
+    for (const Run& r : runs)
+        if (r.textDest < r.textFrom) moveText(r);
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r)
+        if (r->textDest > r->textFrom) moveText(*r);
+    for (const Run& r : runs)
+        if (r.textDest != r.textFrom)
+            for (std::size_t k = r.dest; k < r.dest + (r.to - r.from); ++k)
+                starts_[k] = static_cast<uint32_t>(starts_[k] - r.textFrom + r.textDest);
+    for (std::size_t j = 0; j < added; ++j) {
+        const std::size_t begin = fresh.starts_[j], end = j + 1 < added ? fresh.starts_[j + 1] : freshText.size();
+        std::memcpy(block + freshTextDest[j], freshText.data() + begin, end - begin);
+        const std::size_t at = freshDest[j];
+        starts_[at] = static_cast<uint32_t>(freshTextDest[j]);
+        ids_[at] = fresh.ids_[j];
+        parents_[at] = fresh.parents_[j];
+        flags_[at] = fresh.flags_[j];
+    }
+    starts_.resize(total);
+    ids_.resize(total);
+    parents_.resize(total);
+    flags_.resize(total);
+    text_.Resize(textDest);
+    text_.Fit();
+    targets_ = std::move(targets);
+    MarkMissingTargets();
     return true;
 }
 

@@ -85,6 +85,7 @@ private:
         ~TextBlock();
 
         std::string_view View() const { return {data_, size_}; }
+        char* Data() { return data_; }
         std::size_t Size() const { return size_; }
         std::size_t Room() const { return room_; }
         // Where `n` more bytes go; End then says where they ended.
@@ -93,6 +94,7 @@ private:
             return data_ + size_;
         }
         void End(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
+        void Resize(std::size_t size) { size_ = size; }  // no more than there is
         void Fit();
 
     private:
