@@ -158,8 +158,10 @@ SearchIndex::TextBlock& SearchIndex::TextBlock::operator=(TextBlock&& o) noexcep
 
 SearchIndex::TextBlock::~TextBlock() { std::free(data_); }
 
-void SearchIndex::TextBlock::Grow(std::size_t n) {
-    const std::size_t room = std::max({room_ * 2, size_ + n, std::size_t{4096}});
+void SearchIndex::TextBlock::Grow(std::size_t n) { Reserve(std::max({room_ * 2, size_ + n, std::size_t{4096}})); }
+
+void SearchIndex::TextBlock::Reserve(std::size_t room) {
+    if (room <= room_) return;
     void* grown = std::realloc(data_, room);
     if (!grown) throw std::bad_alloc();
     data_ = static_cast<char*>(grown);
@@ -223,7 +225,7 @@ struct SearchIndex::Reader {
         if (r.Long(kLookView) == 1) flags |= kShowsList;
         const std::string_view tag = TextOf(r, kTag, scratch);
         const auto pos = static_cast<uint32_t>(index.ids_.size());
-        if (IsReferenceTag(tag)) {
+        if (tag.size() >= kReferenceMark.size() && IsReferenceTag(tag)) {
             flags |= kReference;
             index.targets_.emplace_back(pos, ReferencePathId(tag).value_or(0));
         }
@@ -419,7 +421,7 @@ bool SearchIndex::Patch(const runtime::Recordset& treeList, const Selection& bef
         grow(parents_);
         grow(flags_);
     }
-    if (textDest > text_.Size()) text_.Extend(textDest - text_.Size());
+    if (textDest > text_.Size()) text_.Reserve(textDest);
     char* block = text_.Data();
     const auto moveRecords = [&](const Run& r) {
         const std::size_t count = r.to - r.from;

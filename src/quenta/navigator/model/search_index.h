@@ -95,6 +95,7 @@ private:
         }
         void End(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
         void Resize(std::size_t size) { size_ = size; }  // no more than there is
+        void Reserve(std::size_t room);                    // exactly that much, when more
         void Fit();
 
     private:

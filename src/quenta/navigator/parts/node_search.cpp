@@ -44,7 +44,13 @@ bool NodeSearch::ApplyPending() {
     pending_.reset();
     runtime::RecordsetRef list = model_.TreeList;
     if (!before || !index_ || !list || indexed_.lock() != list || reloading_ != 0) return false;
-    if (!index_->Patch(*list, *before)) return false;
+    try {
+        if (!index_->Patch(*list, *before)) return false;
+    } catch (...) {
+        // Patching may have stopped half way: nothing of it is kept.
+        index_.reset();
+        return false;
+    }
     stale_ = false;
     return true;
 }
@@ -332,16 +338,27 @@ void TreeChangeWatch::BuildTree(bool schemePartOnly) {
     search_.Invalidate();
 }
 
+namespace {
+// A reload that raised is not patched in: the list is read anew.
+template <class Change>
+void AroundReload(NodeSearch& search, const runtime::VariantArray& nodes, Change&& change) {
+    NodeSearch::Reload reload = search.BeginReload(nodes);
+    try {
+        change();
+    } catch (...) {
+        search.EndReload({});
+        throw;
+    }
+    search.EndReload(std::move(reload));
+}
+}  // namespace
+
 void TreeChangeWatch::ReloadSubtree(int32_t pathId) {
-    NodeSearch::Reload reload = search_.BeginReload({runtime::Variant(pathId)});
-    builder_.ReloadSubtree(pathId);
-    search_.EndReload(std::move(reload));
+    AroundReload(search_, {runtime::Variant(pathId)}, [&] { builder_.ReloadSubtree(pathId); });
 }
 
 void TreeChangeWatch::RefreshNode(const runtime::VariantArray& NodeList) {
-    NodeSearch::Reload reload = search_.BeginReload(NodeList);
-    builder_.RefreshNode(NodeList);
-    search_.EndReload(std::move(reload));
+    AroundReload(search_, NodeList, [&] { builder_.RefreshNode(NodeList); });
 }
 
 }  // namespace quenta::navigator
