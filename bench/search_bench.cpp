@@ -186,6 +186,26 @@ void BM_FirstSearchAfterReload(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstSearchAfterReload)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The whole tree rebuilt (the list fetched anew), then the first key typed; only the search is
+// timed.
+void BM_FirstSearchAfterRebuild(benchmark::State& state) {
+    const GeneratedTree& tree = Tree(state.range(0));
+    auto info = std::make_shared<ReloadTreeInfo>(tree);
+    BenchWindow window(info);
+    std::shared_ptr<navigator::FrmCRSub> frm = window.frm;
+    frm->Finder().Find("报表");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frm->NotifyMessage("RefreshTreeNode", {runtime::Variant("all")});
+        state.ResumeTiming();
+        found = frm->Finder().Find("报表").size();
+    }
+    state.counters["matches"] = double(found);
+    state.counters["records"] = double(frm->Model().TreeList->Clone()->RecordCount());
+}
+BENCHMARK(BM_FirstSearchAfterRebuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

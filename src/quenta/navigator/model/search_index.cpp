@@ -300,18 +300,35 @@ void SearchIndex::MarkMissingTargets() {
     }
 }
 
-SearchIndex SearchIndex::Build(const runtime::Recordset& treeList) {
+SearchIndex SearchIndex::Build(const runtime::Recordset& treeList, SearchIndex recycled) {
     // A cursor of its own shows every record in load order, whatever the list's view is.
     runtime::RecordsetRef rs = treeList.Clone();
-    SearchIndex index;
+    SearchIndex index = std::move(recycled);
+    index.text_.Resize(0);
+    index.starts_.clear();
+    index.ids_.clear();
+    index.parents_.clear();
+    index.flags_.clear();
+    index.targets_.clear();
     Reader reader(*rs, index);
-    reader.Reserve(static_cast<std::size_t>(rs->RecordCount()));
+    const auto records = static_cast<std::size_t>(rs->RecordCount());
+    reader.Reserve(records);
     rs->ReadRecords(reader.fields, reader);
     reader.Order();
     index.text_.Fit();
+    // Room lent by a larger list is given back.
+    const auto fit = [](auto& v) {
+        if (v.capacity() > v.size() + v.size() / 4) v.shrink_to_fit();
+    };
+    fit(index.starts_);
+    fit(index.ids_);
+    fit(index.parents_);
+    fit(index.flags_);
     index.MarkMissingTargets();
     return index;
 }
+
+SearchIndex SearchIndex::Build(const runtime::Recordset& treeList) { return Build(treeList, SearchIndex()); }
 
 // --- Patching ------------------------------------------------------------------------------------
 

@@ -28,6 +28,9 @@ public:
 
     // Reads every record of the tree list through a cursor of its own; the list's shared cursor,
     // filter and sort are left alone. Names and remarks are taken as the tree shows them.
+    // `recycled`, an index no longer wanted, lends its memory: memory already mapped is filled
+    // faster than fresh memory.
+    static SearchIndex Build(const runtime::Recordset& treeList, SearchIndex recycled);
     static SearchIndex Build(const runtime::Recordset& treeList);
 
     // For a change that deletes the records a set of filters selects and appends new ones (a

@@ -30,10 +30,11 @@ bool NodeSearch::EnsureIndex() {
     }
     if (!index_ || stale_ || indexed_.lock() != list) {
         if (ApplyPending()) return true;
+        SearchIndex old = index_ ? std::move(*index_) : SearchIndex();
         index_.reset();
         stale_ = false;
         ++builds_;
-        index_ = SearchIndex::Build(*list);
+        index_ = SearchIndex::Build(*list, std::move(old));
         indexed_ = list;
     }
     return true;
