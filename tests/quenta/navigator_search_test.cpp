@@ -467,6 +467,38 @@ INSTANTIATE_TEST_SUITE_P(
                    [](NavigatorWorld& nav) { user::Choose(nav.frm->CboClass(), 1); }, false}),
     [](const ::testing::TestParamInfo<ListChange>& info) { return std::string(info.param.name); });
 
+// A rebuild refills the memory of the index it replaces: nothing of the old one may answer,
+// whether the new list comes in FPathID order or has to be put in it.
+class RecycledIndex : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RecycledIndex, AnswersAsAFreshOne) {
+    testing::TreeListBuilder before = SearchTree(), after;
+    before.Add(2100, 10, "只在旧表").FTag = "ByRef PathID:2101";
+    before.Add(2101, 10, "旧的目标");
+    after.Add(1, 0, "Z/5合并报表");
+    if (!GetParam()) after.Add(2100, 1, "新表对象").FTag = "ByRef PathID:2101";
+    after.Add(5, 1, "系统管理");
+    after.Add(180, 5, "报表模板");
+    if (GetParam()) after.Add(2100, 1, "新表对象").FTag = "ByRef PathID:2101";
+    SearchIndex old = SearchIndex::Build(*before.Build());
+    ASSERT_EQ(old.Find("只在旧表", 10).size(), 1u);
+    const runtime::RecordsetRef list = after.Build();
+    const SearchIndex recycled = SearchIndex::Build(*list, std::move(old));
+    const SearchIndex fresh = SearchIndex::Build(*list);
+    ASSERT_EQ(recycled.Size(), fresh.Size());
+    for (const char* probe : {"只在旧表", "旧的", "新表", "报表", "ReportAlpha", "7788", "2"}) {
+        EXPECT_EQ(recycled.Find(probe, 100), fresh.Find(probe, 100)) << probe;
+        // The reference lost its target in the new list.
+        for (std::size_t pos : fresh.Find(probe, 100))
+            EXPECT_EQ(recycled.CanBeNode(pos, false), fresh.CanBeNode(pos, false)) << probe;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RecycledIndex, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "InFPathIDOrder" : "PutInOrder");
+                         });
+
 TEST_F(NavigatorSearch, FindsNothingWithoutATreeListAndAsksNoService) {
     nav.treeInfo->failTreeList = true;
     nav.Open();
