@@ -151,8 +151,17 @@ public:
     runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
         if (!params->Exists("Filter")) return tree_.table->Copy();
         cursor_->SetFilter(params->Item("Filter").ToString());
-        return cursor_->Copy();
+        runtime::RecordsetRef branch = cursor_->Copy();
+        if (renamed) {
+            // The branch's first record named one character longer: every text after it in
+            // the index moves.
+            branch->MoveFirst();
+            branch->SetField("FName", runtime::Variant(branch->Field("FName").ToString() + "改"));
+            branch->MoveFirst();
+        }
+        return branch;
     }
+    bool renamed = false;
 
 private:
     const GeneratedTree& tree_;
@@ -160,8 +169,10 @@ private:
 };
 
 // A folder three levels down (1,110 records below it at 1M) is refreshed, as after an object
-// was created in it; then the first key typed. Only the search is timed: the refresh is
-// navigator_bench's.
+// in it was changed; then the first key typed. Only the search is timed: the refresh is
+// navigator_bench's. With a second argument of 1, every other refresh brings the branch's first
+// name one character longer and the next one back (near the front of the index, the most that
+// moves).
 void BM_FirstSearchAfterReload(benchmark::State& state) {
     constexpr int32_t kFolder = 112;
     const GeneratedTree& tree = Tree(state.range(0));
@@ -174,8 +185,10 @@ void BM_FirstSearchAfterReload(benchmark::State& state) {
     below->SetFilter(navigator::BelowPathFilter(below->Field("FFullPath").ToString()));
     const int64_t reloaded = below->RecordCount();
     std::size_t found = 0;
+    bool longer = false;
     for (auto _ : state) {
         state.PauseTiming();
+        info->renamed = state.range(1) == 1 && (longer = !longer);
         frm->RefreshNode({runtime::Variant(kFolder)});
         state.ResumeTiming();
         found = frm->Finder().Find("报表").size();
@@ -184,7 +197,12 @@ void BM_FirstSearchAfterReload(benchmark::State& state) {
     state.counters["reloaded"] = double(reloaded);
     state.counters["records"] = double(frm->Model().TreeList->Clone()->RecordCount());
 }
-BENCHMARK(BM_FirstSearchAfterReload)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchAfterReload)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The whole tree rebuilt (the list fetched anew), then the first key typed; only the search is
 // timed.
