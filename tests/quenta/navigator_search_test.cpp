@@ -384,6 +384,18 @@ INSTANTIATE_TEST_SUITE_P(
                            {runtime::Variant(nav.treeInfo->tree.FullPath(120)), runtime::Variant(180)});
                    },
                    true},
+        // A sibling whose name starts with the outer one's sorts between it and its branch.
+        ListChange{"NestedBranchesBesideALongerSibling",
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Add(185, 5, "报表模板A");
+                       nav.treeInfo->tree.Add(2085, 185, "兄弟对象");
+                   },
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kDeep).FName = "再深模板";
+                       nav.treeInfo->tree.Get(2085).FName = "兄弟改名";
+                       nav.frm->RefreshNode({runtime::Variant(180), runtime::Variant(185), runtime::Variant(120)});
+                   },
+                   true},
         ListChange{"TwoReloadsWithoutASearchBetween", nullptr,
                    [](NavigatorWorld& nav) {
                        nav.treeInfo->tree.Get(kAlpha).FName = "ReportOne";

@@ -78,13 +78,14 @@ NodeSearch::Reload NodeSearch::BeginReload(const runtime::VariantArray& nodes) {
         // A branch inside another is reloaded with it: read once, or its records would count twice.
         std::sort(paths.begin(), paths.end());
         paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-        std::vector<std::string> filters;
-        std::string outer;
+        std::vector<std::string> outers, filters;
+        const auto inside = [](const std::string& path, const std::string& outer) {
+            return path.size() > outer.size() && path.compare(0, outer.size(), outer) == 0 && path[outer.size()] == '\\';
+        };
         for (const std::string& path : paths) {
-            if (!filters.empty() && path.size() > outer.size() && path.compare(0, outer.size(), outer) == 0 &&
-                path[outer.size()] == '\\')
+            if (std::any_of(outers.begin(), outers.end(), [&](const std::string& o) { return inside(path, o); }))
                 continue;
-            outer = path;
+            outers.push_back(path);
             filters.push_back(BelowPathFilter(path));
         }
         reload.before = SearchIndex::Select(list, std::move(filters));
