@@ -11,6 +11,7 @@
 
 #include "navigator_fixture.h"
 #include "quenta/navigator/model/search_index.h"
+#include "quenta/navigator/model/tree_filters.h"
 #include "quenta/navigator/parts/node_search.h"
 #include "quenta/navigator/window/frm_crsub.h"
 
@@ -139,6 +140,89 @@ BENCHMARK(BM_KeystrokeCommon)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilli
 BENCHMARK(BM_KeystrokeFullWidthNumber)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeLastRecord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeNoMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// ---- The first search after a reload ----
+//
+// The service gives the window a private copy of the whole list (a reload deletes from it) and
+// answers a branch's filter from the generated rows, as a database answers it by a path range.
+class ReloadTreeInfo : public quenta::testing::TreeListOnlyInfo {
+public:
+    explicit ReloadTreeInfo(const GeneratedTree& tree) : tree_(tree), cursor_(tree.table->Clone()) {}
+    runtime::RecordsetRef GetTreeList(const std::string&, runtime::ParamDictionaryRef& params) override {
+        if (!params->Exists("Filter")) return tree_.table->Copy();
+        cursor_->SetFilter(params->Item("Filter").ToString());
+        runtime::RecordsetRef branch = cursor_->Copy();
+        if (renamed) {
+            // The branch's first record named one character longer: every text after it in
+            // the index moves.
+            branch->MoveFirst();
+            branch->SetField("FName", runtime::Variant(branch->Field("FName").ToString() + "改"));
+            branch->MoveFirst();
+        }
+        return branch;
+    }
+    bool renamed = false;
+
+private:
+    const GeneratedTree& tree_;
+    runtime::RecordsetRef cursor_;
+};
+
+// A folder three levels down (1,110 records below it at 1M) is refreshed, as after an object
+// in it was changed; then the first key typed. Only the search is timed: the refresh is
+// navigator_bench's. With a second argument of 1, every other refresh brings the branch's first
+// name one character longer and the next one back (near the front of the index, the most that
+// moves).
+void BM_FirstSearchAfterReload(benchmark::State& state) {
+    constexpr int32_t kFolder = 112;
+    const GeneratedTree& tree = Tree(state.range(0));
+    auto info = std::make_shared<ReloadTreeInfo>(tree);
+    BenchWindow window(info);
+    std::shared_ptr<navigator::FrmCRSub> frm = window.frm;
+    frm->Finder().Find("报表");
+    runtime::RecordsetRef below = frm->Model().TreeList->Clone();
+    below->SetFilter(navigator::PathIdFilter(kFolder));
+    below->SetFilter(navigator::BelowPathFilter(below->Field("FFullPath").ToString()));
+    const int64_t reloaded = below->RecordCount();
+    std::size_t found = 0;
+    bool longer = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        info->renamed = state.range(1) == 1 && (longer = !longer);
+        frm->RefreshNode({runtime::Variant(kFolder)});
+        state.ResumeTiming();
+        found = frm->Finder().Find("报表").size();
+    }
+    state.counters["matches"] = double(found);
+    state.counters["reloaded"] = double(reloaded);
+    state.counters["records"] = double(frm->Model().TreeList->Clone()->RecordCount());
+}
+BENCHMARK(BM_FirstSearchAfterReload)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole tree rebuilt (the list fetched anew), then the first key typed; only the search is
+// timed.
+void BM_FirstSearchAfterRebuild(benchmark::State& state) {
+    const GeneratedTree& tree = Tree(state.range(0));
+    auto info = std::make_shared<ReloadTreeInfo>(tree);
+    BenchWindow window(info);
+    std::shared_ptr<navigator::FrmCRSub> frm = window.frm;
+    frm->Finder().Find("报表");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frm->NotifyMessage("RefreshTreeNode", {runtime::Variant("all")});
+        state.ResumeTiming();
+        found = frm->Finder().Find("报表").size();
+    }
+    state.counters["matches"] = double(found);
+    state.counters["records"] = double(frm->Model().TreeList->Clone()->RecordCount());
+}
+BENCHMARK(BM_FirstSearchAfterRebuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Folding{"\xE3\x80\x80x", " x"},             // the ideographic space
                       Folding{"A\xFF" "B", "a\xFF" "b"},          // a stray byte is kept
                       Folding{"\xEF\xBC", "\xEF\xBC"},            // a character cut short too
-                      Folding{"Ä", "Ä"}));                        // only ASCII letters change case
+                      Folding{"Ä", "Ä"},                          // only ASCII letters change case
+                      // Longer texts are folded by blocks of sixteen bytes and overlapping rests:
+                      // capitals and folded characters on and across their edges.
+                      Folding{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
+                      Folding{"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
+                      Folding{"ABCDEFGHIJKLMNOPQRST", "abcdefghijklmnopqrst"},
+                      Folding{"HELLO", "hello"},
+                      Folding{"@AZ[`az{@AZ[`az{@AZ[`az{", "@az[`az{@az[`az{@az[`az{"},
+                      Folding{"abcdefghijklmnoＡB", "abcdefghijklmnoab"},     // EF at byte 15
+                      Folding{"abcdefghijklmn\xE3\x80\x80X", "abcdefghijklmn x"},  // E3 at byte 14
+                      Folding{"ABCDEFGHIJKLMNOPQRＳ", "abcdefghijklmnopqrs"},  // EF in the rest
+                      Folding{"ABCDEFGHIJKLMNOP\xEF\xBC", "abcdefghijklmnop\xEF\xBC"},
+                      Folding{"报表ABCDEFGHIJKLMN报表Ｘ", "报表abcdefghijklmn报表x"},
+                      Folding{"\xC1\xDA\xC0\xDB\x40\x5B", "\xC1\xDA\xC0\xDB\x40\x5B"}));  // bytes near the letters
 
 // --- A navigator over a tree list with objects deep down and odd names -----------------------
 
@@ -254,6 +268,248 @@ TEST_F(NavigatorSearch, FollowsASubtreeReloadAndARebuild) {
     EXPECT_EQ(Found("abc"), Ids{});
     EXPECT_EQ(Found("宽字"), (Ids{kWide}));
 }
+
+// Reloads patch the index in place of reading the whole list again; whatever is kept must
+// answer as a fresh read of the list would, for every text there was and is.
+struct ListChange {
+    const char* name;
+    std::function<void(NavigatorWorld&)> before;  // before the window opens
+    std::function<void(NavigatorWorld&)> change;  // the change, and what the navigator does
+    bool patched;                                 // the index is kept and patched, not read anew
+};
+
+void PrintTo(const ListChange& c, std::ostream* os) { *os << c.name; }
+
+class IndexAfterChanges : public NavigatorSearch, public ::testing::WithParamInterface<ListChange> {
+protected:
+    // Every record's texts, pieces of them, and a few single characters.
+    std::vector<std::string> Probes() const {
+        std::vector<std::string> probes = {"报表", "模板", "a", "1", "0", "公司", "对象", "引用", "旁加"};
+        const testing::TreeListBuilder& now = nav.treeInfo->tree;
+        for (const testing::TreeListBuilder* tree : {&now, &seen}) {
+            for (const testing::TreeRecord& r : tree->Records()) {
+                probes.push_back(r.FName);
+                probes.push_back(std::to_string(r.FNumber ? r.FNumber : r.FPathID));
+                if (!r.FRemark.empty()) probes.push_back(r.FRemark);
+            }
+        }
+        for (const auto& [id, tree] : nav.treeInfo->schemeTrees)
+            for (const testing::TreeRecord& r : tree.Records()) probes.push_back(r.FName);
+        return probes;
+    }
+    // What every probe finds, all matches with their names and paths.
+    std::vector<std::string> Answers(const std::vector<std::string>& probes) {
+        std::vector<std::string> answers;
+        for (const std::string& probe : probes) {
+            std::string answer = probe + ":";
+            for (const FoundObject& f : finder().Find(probe, 1000))
+                answer += " " + std::to_string(f.pathId) + (f.listItem ? "L" : "N") + "[" + f.name + "|" + f.path + "]";
+            answers.push_back(answer);
+        }
+        return answers;
+    }
+    testing::TreeListBuilder seen;  // the service's records before the change
+};
+
+TEST_P(IndexAfterChanges, EverySearchFindsWhatAFreshReadFinds) {
+    if (GetParam().before) GetParam().before(nav);
+    nav.Open();
+    seen = nav.treeInfo->tree;
+    ASSERT_FALSE(finder().Find("报表").empty());
+    const uint64_t builds = finder().Builds();
+
+    GetParam().change(nav);
+    const std::vector<std::string> probes = Probes();
+    const std::vector<std::string> kept = Answers(probes);
+    EXPECT_EQ(finder().Builds() == builds, GetParam().patched);
+    finder().Invalidate();
+    const std::vector<std::string> fresh = Answers(probes);
+    EXPECT_NE(finder().Builds(), builds);
+    EXPECT_EQ(kept, fresh);
+    EXPECT_TRUE(nav.world.framework->errors.empty());
+}
+
+void RefreshButton(NavigatorWorld& nav, int32_t id) {
+    // The folder's refresh button re-reads the branch below the current node.
+    user::ClickNode(nav.frm->TV(), nav.Node(5));
+    user::ClickNode(nav.frm->TV(), nav.Node(id));
+    user::Click(nav.frm->CmdRefresh());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IndexAfterChanges,
+    ::testing::Values(
+        ListChange{"RenamesInTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportBeta";
+                       nav.treeInfo->tree.Get(kAlpha).FRemark = "季度汇总";
+                       nav.treeInfo->tree.Get(kDeep).FNumber = 4455;
+                       RefreshButton(nav, 180);
+                   },
+                   true},
+        ListChange{"DeletionsInTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Remove(kDeep);
+                       nav.treeInfo->tree.Remove(kWide);
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        ListChange{"AdditionsWithLowerAndHigherIds", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Add(150, 121, "新增较小编号").FNumber = 9901;
+                       nav.treeInfo->tree.Add(9000, 121, "新增较大编号");
+                       nav.treeInfo->tree.Add(9001, 9000, "ＮＥＷ对象").FRemark = "新备注";
+                       nav.frm->RefreshNode({runtime::Variant(121)});
+                   },
+                   true},
+        ListChange{"MoveWithinTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FParentID = 121;
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        // Moved away to a branch not reloaded: the list has it nowhere until that one is.
+        ListChange{"MoveOutOfTheReloadedBranch", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kWide).FParentID = 240;
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        // A branch inside another, named by its path: read once with the outer one.
+        ListChange{"NestedBranchesInOneRefresh", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kDeep).FName = "更深模板";
+                       nav.treeInfo->tree.Add(2060, 120, "又一模板");
+                       nav.frm->RefreshNode(
+                           {runtime::Variant(nav.treeInfo->tree.FullPath(120)), runtime::Variant(180)});
+                   },
+                   true},
+        // A sibling whose name starts with the outer one's sorts between it and its branch.
+        ListChange{"NestedBranchesBesideALongerSibling",
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Add(185, 5, "报表模板A");
+                       nav.treeInfo->tree.Add(2085, 185, "兄弟对象");
+                   },
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kDeep).FName = "再深模板";
+                       nav.treeInfo->tree.Get(2085).FName = "兄弟改名";
+                       nav.frm->RefreshNode({runtime::Variant(180), runtime::Variant(185), runtime::Variant(120)});
+                   },
+                   true},
+        ListChange{"TwoReloadsWithoutASearchBetween", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportOne";
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportTwo";
+                       nav.treeInfo->tree.Get(kOdd).FName = "奇名";
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                   },
+                   true},
+        // A reference outside the branch whose target goes with the reload: no longer shown.
+        ListChange{"TargetOfAReferenceGoes",
+                   [](NavigatorWorld& nav) { nav.treeInfo->tree.Add(2070, 240, "引用深层").FTag = "ByRef PathID:2002"; },
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Remove(kDeep);
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                   },
+                   true},
+        ListChange{"TargetOfAReferenceComes",
+                   [](NavigatorWorld& nav) { nav.treeInfo->tree.Add(2071, 240, "引用新增").FTag = "ByRef PathID:2080"; },
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Add(2080, 120, "被引用的");
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                   },
+                   true},
+        // Another branch reloaded while this one is: patching this one alone would keep the
+        // other's old names, though the count adds up.
+        ListChange{"AnotherReloadDuringTheReload", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportOuter";
+                       nav.treeInfo->tree.Get(kDetail).FName = "明细改名";
+                       nav.treeInfo->onGetTreeList = [&nav] {
+                           NavigatorWorld& world = nav;  // the hook is dropped before it goes on
+                           world.treeInfo->onGetTreeList = nullptr;
+                           world.frm->RefreshNode({runtime::Variant(240)});
+                       };
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                   },
+                   false},
+        // Something else adds to the held list while the reload runs: the count tells, read anew.
+        ListChange{"ListChangedElsewhereDuringTheReload", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportSide";
+                       nav.treeInfo->onGetTreeList = [&nav] {
+                           runtime::Recordset& list = *nav.frm->Model().TreeList;
+                           list.AddNew({"FPathID", "FParentID", "FName", "FFullPath", "FShowType", "FLookView"},
+                                       {runtime::Variant(2095), runtime::Variant(5), runtime::Variant("旁加对象"),
+                                        runtime::Variant(nav.treeInfo->tree.FullPath(5) + "\\旁加对象"),
+                                        runtime::Variant(1), runtime::Variant(1)});
+                           list.Update();
+                       };
+                       nav.frm->RefreshNode({runtime::Variant(120)});
+                       nav.treeInfo->onGetTreeList = nullptr;
+                   },
+                   false},
+        // A search while the reload lets events run reads the list half done.
+        ListChange{"SearchedDuringTheReload", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kAlpha).FName = "ReportMid";
+                       nav.treeInfo->onGetTreeList = [&nav] { nav.frm->Finder().Find("模板"); };
+                       nav.frm->RefreshNode({runtime::Variant(180)});
+                       nav.treeInfo->onGetTreeList = nullptr;
+                   },
+                   false},
+        ListChange{"WholeRebuild", nullptr,
+                   [](NavigatorWorld& nav) {
+                       nav.treeInfo->tree.Get(kWide).FName = "宽字公司";
+                       nav.treeInfo->tree.Get(30).FName = "报告";
+                       nav.frm->NotifyMessage("RefreshTreeNode", {runtime::Variant("all")});
+                   },
+                   false},
+        ListChange{"SchemeSwitch",
+                   [](NavigatorWorld& nav) {
+                       State().currentSchemeType = std::make_shared<fakes::FakeSchemeType>(7, "方案类型");
+                       nav.treeInfo->classes = {{71, "方案甲", 7, "类型七", 1, 1}, {72, "方案乙", 7, "类型七", 1, 2}};
+                       nav.treeInfo->grantedSchemes = {71, 72};
+                       testing::TreeListBuilder other = SearchTree();
+                       other.Get(kAlpha).FName = "方案乙模板";
+                       other.Add(2090, 10, "方案乙专有");
+                       nav.treeInfo->schemeTrees[72] = other;
+                   },
+                   [](NavigatorWorld& nav) { user::Choose(nav.frm->CboClass(), 1); }, false}),
+    [](const ::testing::TestParamInfo<ListChange>& info) { return std::string(info.param.name); });
+
+// A rebuild refills the memory of the index it replaces: nothing of the old one may answer,
+// whether the new list comes in FPathID order or has to be put in it.
+class RecycledIndex : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RecycledIndex, AnswersAsAFreshOne) {
+    testing::TreeListBuilder before = SearchTree(), after;
+    before.Add(2100, 10, "只在旧表").FTag = "ByRef PathID:2101";
+    before.Add(2101, 10, "旧的目标");
+    after.Add(1, 0, "Z/5合并报表");
+    if (!GetParam()) after.Add(2100, 1, "新表对象").FTag = "ByRef PathID:2101";
+    after.Add(5, 1, "系统管理");
+    after.Add(180, 5, "报表模板");
+    if (GetParam()) after.Add(2100, 1, "新表对象").FTag = "ByRef PathID:2101";
+    SearchIndex old = SearchIndex::Build(*before.Build());
+    ASSERT_EQ(old.Find("只在旧表", 10).size(), 1u);
+    const runtime::RecordsetRef list = after.Build();
+    const SearchIndex recycled = SearchIndex::Build(*list, std::move(old));
+    const SearchIndex fresh = SearchIndex::Build(*list);
+    ASSERT_EQ(recycled.Size(), fresh.Size());
+    for (const char* probe : {"只在旧表", "旧的", "新表", "报表", "ReportAlpha", "7788", "2"}) {
+        EXPECT_EQ(recycled.Find(probe, 100), fresh.Find(probe, 100)) << probe;
+        // The reference lost its target in the new list.
+        for (std::size_t pos : fresh.Find(probe, 100))
+            EXPECT_EQ(recycled.CanBeNode(pos, false), fresh.CanBeNode(pos, false)) << probe;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RecycledIndex, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "InFPathIDOrder" : "PutInOrder");
+                         });
 
 TEST_F(NavigatorSearch, FindsNothingWithoutATreeListAndAsksNoService) {
     nav.treeInfo->failTreeList = true;

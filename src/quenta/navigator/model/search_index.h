@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/recordset.h"
@@ -27,7 +28,23 @@ public:
 
     // Reads every record of the tree list through a cursor of its own; the list's shared cursor,
     // filter and sort are left alone. Names and remarks are taken as the tree shows them.
+    // `recycled`, an index no longer wanted, lends its memory: memory already mapped is filled
+    // faster than fresh memory.
+    static SearchIndex Build(const runtime::Recordset& treeList, SearchIndex recycled);
     static SearchIndex Build(const runtime::Recordset& treeList);
+
+    // For a change that deletes the records a set of filters selects and appends new ones (a
+    // reload of branches): Select takes, before the change, what the filters select; Patch, after
+    // it, puts the records they select then in place of those. Patch refuses (false, the index
+    // left as it was) unless the list then holds exactly the records kept plus those read, so
+    // that anything else changed meanwhile shows as a count that does not add up.
+    struct Selection {
+        std::vector<std::string> filters;
+        std::vector<int32_t> ids;  // FPathIDs selected, ascending
+        std::size_t records = 0;
+    };
+    static Selection Select(const runtime::Recordset& treeList, std::vector<std::string> filters);
+    bool Patch(const runtime::Recordset& treeList, const Selection& before);
 
     std::size_t Size() const { return ids_.size(); }
     // Heap bytes the index holds.
@@ -58,6 +75,39 @@ public:
     std::vector<int32_t> Ancestors(std::size_t pos) const;
 
 private:
+    // The texts' block. Grown with realloc, which moves a large block's pages instead of copying
+    // its bytes, so no room has to be guessed up front; cut to size at the end.
+    class TextBlock {
+    public:
+        TextBlock() = default;
+        TextBlock(TextBlock&& o) noexcept
+            : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), room_(std::exchange(o.room_, 0)) {}
+        TextBlock& operator=(TextBlock&& o) noexcept;
+        TextBlock(const TextBlock&) = delete;
+        TextBlock& operator=(const TextBlock&) = delete;
+        ~TextBlock();
+
+        std::string_view View() const { return {data_, size_}; }
+        char* Data() { return data_; }
+        std::size_t Size() const { return size_; }
+        std::size_t Room() const { return room_; }
+        // Where `n` more bytes go; End then says where they ended.
+        char* Extend(std::size_t n) {
+            if (room_ - size_ < n) Grow(n);
+            return data_ + size_;
+        }
+        void End(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
+        void Resize(std::size_t size) { size_ = size; }  // no more than there is
+        void Reserve(std::size_t room);                    // exactly that much, when more
+        void Fit();
+
+    private:
+        void Grow(std::size_t n);
+        char* data_ = nullptr;
+        std::size_t size_ = 0, room_ = 0;
+    };
+    struct Reader;
+
     enum Flag : uint8_t {
         kDetail = 1,
         kListedShowType = 2,  // FShowType 1 or 2
@@ -69,11 +119,16 @@ private:
     bool NodeAt(std::size_t pos, bool cycleBoundShown, int depth) const;
     std::size_t RecordOfOffset(std::size_t offset) const;
 
-    std::string text_;              // each record's texts, '\0' after each
+    // Appends record k of `from`, texts and all but its target.
+    void CopyRecord(const SearchIndex& from, std::size_t k);
+    void MarkMissingTargets();
+
+    TextBlock text_;                // each record's texts, '\0' after each
     std::vector<uint32_t> starts_;  // where each record's texts begin, in text_
     std::vector<int32_t> ids_;      // FPathID, ascending
     std::vector<int32_t> parents_;  // FParentID
     std::vector<uint8_t> flags_;
+    std::vector<std::pair<uint32_t, int32_t>> targets_;  // of the references: position, target
 };
 
 // Searching is a scan of the one block; a hit is mapped to its record, and the scan goes on
@@ -88,7 +143,7 @@ std::vector<std::size_t> SearchIndex::Find(std::string_view query, std::size_t l
     if (needle.find_first_not_of(" \t") == std::string::npos || needle.find('\0') != std::string::npos ||
         limit == 0)
         return found;
-    const std::string_view block(text_);
+    const std::string_view block = text_.View();
     for (std::size_t from = 0; from < block.size() && found.size() < limit;) {
         const std::size_t hit = FindInBlock(block, needle, from);
         if (hit == std::string_view::npos) break;

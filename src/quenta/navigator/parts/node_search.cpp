@@ -29,12 +29,80 @@ bool NodeSearch::EnsureIndex() {
         return false;
     }
     if (!index_ || stale_ || indexed_.lock() != list) {
+        if (ApplyPending()) return true;
+        SearchIndex old = index_ ? std::move(*index_) : SearchIndex();
         index_.reset();
         stale_ = false;
-        index_ = SearchIndex::Build(*list);
+        ++builds_;
+        index_ = SearchIndex::Build(*list, std::move(old));
         indexed_ = list;
     }
     return true;
+}
+
+bool NodeSearch::ApplyPending() {
+    std::optional<SearchIndex::Selection> before = std::move(pending_);
+    pending_.reset();
+    runtime::RecordsetRef list = model_.TreeList;
+    if (!before || !index_ || !list || indexed_.lock() != list || reloading_ != 0) return false;
+    try {
+        if (!index_->Patch(*list, *before)) return false;
+    } catch (...) {
+        // Patching may have stopped half way: nothing of it is kept.
+        index_.reset();
+        return false;
+    }
+    stale_ = false;
+    return true;
+}
+
+NodeSearch::Reload NodeSearch::BeginReload(const runtime::VariantArray& nodes) {
+    // A reload that has not reached the index yet does so now, while the list is as it left it.
+    if (pending_ && stale_) ApplyPending();
+    const bool current = index_ && !stale_ && reloading_ == 0 && model_.TreeList && indexed_.lock() == model_.TreeList;
+    Invalidate();
+    ++reloading_;
+    Reload reload;
+    reload.change = changes_;
+    reload.builds = builds_;
+    if (!current) return reload;
+    try {
+        const runtime::Recordset& list = *model_.TreeList;
+        // Every record such an entry can name, so that the branch the reload takes is among them.
+        runtime::RecordsetRef cursor = list.Clone();
+        std::vector<std::string> paths;
+        for (const runtime::Variant& node : nodes) {
+            cursor->SetFilter(node.IsText() ? FullPathFilter(node.ToString()) : PathIdFilter(node.ToLong()));
+            for (; !cursor->Eof(); cursor->MoveNext()) paths.push_back(cursor->Field("FFullPath").ToString());
+        }
+        // A branch inside another is reloaded with it: read once, or its records would count twice.
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        std::vector<std::string> outers, filters;
+        const auto inside = [](const std::string& path, const std::string& outer) {
+            return path.size() > outer.size() && path.compare(0, outer.size(), outer) == 0 && path[outer.size()] == '\\';
+        };
+        for (const std::string& path : paths) {
+            if (std::any_of(outers.begin(), outers.end(), [&](const std::string& o) { return inside(path, o); }))
+                continue;
+            outers.push_back(path);
+            filters.push_back(BelowPathFilter(path));
+        }
+        reload.before = SearchIndex::Select(list, std::move(filters));
+    } catch (...) {
+        reload.before.reset();
+    }
+    return reload;
+}
+
+void NodeSearch::EndReload(Reload reload) {
+    --reloading_;
+    Invalidate();
+    // Anything else that changed the list meanwhile, another reload included, or a search that
+    // read it half done, leaves it to a fresh read.
+    pending_.reset();
+    if (reload.before && reload.change + 1 == changes_ && reload.builds == builds_ && reloading_ == 0)
+        pending_ = std::move(reload.before);
 }
 
 std::vector<FoundObject> NodeSearch::Find(std::string_view text, std::size_t limit) {
@@ -272,16 +340,27 @@ void TreeChangeWatch::BuildTree(bool schemePartOnly) {
     search_.Invalidate();
 }
 
+namespace {
+// A reload that raised is not patched in: the list is read anew.
+template <class Change>
+void AroundReload(NodeSearch& search, const runtime::VariantArray& nodes, Change&& change) {
+    NodeSearch::Reload reload = search.BeginReload(nodes);
+    try {
+        change();
+    } catch (...) {
+        search.EndReload({});
+        throw;
+    }
+    search.EndReload(std::move(reload));
+}
+}  // namespace
+
 void TreeChangeWatch::ReloadSubtree(int32_t pathId) {
-    search_.Invalidate();
-    builder_.ReloadSubtree(pathId);
-    search_.Invalidate();
+    AroundReload(search_, {runtime::Variant(pathId)}, [&] { builder_.ReloadSubtree(pathId); });
 }
 
 void TreeChangeWatch::RefreshNode(const runtime::VariantArray& NodeList) {
-    search_.Invalidate();
-    builder_.RefreshNode(NodeList);
-    search_.Invalidate();
+    AroundReload(search_, NodeList, [&] { builder_.RefreshNode(NodeList); });
 }
 
 }  // namespace quenta::navigator

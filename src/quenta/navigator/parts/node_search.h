@@ -53,7 +53,21 @@ public:
     // parent's node, and selects the object's item there. False when the way is closed.
     bool GoTo(int32_t pathId);
     // The tree list changed in place (or was replaced): the next search reads it anew.
-    void Invalidate() { stale_ = true; }
+    void Invalidate() {
+        stale_ = true;
+        ++changes_;
+    }
+    // Around a reload of the branches below these nodes (FPathIDs, or full paths as text): what
+    // the branches hold is taken before it, and the index is patched with what they hold after
+    // it on the next search, unless anything else changed the list meanwhile.
+    struct Reload {
+        std::optional<SearchIndex::Selection> before;
+        uint64_t change = 0, builds = 0;
+    };
+    Reload BeginReload(const runtime::VariantArray& nodes);
+    void EndReload(Reload reload);
+    // How many times the index was read from the whole list; a reload patched in counts none.
+    uint64_t Builds() const { return builds_; }
     // The index the last search used; null before the first one.
     const SearchIndex* Index() const { return index_ ? &*index_ : nullptr; }
 
@@ -92,6 +106,12 @@ private:
     std::optional<SearchIndex> index_;
     std::weak_ptr<runtime::Recordset> indexed_;  // the tree list the index was built from
     bool stale_ = false;
+    uint64_t changes_ = 0;  // changes to the list begun, reloads included
+    uint64_t builds_ = 0;   // indexes built from the whole list
+    int reloading_ = 0;     // reloads under way
+    // A reload that ended and is not in the index yet: what its branches held before it.
+    std::optional<SearchIndex::Selection> pending_;
+    bool ApplyPending();
 
     contracts::widgets::ITextBox* field_ = nullptr;
     contracts::widgets::IListView* matches_ = nullptr;
