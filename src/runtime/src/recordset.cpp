@@ -421,40 +421,42 @@ const std::vector<uint32_t>& Recordset::ViewRows() const {
 
 bool Recordset::IsDeleted(uint32_t row) const { return table_->deleted[row] != 0; }
 
-const Cell* Recordset::RecordReader::CellAt(size_t i) const {
+bool Recordset::RecordReader::CellAt(size_t i, Cell& out) const {
     const int c = (*fields_)[i];
-    return c < 0 ? nullptr : &table_->cols[static_cast<size_t>(c)][row_];
+    if (c < 0) return false;
+    out = table_->cols[static_cast<size_t>(c)][row_];
+    return true;
 }
 
 bool Recordset::RecordReader::IsText(size_t i) const {
-    const Cell* c = CellAt(i);
-    return c && c->kind == Cell::Kind::Text;
+    Cell c;
+    return CellAt(i, c) && c.kind == Cell::Kind::Text;
 }
 
 std::string_view Recordset::RecordReader::Text(size_t i) const {
-    const Cell* c = CellAt(i);
-    return c ? c->text() : std::string_view();
+    Cell c;
+    return CellAt(i, c) ? c.text() : std::string_view();
 }
 
 std::string Recordset::RecordReader::String(size_t i) const {
-    const Cell* c = CellAt(i);
-    if (!c) return {};
-    if (c->kind == Cell::Kind::Text) return std::string(c->text());
-    return detail::ToVariant(*c, table_->others).ToString();
+    Cell c;
+    if (!CellAt(i, c)) return {};
+    if (c.kind == Cell::Kind::Text) return std::string(c.text());
+    return detail::ToVariant(c, table_->others).ToString();
 }
 
 int32_t Recordset::RecordReader::Long(size_t i) const {
-    const Cell* c = CellAt(i);
-    if (!c) return 0;
-    if (c->kind == Cell::Kind::Int32 || c->kind == Cell::Kind::Int16) return static_cast<int32_t>(c->num);
-    return detail::ToVariant(*c, table_->others).ToLong();
+    Cell c;
+    if (!CellAt(i, c)) return 0;
+    if (c.kind == Cell::Kind::Int32 || c.kind == Cell::Kind::Int16) return static_cast<int32_t>(c.num);
+    return detail::ToVariant(c, table_->others).ToLong();
 }
 
 bool Recordset::RecordReader::Boolean(size_t i) const {
-    const Cell* c = CellAt(i);
-    if (!c) return false;
-    if (c->kind == Cell::Kind::Bool) return c->num != 0;
-    return detail::ToVariant(*c, table_->others).ToBool();
+    Cell c;
+    if (!CellAt(i, c)) return false;
+    if (c.kind == Cell::Kind::Bool) return c.num != 0;
+    return detail::ToVariant(c, table_->others).ToBool();
 }
 
 std::shared_ptr<Recordset> Recordset::Copy() const {

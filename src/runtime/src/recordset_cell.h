@@ -30,10 +30,14 @@ struct Cell {
     std::string_view text() const { return kind == Kind::Text ? std::string_view(chars, size) : std::string_view(); }
 };
 
-// A column of cells in blocks that never move once full. A long list grows without being
-// copied: a million records of eighteen fields held in one array each were copied to twice
-// their room (and that much memory touched) by the first record added after the fill. The
-// first block grows as a vector does, so that small sets stay small.
+// A column of cells in blocks of kBlock cells, each stored as narrowly as what it holds allows:
+// a block of one repeated value keeps it once, one of Booleans a byte a cell, of whole numbers
+// four bytes, of texts a pointer and a length, of numbers or dates of one kind the double; any
+// other block keeps whole cells. A block widens (to whole cells, or from one repeated value to
+// its narrow form) when a cell it cannot hold is stored into it. A tree list of a million
+// records held 288 MB of whole cells, most of them flags, small numbers and repeated texts.
+// Blocks are never copied as the column grows, only the first one while it is still small,
+// so that small sets stay small. Cells are read by value; writes go through push_back and Set.
 class CellColumn {
 public:
     static constexpr size_t kShift = 14;
@@ -41,53 +45,118 @@ public:
 
     CellColumn() = default;
     CellColumn(CellColumn&& o) noexcept
-        : blocks_(std::move(o.blocks_)), size_(std::exchange(o.size_, 0)), room_(std::exchange(o.room_, 0)) {}
+        : blocks_(std::move(o.blocks_)), size_(std::exchange(o.size_, 0)), reserved_(std::exchange(o.reserved_, 0)) {}
     CellColumn& operator=(CellColumn&&) = delete;
     CellColumn(const CellColumn&) = delete;
     ~CellColumn() {
-        for (Cell* b : blocks_) ::operator delete(b);
+        for (Block& b : blocks_) ::operator delete(b.data);
     }
 
     size_t size() const { return size_; }
-    Cell& operator[](size_t i) { return blocks_[i >> kShift][i & (kBlock - 1)]; }
-    const Cell& operator[](size_t i) const { return blocks_[i >> kShift][i & (kBlock - 1)]; }
+    Cell operator[](size_t i) const { return Read(blocks_[i >> kShift], i & (kBlock - 1)); }
+    void Set(size_t i, const Cell& c) { Put(i >> kShift, i & (kBlock - 1), c); }
+    // Brings the cell's bytes towards the cache ahead of a read.
+    void Prefetch(size_t i) const {
+        const Block& b = blocks_[i >> kShift];
+        const size_t j = i & (kBlock - 1);
+        if (b.form == Form::Same) return;
+        __builtin_prefetch(static_cast<const char*>(b.data) + j * WidthOf(b.form));
+        if (b.form == Form::Texts) __builtin_prefetch(LengthsOf(b) + j);
+    }
 
     void push_back(const Cell& c) {
-        if (size_ == room_) Grow(size_ + 1);
-        new (&blocks_[size_ >> kShift][size_ & (kBlock - 1)]) Cell(c);
+        const size_t j = size_ & (kBlock - 1);
+        if (j == 0) {
+            blocks_.push_back(Block{});
+            blocks_.back().same = c;
+            blocks_.back().kind = c.kind;
+        } else {
+            Put(blocks_.size() - 1, j, c);
+        }
         ++size_;
     }
     void emplace_back() { push_back(Cell{}); }
-    // Room for `n` cells in all.
+    // Room for `n` cells in all: a hint, as a block's room depends on what it comes to hold.
     void reserve(size_t n) {
-        if (n > room_) Grow(n);
+        reserved_ = std::max(reserved_, n);
+        blocks_.reserve((n + kBlock - 1) >> kShift);
     }
+    // Bytes the blocks hold, for the benchmarks.
+    size_t MemoryBytes() const;
 
 private:
-    // The first block doubles up to a full block; later blocks come whole.
-    void Grow(size_t wanted) {
-        if (room_ < kBlock) {
-            const size_t room = std::min(kBlock, std::max({wanted, room_ * 2, size_t{8}}));
-            Cell* block = static_cast<Cell*>(::operator new(room * sizeof(Cell)));
-            if (!blocks_.empty()) {
-                std::memcpy(static_cast<void*>(block), blocks_[0], size_ * sizeof(Cell));
-                ::operator delete(blocks_[0]);
-                blocks_[0] = block;
-            } else {
-                blocks_.push_back(block);
-            }
-            room_ = room;
+    enum class Form : uint8_t { Same, Bools, Ints, Texts, Numbers, Cells };
+    struct Block {
+        Form form = Form::Same;
+        Cell::Kind kind = Cell::Kind::Empty;  // of every cell but in Cells
+        uint32_t room = 0;                    // cells `data` holds
+        Cell same;                            // Same: the one value
+        void* data = nullptr;                 // Texts: the pointers, then the lengths
+    };
+    static size_t WidthOf(Form f) {
+        constexpr size_t kWidth[] = {0, 1, 4, sizeof(const char*), 8, sizeof(Cell)};
+        return kWidth[static_cast<size_t>(f)];
+    }
+    static size_t BytesOf(Form f, size_t room) {
+        return f == Form::Texts ? room * (sizeof(const char*) + sizeof(uint32_t)) : room * WidthOf(f);
+    }
+    static const uint32_t* LengthsOf(const Block& b) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const char*>(b.data) + b.room * sizeof(const char*));
+    }
+    static uint32_t* LengthsOf(Block& b) {
+        return reinterpret_cast<uint32_t*>(static_cast<char*>(b.data) + b.room * sizeof(const char*));
+    }
+    static Cell Read(const Block& b, size_t j) {
+        Cell c;
+        c.kind = b.kind;
+        switch (b.form) {
+            case Form::Same: return b.same;
+            case Form::Bools: c.num = static_cast<const uint8_t*>(b.data)[j]; break;
+            case Form::Ints: c.num = static_cast<const int32_t*>(b.data)[j]; break;
+            case Form::Texts:
+                c.chars = static_cast<const char* const*>(b.data)[j];
+                c.size = LengthsOf(b)[j];
+                break;
+            case Form::Numbers: c.num = static_cast<const double*>(b.data)[j]; break;
+            case Form::Cells: return static_cast<const Cell*>(b.data)[j];
         }
-        if (wanted > room_) blocks_.reserve((wanted >> kShift) + 1);
-        while (wanted > room_) {
-            blocks_.push_back(static_cast<Cell*>(::operator new(kBlock * sizeof(Cell))));
-            room_ += kBlock;
+        return c;
+    }
+    size_t CountOf(size_t block) const { return std::min(kBlock, size_ - (block << kShift)); }
+    static bool Fits(const Block& b, const Cell& c);
+    // Stores `c` at place `j` of block `k` (j at most the cells the block holds).
+    void Put(size_t k, size_t j, const Cell& c) {
+        Block& b = blocks_[k];
+        if (!Fits(b, c)) {
+            Widen(k, c);
+        } else if (b.form == Form::Same) {
+            return;
+        } else if (j >= b.room) {
+            Move(k, b.form, b.kind, j + 1);
+        }
+        Store(blocks_[k], j, c);
+    }
+    static void Store(Block& b, size_t j, const Cell& c) {
+        switch (b.form) {
+            case Form::Same: break;
+            case Form::Bools: static_cast<uint8_t*>(b.data)[j] = c.num != 0; break;
+            case Form::Ints: static_cast<int32_t*>(b.data)[j] = static_cast<int32_t>(c.num); break;
+            case Form::Texts:
+                static_cast<const char**>(b.data)[j] = c.chars;
+                LengthsOf(b)[j] = c.size;
+                break;
+            case Form::Numbers: static_cast<double*>(b.data)[j] = c.num; break;
+            case Form::Cells: static_cast<Cell*>(b.data)[j] = c; break;
         }
     }
+    // Block k made able to hold `c`, its cells kept.
+    void Widen(size_t k, const Cell& c);
+    // Block k stored anew in the form with room for `wanted` cells, its cells kept.
+    void Move(size_t k, Form form, Cell::Kind kind, size_t wanted);
 
-    std::vector<Cell*> blocks_;
+    std::vector<Block> blocks_;
     size_t size_ = 0;
-    size_t room_ = 0;
+    size_t reserved_ = 0;
 };
 
 // The bytes of a table's texts, in large blocks that never move. A replaced text stays until

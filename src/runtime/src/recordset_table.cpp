@@ -66,12 +66,12 @@ uint32_t RecordTable::AppendRow(const Cell* cells) {
 void RecordTable::Set(uint32_t row, int column, Cell value) {
     SettleDeferred();
     const size_t c = static_cast<size_t>(column);
-    Cell& slot = cols[c][row];
-    if (equality_[c]) equality_[c]->Remove(row, slot);
-    if (prefix_[c]) prefix_[c]->Remove(row, slot);
-    slot = std::move(value);
-    if (equality_[c]) equality_[c]->Add(row, slot);
-    if (prefix_[c]) prefix_[c]->Add(row, slot);
+    const Cell old = cols[c][row];
+    if (equality_[c]) equality_[c]->Remove(row, old);
+    if (prefix_[c]) prefix_[c]->Remove(row, old);
+    cols[c].Set(row, value);
+    if (equality_[c]) equality_[c]->Add(row, value);
+    if (prefix_[c]) prefix_[c]->Add(row, value);
 }
 
 void RecordTable::Remove(uint32_t row) {
@@ -400,7 +400,7 @@ RowIds RecordTable::Select(const FilterExpr* filter) {
         // cache misses overlap instead of following one another.
         constexpr size_t kAhead = 8;
         const auto prefetch = [&](uint32_t r) {
-            for (int c : fetch) __builtin_prefetch(&cols[static_cast<size_t>(c)][r]);
+            for (int c : fetch) cols[static_cast<size_t>(c)].Prefetch(r);
         };
         for (size_t i = 0; i < candidates.size() && i < kAhead; ++i) prefetch(candidates[i]);
         for (size_t i = 0; i < candidates.size(); ++i) {

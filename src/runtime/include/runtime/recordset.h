@@ -134,7 +134,7 @@ public:
 
     private:
         friend class Recordset;
-        const detail::Cell* CellAt(size_t i) const;
+        bool CellAt(size_t i, detail::Cell& out) const;  // false for a field asked for as -1
         const detail::RecordTable* table_ = nullptr;
         const std::vector<int>* fields_ = nullptr;
         uint32_t row_ = 0;
