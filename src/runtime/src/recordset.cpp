@@ -365,8 +365,17 @@ void Recordset::Delete() {
     }
 }
 
+namespace {
+// Short texts of a long list repeat (icon and type names): one equal to a recent one of its field
+// shares its bytes, and a block of one repeated text is then stored once.
+constexpr size_t kRecentTexts = 4;
+constexpr size_t kShortText = 64;
+}  // namespace
+
 Recordset::Writer::Writer(std::shared_ptr<RecordTable> table) : table_(std::move(table)) {
     cells_.reserve(table_->columns.size());
+    recent_.resize(table_->columns.size() * kRecentTexts);
+    nextRecent_.resize(table_->columns.size());
 }
 Recordset::Writer::Writer(Writer&&) noexcept = default;
 Recordset::Writer::~Writer() = default;
@@ -385,7 +394,18 @@ Recordset::Writer& Recordset::Writer::Null() { return Put(detail::NumberCell(Cel
 Recordset::Writer& Recordset::Writer::Boolean(bool value) { return Put(detail::NumberCell(Cell::Kind::Bool, value ? 1 : 0)); }
 Recordset::Writer& Recordset::Writer::Long(int32_t value) { return Put(detail::NumberCell(Cell::Kind::Int32, value)); }
 Recordset::Writer& Recordset::Writer::Double(double value) { return Put(detail::NumberCell(Cell::Kind::Double, value)); }
-Recordset::Writer& Recordset::Writer::Text(std::string_view value) { return Put(detail::TextCell(value, table_->texts)); }
+Recordset::Writer& Recordset::Writer::Text(std::string_view value) {
+    const size_t field = cells_.size();
+    if (value.empty() || value.size() > kShortText || field >= nextRecent_.size())
+        return Put(detail::TextCell(value, table_->texts));
+    Cell* recent = &recent_[field * kRecentTexts];
+    for (size_t k = 0; k < kRecentTexts; ++k)
+        if (recent[k].kind == Cell::Kind::Text && recent[k].text() == value) return Put(recent[k]);
+    const Cell cell = detail::TextCell(value, table_->texts);
+    recent[nextRecent_[field]] = cell;
+    nextRecent_[field] = static_cast<uint8_t>((nextRecent_[field] + 1) % kRecentTexts);
+    return Put(cell);
+}
 Recordset::Writer& Recordset::Writer::Date(const runtime::Date& value) {
     return Put(detail::NumberCell(Cell::Kind::Date, value.Serial()));
 }

@@ -80,10 +80,4 @@ void CellColumn::Move(size_t k, Form form, Cell::Kind kind, size_t wanted) {
     b = nb;
 }
 
-size_t CellColumn::MemoryBytes() const {
-    size_t bytes = blocks_.capacity() * sizeof(Block);
-    for (const Block& b : blocks_) bytes += BytesOf(b.form, b.room);
-    return bytes;
-}
-
 }  // namespace runtime::detail

@@ -81,8 +81,6 @@ public:
         reserved_ = std::max(reserved_, n);
         blocks_.reserve((n + kBlock - 1) >> kShift);
     }
-    // Bytes the blocks hold, for the benchmarks.
-    size_t MemoryBytes() const;
 
 private:
     enum class Form : uint8_t { Same, Bools, Ints, Texts, Numbers, Cells };

@@ -117,6 +117,8 @@ public:
         Writer& Put(const detail::Cell& cell);
         std::shared_ptr<detail::RecordTable> table_;
         std::vector<detail::Cell> cells_;
+        std::vector<detail::Cell> recent_;  // per field, the last few short texts stored
+        std::vector<uint8_t> nextRecent_;   // per field, the slot of recent_ to fill next
     };
     // `expectedRecords` only reserves room.
     Writer Append(size_t expectedRecords = 0);
