@@ -61,7 +61,6 @@ public:
         const size_t j = i & (kBlock - 1);
         if (b.form == Form::Same) return;
         __builtin_prefetch(static_cast<const char*>(b.data) + j * WidthOf(b.form));
-        if (b.form == Form::Texts) __builtin_prefetch(LengthsOf(b) + j);
     }
 
     void push_back(const Cell& c) {
@@ -84,26 +83,19 @@ public:
 
 private:
     enum class Form : uint8_t { Same, Bools, Ints, Texts, Numbers, Cells };
+    static constexpr size_t kTextWidth = sizeof(const char*) + sizeof(uint32_t);
     struct Block {
         Form form = Form::Same;
         Cell::Kind kind = Cell::Kind::Empty;  // of every cell but in Cells
         uint32_t room = 0;                    // cells `data` holds
         Cell same;                            // Same: the one value
-        void* data = nullptr;                 // Texts: the pointers, then the lengths
+        void* data = nullptr;
     };
     static size_t WidthOf(Form f) {
-        constexpr size_t kWidth[] = {0, 1, 4, sizeof(const char*), 8, sizeof(Cell)};
+        constexpr size_t kWidth[] = {0, 1, 4, kTextWidth, 8, sizeof(Cell)};
         return kWidth[static_cast<size_t>(f)];
     }
-    static size_t BytesOf(Form f, size_t room) {
-        return f == Form::Texts ? room * (sizeof(const char*) + sizeof(uint32_t)) : room * WidthOf(f);
-    }
-    static const uint32_t* LengthsOf(const Block& b) {
-        return reinterpret_cast<const uint32_t*>(static_cast<const char*>(b.data) + b.room * sizeof(const char*));
-    }
-    static uint32_t* LengthsOf(Block& b) {
-        return reinterpret_cast<uint32_t*>(static_cast<char*>(b.data) + b.room * sizeof(const char*));
-    }
+    static size_t BytesOf(Form f, size_t room) { return room * WidthOf(f); }
     static Cell Read(const Block& b, size_t j) {
         Cell c;
         c.kind = b.kind;
@@ -111,10 +103,13 @@ private:
             case Form::Same: return b.same;
             case Form::Bools: c.num = static_cast<const uint8_t*>(b.data)[j]; break;
             case Form::Ints: c.num = static_cast<const int32_t*>(b.data)[j]; break;
-            case Form::Texts:
-                c.chars = static_cast<const char* const*>(b.data)[j];
-                c.size = LengthsOf(b)[j];
+            case Form::Texts: {
+                // pointer and length side by side, unaligned: one cache line for most cells
+                const char* at = static_cast<const char*>(b.data) + j * kTextWidth;
+                std::memcpy(&c.chars, at, sizeof c.chars);
+                std::memcpy(&c.size, at + sizeof c.chars, sizeof c.size);
                 break;
+            }
             case Form::Numbers: c.num = static_cast<const double*>(b.data)[j]; break;
             case Form::Cells: return static_cast<const Cell*>(b.data)[j];
         }
@@ -139,10 +134,12 @@ private:
             case Form::Same: break;
             case Form::Bools: static_cast<uint8_t*>(b.data)[j] = c.num != 0; break;
             case Form::Ints: static_cast<int32_t*>(b.data)[j] = static_cast<int32_t>(c.num); break;
-            case Form::Texts:
-                static_cast<const char**>(b.data)[j] = c.chars;
-                LengthsOf(b)[j] = c.size;
+            case Form::Texts: {
+                char* at = static_cast<char*>(b.data) + j * kTextWidth;
+                std::memcpy(at, &c.chars, sizeof c.chars);
+                std::memcpy(at + sizeof c.chars, &c.size, sizeof c.size);
                 break;
+            }
             case Form::Numbers: static_cast<double*>(b.data)[j] = c.num; break;
             case Form::Cells: static_cast<Cell*>(b.data)[j] = c; break;
         }
