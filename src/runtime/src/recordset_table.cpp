@@ -462,8 +462,20 @@ void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
         }
         return 0;
     };
+    // Each row's first key is read once; only ties compare the other keys.
     size_t inOrder = 1;
-    while (inOrder < n && compare(ids[inOrder - 1], ids[inOrder]) <= 0) ++inOrder;
+    {
+        const auto& col = cols[static_cast<size_t>(sort.keys[0].column)];
+        const bool desc = sort.keys[0].desc;
+        KeyValue prev = KeyOf(col[ids[0]]);
+        for (; inOrder < n; ++inOrder) {
+            const KeyValue cur = KeyOf(col[ids[inOrder]]);
+            const int r = CompareKeys(prev, cur);
+            if (desc ? r < 0 : r > 0) break;
+            if (r == 0 && k > 1 && compare(ids[inOrder - 1], ids[inOrder]) > 0) break;
+            prev = cur;
+        }
+    }
     if (inOrder == n) return;
     if ((n - inOrder) * 16 < n) {
         // A few records added at the end of a list in order (a branch reloaded): they are sorted
