@@ -5,39 +5,20 @@
 
 namespace runtime::detail {
 
-namespace {
-
-uint64_t Bits(const Cell& c) {
-    uint64_t b;
-    std::memcpy(&b, &c.num, sizeof b);  // the union's bytes, whichever member holds them
-    return b;
-}
-
-bool SameCell(const Cell& a, const Cell& b) { return a.kind == b.kind && a.size == b.size && Bits(a) == Bits(b); }
-
-// Whether the number reads back exactly from an int32 (not -0, a fraction or a NaN).
-bool WholeInt32(double v) {
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return false;
-    return std::bit_cast<uint64_t>(static_cast<double>(static_cast<int32_t>(v))) == std::bit_cast<uint64_t>(v);
-}
-
-bool BoolByte(const Cell& c) {
-    return c.kind == Cell::Kind::Bool &&
-           (Bits(c) == std::bit_cast<uint64_t>(0.0) || Bits(c) == std::bit_cast<uint64_t>(1.0));
-}
-
-}  // namespace
-
-bool CellColumn::Fits(const Block& b, const Cell& c) {
-    switch (b.form) {
-        case Form::Same: return SameCell(b.same, c);
-        case Form::Bools: return BoolByte(c);
-        case Form::Ints: return c.kind == b.kind && WholeInt32(c.num);
-        case Form::Texts: return c.kind == Cell::Kind::Text;
-        case Form::Numbers: return c.kind == b.kind && c.kind != Cell::Kind::Text;
-        case Form::Cells: return true;
+void CellColumn::PushSlow(const Cell& c) {
+    const size_t j = size_ & (kBlock - 1);
+    if (j == 0) {
+        Block b;
+        b.same = c;
+        b.kind = c.kind;
+        blocks_.push_back(b);
+    } else {
+        const size_t k = blocks_.size() - 1;
+        if (!Fits(blocks_[k], c)) Widen(k, c);
+        else if (j >= blocks_[k].room) Move(k, blocks_[k].form, blocks_[k].kind, j + 1);
+        Store(blocks_[k], j, c);
     }
-    return false;
+    ++size_;
 }
 
 void CellColumn::Widen(size_t k, const Cell& c) {

@@ -54,7 +54,11 @@ public:
 
     size_t size() const { return size_; }
     Cell operator[](size_t i) const { return Read(blocks_[i >> kShift], i & (kBlock - 1)); }
-    void Set(size_t i, const Cell& c) { Put(i >> kShift, i & (kBlock - 1), c); }
+    void Set(size_t i, const Cell& c) {
+        const size_t k = i >> kShift, j = i & (kBlock - 1);
+        if (!Fits(blocks_[k], c)) Widen(k, c);
+        Store(blocks_[k], j, c);
+    }
     // Brings the cell's bytes towards the cache ahead of a read.
     void Prefetch(size_t i) const {
         const Block& b = blocks_[i >> kShift];
@@ -62,17 +66,50 @@ public:
         if (b.form == Form::Same) return;
         __builtin_prefetch(static_cast<const char*>(b.data) + j * WidthOf(b.form));
     }
+    // Calls f(row, cell) for the cells in row order while it returns true, each block's form
+    // looked at once: what index builds and scans over the whole column use. False when f stopped.
+    template <class F>
+    bool Scan(F&& f) const {
+        for (size_t k = 0; k < blocks_.size(); ++k) {
+            const Block& b = blocks_[k];
+            const size_t n = CountOf(k), base = k << kShift;
+            switch (b.form) {
+                case Form::Same:
+                    for (size_t j = 0; j < n; ++j)
+                        if (!f(base + j, b.same)) return false;
+                    break;
+                case Form::Bools:
+                    for (size_t j = 0; j < n; ++j)
+                        if (!f(base + j, With(b.kind, static_cast<const uint8_t*>(b.data)[j]))) return false;
+                    break;
+                case Form::Ints:
+                    for (size_t j = 0; j < n; ++j)
+                        if (!f(base + j, With(b.kind, static_cast<const int32_t*>(b.data)[j]))) return false;
+                    break;
+                case Form::Numbers:
+                    for (size_t j = 0; j < n; ++j)
+                        if (!f(base + j, With(b.kind, static_cast<const double*>(b.data)[j]))) return false;
+                    break;
+                default:
+                    for (size_t j = 0; j < n; ++j)
+                        if (!f(base + j, Read(b, j))) return false;
+                    break;
+            }
+        }
+        return true;
+    }
 
     void push_back(const Cell& c) {
         const size_t j = size_ & (kBlock - 1);
-        if (j == 0) {
-            blocks_.push_back(Block{});
-            blocks_.back().same = c;
-            blocks_.back().kind = c.kind;
-        } else {
-            Put(blocks_.size() - 1, j, c);
+        if (j != 0) {
+            Block& b = blocks_.back();
+            if (Fits(b, c) && (b.form == Form::Same || j < b.room)) {
+                Store(b, j, c);
+                ++size_;
+                return;
+            }
         }
-        ++size_;
+        PushSlow(c);
     }
     void emplace_back() { push_back(Cell{}); }
     // Room for `n` cells in all: a hint, as a block's room depends on what it comes to hold.
@@ -96,38 +133,57 @@ private:
         return kWidth[static_cast<size_t>(f)];
     }
     static size_t BytesOf(Form f, size_t room) { return room * WidthOf(f); }
-    static Cell Read(const Block& b, size_t j) {
+    static Cell With(Cell::Kind kind, double num) {
         Cell c;
-        c.kind = b.kind;
+        c.kind = kind;
+        c.num = num;
+        return c;
+    }
+    static Cell Read(const Block& b, size_t j) {
         switch (b.form) {
             case Form::Same: return b.same;
-            case Form::Bools: c.num = static_cast<const uint8_t*>(b.data)[j]; break;
-            case Form::Ints: c.num = static_cast<const int32_t*>(b.data)[j]; break;
+            case Form::Bools: return With(b.kind, static_cast<const uint8_t*>(b.data)[j]);
+            case Form::Ints: return With(b.kind, static_cast<const int32_t*>(b.data)[j]);
             case Form::Texts: {
                 // pointer and length side by side, unaligned: one cache line for most cells
+                Cell c;
+                c.kind = Cell::Kind::Text;
                 const char* at = static_cast<const char*>(b.data) + j * kTextWidth;
                 std::memcpy(&c.chars, at, sizeof c.chars);
                 std::memcpy(&c.size, at + sizeof c.chars, sizeof c.size);
-                break;
+                return c;
             }
-            case Form::Numbers: c.num = static_cast<const double*>(b.data)[j]; break;
+            case Form::Numbers: return With(b.kind, static_cast<const double*>(b.data)[j]);
             case Form::Cells: return static_cast<const Cell*>(b.data)[j];
         }
-        return c;
+        return {};
     }
     size_t CountOf(size_t block) const { return std::min(kBlock, size_ - (block << kShift)); }
-    static bool Fits(const Block& b, const Cell& c);
-    // Stores `c` at place `j` of block `k` (j at most the cells the block holds).
-    void Put(size_t k, size_t j, const Cell& c) {
-        Block& b = blocks_[k];
-        if (!Fits(b, c)) {
-            Widen(k, c);
-        } else if (b.form == Form::Same) {
-            return;
-        } else if (j >= b.room) {
-            Move(k, b.form, b.kind, j + 1);
+
+    static uint64_t Bits(const Cell& c) {
+        uint64_t b;
+        std::memcpy(&b, &c.num, sizeof b);  // the union's bytes, whichever member holds them
+        return b;
+    }
+    // Whether the number reads back exactly from an int32 (not -0, a fraction or a NaN).
+    static bool WholeInt32(double v) {
+        if (!(v >= -2147483648.0 && v <= 2147483647.0)) return false;
+        const double back = static_cast<int32_t>(v);
+        return std::memcmp(&back, &v, sizeof v) == 0;
+    }
+    static bool BoolByte(const Cell& c) {
+        return c.kind == Cell::Kind::Bool && (Bits(c) == 0 || Bits(c) == 0x3ff0000000000000ull);  // 0.0 or 1.0
+    }
+    static bool Fits(const Block& b, const Cell& c) {
+        switch (b.form) {
+            case Form::Same: return b.same.kind == c.kind && b.same.size == c.size && Bits(b.same) == Bits(c);
+            case Form::Bools: return BoolByte(c);
+            case Form::Ints: return c.kind == b.kind && WholeInt32(c.num);
+            case Form::Texts: return c.kind == Cell::Kind::Text;
+            case Form::Numbers: return c.kind == b.kind;
+            case Form::Cells: return true;
         }
-        Store(blocks_[k], j, c);
+        return false;
     }
     static void Store(Block& b, size_t j, const Cell& c) {
         switch (b.form) {
@@ -144,7 +200,9 @@ private:
             case Form::Cells: static_cast<Cell*>(b.data)[j] = c; break;
         }
     }
-    // Block k made able to hold `c`, its cells kept.
+    // Appends a cell that starts a block, does not fit the last one, or finds it full.
+    void PushSlow(const Cell& c);
+    // Block k made able to hold `c` (and one cell more than it holds), its cells kept.
     void Widen(size_t k, const Cell& c);
     // Block k stored anew in the form with room for `wanted` cells, its cells kept.
     void Move(size_t k, Form form, Cell::Kind kind, size_t wanted);
