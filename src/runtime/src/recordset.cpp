@@ -484,14 +484,32 @@ std::shared_ptr<Recordset> Recordset::Copy() const {
     auto table = std::make_shared<RecordTable>(from.columns);
     Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
-    const size_t n = LiveCount(from, *view_);
-    std::vector<Cell> row(from.cols.size());
-    for (auto& col : table->cols) col.reserve(n);
-    for (uint32_t r : *view_->rows) {
-        if (from.deleted[r]) continue;
-        for (size_t c = 0; c < row.size(); ++c) row[c] = table->Adopt(from.cols[c][r], from);
-        table->AppendRow(row.data());
+    RowIds rows;
+    rows.reserve(LiveCount(from, *view_));
+    for (uint32_t r : *view_->rows)
+        if (!from.deleted[r]) rows.push_back(r);
+    // Field by field: the new set has no index to keep, and each field's texts come out side by
+    // side in its store, where a scan of that field reads them in order. A text sharing its bytes
+    // with the one before (as the writer stores repeated ones) shares them in the copy too.
+    for (size_t c = 0; c < from.cols.size(); ++c) {
+        detail::CellColumn& col = table->cols[c];
+        col.reserve(rows.size());
+        Cell lastFrom, lastTo;
+        for (uint32_t r : rows) {
+            const Cell cell = from.cols[c][r];
+            if (cell.kind == Cell::Kind::Text) {
+                if (lastFrom.kind != Cell::Kind::Text || cell.chars != lastFrom.chars || cell.size != lastFrom.size) {
+                    lastFrom = cell;
+                    lastTo = detail::TextCell(cell.text(), table->texts);
+                }
+                col.push_back(lastTo);
+            } else {
+                col.push_back(table->Adopt(cell, from));
+            }
+        }
     }
+    table->rows = table->live = rows.size();
+    table->deleted.assign(rows.size(), 0);
     std::shared_ptr<Recordset> rs(new Recordset());
     rs->table_ = std::move(table);
     Reset(*rs->table_, *rs->view_, rs->table_->AllRows());

@@ -90,9 +90,20 @@ public:
                     for (size_t j = 0; j < n; ++j)
                         if (!f(base + j, With(b.kind, static_cast<const double*>(b.data)[j]))) return false;
                     break;
-                default:
+                case Form::Texts: {
+                    const char* at = static_cast<const char*>(b.data);
+                    Cell c;
+                    c.kind = Cell::Kind::Text;
+                    for (size_t j = 0; j < n; ++j, at += kTextWidth) {
+                        std::memcpy(&c.chars, at, sizeof c.chars);
+                        std::memcpy(&c.size, at + sizeof c.chars, sizeof c.size);
+                        if (!f(base + j, c)) return false;
+                    }
+                    break;
+                }
+                case Form::Cells:
                     for (size_t j = 0; j < n; ++j)
-                        if (!f(base + j, Read(b, j))) return false;
+                        if (!f(base + j, static_cast<const Cell*>(b.data)[j])) return false;
                     break;
             }
         }
