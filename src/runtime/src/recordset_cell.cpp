@@ -1,8 +1,6 @@
 // How a column block of the record set chooses and changes its form.
 #include "recordset_cell.h"
 
-#include <bit>
-
 namespace runtime::detail {
 
 void CellColumn::PushSlow(const Cell& c) {

@@ -36,8 +36,9 @@ struct Cell {
 // other block keeps whole cells. A block widens (to whole cells, or from one repeated value to
 // its narrow form) when a cell it cannot hold is stored into it. A tree list of a million
 // records held 288 MB of whole cells, most of them flags, small numbers and repeated texts.
-// Blocks are never copied as the column grows, only the first one while it is still small,
-// so that small sets stay small. Cells are read by value; writes go through push_back and Set.
+// A block is copied only when it widens, and the first one while it grows as a vector does (so
+// that small sets stay small); growing the column copies nothing. Cells are read by value;
+// writes go through push_back and Set.
 class CellColumn {
 public:
     static constexpr size_t kShift = 14;
