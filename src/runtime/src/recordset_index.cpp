@@ -373,7 +373,17 @@ PrefixIndex::Rows* PrefixIndex::Ensure(std::string_view p) {
     if (all) {
         column_.Scan([&](size_t r, const Cell& c) { return scan(static_cast<uint32_t>(r), c); });
     } else {
-        for (uint32_t r : source) scan(r, column_[r]);
+        // The rows below a path lie scattered: fetch cells and their texts a few rows ahead,
+        // so that their cache misses overlap.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (i + 2 * kAhead < source.size()) column_.Prefetch(source[i + 2 * kAhead]);
+            if (i + kAhead < source.size()) {
+                const Cell ahead = column_[source[i + kAhead]];
+                if (ahead.kind == Cell::Kind::Text) __builtin_prefetch(ahead.chars);
+            }
+            scan(source[i], column_[source[i]]);
+        }
     }
     scanned_ += all ? column_.size() : source.size();
     for (size_t i = known; i < levels.size(); ++i) {
