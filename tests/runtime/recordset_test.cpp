@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -1286,6 +1288,183 @@ TEST(RecordsetCopy, OfAnEmptyViewIsAnEmptySetWithTheFields) {
     EXPECT_TRUE(copy->Bof());
     EXPECT_EQ(copy->RecordCount(), 0);
 }
+
+// ---- columns stored by what their blocks hold ----
+//
+// A column keeps a block of cells narrow while its cells are alike (one value repeated, Booleans,
+// whole numbers, texts, numbers of one kind) and widens it when a cell of another kind is stored
+// into it. Each case fills more than two blocks' worth of records with one kind of value, asks its
+// filters (so that their indexes exist), deletes a few records, stores values of other kinds
+// through a clone and adds records. Then every value must read back as stored (through Field,
+// ReadRecords, a clone and a copy), and every filter answer as a scan does, through the indexes
+// built before the changes and through a copy's, built after them.
+constexpr int kWideRecords = 2 * 16384 + 300;  // the third block partly filled
+constexpr int kSecond = 16384;                  // the first record of the second block
+constexpr int kLast = kWideRecords - 1;
+const std::vector<int> kWideDeleted = {2, kSecond + 20, kWideRecords - 2};  // records deleted, from 0
+
+struct WidenCase {
+    const char* name;
+    std::function<Variant(int)> fill;           // the value of record i (from 0)
+    std::vector<std::pair<int, Variant>> sets;  // record (from 0) and the value stored into it
+    std::vector<Variant> added;                 // values of the records added afterwards
+    std::vector<std::string> filters;
+};
+
+void PrintTo(const WidenCase& c, std::ostream* os) { *os << c.name; }
+
+class WidenTest : public ::testing::TestWithParam<WidenCase> {};
+
+// Strict: the same type and value, the sign of a zero included.
+bool SameValue(const Variant& a, const Variant& b) {
+    if (!(a == b)) return false;
+    return a.GetType() != Variant::Type::Double || std::signbit(a.ToDouble()) == std::signbit(b.ToDouble());
+}
+
+std::string Describe(const Variant& v) {
+    return std::string(TypeName(v.GetType())) + " " + (v.IsEmpty() || v.IsNull() ? "" : v.ToString());
+}
+
+// The view (FPathID, V) from its first record holds the model's records, in order.
+void ExpectRecords(Recordset& rs, const std::vector<std::pair<int, Variant>>& model, const char* through) {
+    SCOPED_TRACE(through);
+    size_t k = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++k) {
+        ASSERT_LT(k, model.size());
+        const Variant v = rs.Field(1);
+        ASSERT_EQ(rs.Field(0).ToLong(), model[k].first) << "record " << k;
+        ASSERT_TRUE(SameValue(v, model[k].second))
+            << "FPathID " << model[k].first << ": " << Describe(v) << " for " << Describe(model[k].second);
+    }
+    EXPECT_EQ(k, model.size());
+}
+
+TEST_P(WidenTest, EveryValueReadsBackAndEveryFilterAnswersAsAScan) {
+    const WidenCase& c = GetParam();
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "loaded by a writer" : "loaded from rows");
+        std::vector<std::pair<int, Variant>> model;
+        for (int i = 0; i < kWideRecords; ++i) model.emplace_back(i + 1, c.fill(i));
+        RecordsetRef rs;
+        // Texts go through the writer's own call, which shares the bytes of repeated ones.
+        const auto write = [](Recordset::Writer& w, int id, const Variant& v) {
+            w.Long(id);
+            if (v.IsText()) w.Text(v.ToString());
+            else w.Value(v);
+            w.EndRecord();
+        };
+        if (writer) {
+            rs = Recordset::Create({"FPathID", "V"});
+            auto w = rs->Append(kWideRecords);
+            for (const auto& [id, v] : model) write(w, id, v);
+        } else {
+            std::vector<std::vector<Variant>> rows;
+            for (const auto& [id, v] : model) rows.push_back({L(id), v});
+            rs = Recordset::FromRows({"FPathID", "V"}, std::move(rows));
+        }
+        auto other = rs->Clone();
+        for (const auto& f : c.filters) {
+            rs->SetFilter(f);
+            rs->RecordCount();
+        }
+        for (int i : kWideDeleted) {
+            other->SetFilter("FPathID=" + std::to_string(i + 1));
+            other->Delete();
+        }
+        for (const auto& [i, v] : c.sets) {
+            other->SetFilter("FPathID=" + std::to_string(i + 1));
+            other->SetField("V", v);
+            model[static_cast<size_t>(i)].second = v;
+        }
+        for (int i : kWideDeleted) model[static_cast<size_t>(i)].first = 0;
+        model.erase(std::remove_if(model.begin(), model.end(), [](const auto& m) { return m.first == 0; }), model.end());
+        for (size_t j = 0; j < c.added.size(); ++j) {
+            const int id = kWideRecords + 1 + static_cast<int>(j);
+            if (j % 2 == 0) {
+                rs->AddNew({"FPathID", "V"}, {L(id), c.added[j]});
+            } else {
+                auto w = rs->Append();
+                write(w, id, c.added[j]);
+            }
+            model.emplace_back(id, c.added[j]);
+        }
+        rs->SetFilter("");
+        ExpectRecords(*rs, model, "the set");
+        other->SetFilter("");
+        ExpectRecords(*other, model, "a clone");
+        auto copy = rs->Copy();
+        ExpectRecords(*copy, model, "a copy");
+        std::vector<std::string> read, expected;
+        rs->ReadRecords({0, 1}, [&](const Recordset::RecordReader& r) {
+            read.push_back(std::to_string(r.Long(0)) + (r.IsText(1) ? " text " : " ") + r.String(1));
+        });
+        for (const auto& [id, v] : model) expected.push_back(std::to_string(id) + (v.IsText() ? " text " : " ") + v.ToString());
+        EXPECT_EQ(read, expected);
+        for (const auto& f : c.filters) {
+            SCOPED_TRACE(f);
+            rs->SetFilter("Not Not (" + f + ")");
+            const std::vector<int> scanned = Ids(*rs);
+            rs->SetFilter(f);
+            EXPECT_EQ(Ids(*rs), scanned) << "indexes built before the changes";
+            copy->SetFilter(f);
+            EXPECT_EQ(Ids(*copy), scanned) << "indexes built after them";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, WidenTest,
+    ::testing::Values(
+        WidenCase{"whole numbers take a fraction, a text, a blank and a Boolean",
+                  [](int i) { return L(i % 1000); },
+                  {{5, 2.5}, {kSecond + 7, "7x"}, {kLast, Variant::Null()}, {100, true}, {kSecond + 8, L(-3)}},
+                  {S(3), Variant(), L(7)},
+                  {"V=7", "V=2.5", "V='7x'", "V Is Null", "V=True", "V=-3", "V=3", "V>995"}},
+        WidenCase{"whole numbers at both ends of their range take doubles of whole values and a short integer",
+                  [](int i) { return L(i % 2 ? INT32_MAX - i : INT32_MIN + i); },
+                  {{10, 3.0}, {kSecond + 6, S(4)}, {2 * kSecond + 4, -0.0}, {11, L(0)}},
+                  {4.0, L(INT32_MIN)},
+                  {"V=3", "V=4", "V=0", "V=-2147483648", "V=2147483646", "V<0"}},
+        WidenCase{"Booleans take numbers and a text",
+                  [](int i) { return Variant(i % 3 == 0); },
+                  {{1, L(2)}, {kSecond + 1, "true"}, {kLast, false}, {2 * kSecond + 9, 0.5}},
+                  {L(-1), true},
+                  {"V=True", "V=False", "V=2", "V=-1", "V='true'", "V=0.5"}},
+        WidenCase{"one repeated number takes another, then a text",
+                  [](int) { return L(0); },
+                  {{7, L(1)}, {kSecond + 3, "0"}, {kLast, L(0)}, {2 * kSecond + 1, S(0)}},
+                  {L(5), Variant()},
+                  {"V=0", "V=1", "V=5", "V='0'", "V Is Null"}},
+        WidenCase{"blanks take values",
+                  [](int i) { return i < kSecond ? Variant() : Variant::Null(); },
+                  {{3, "a"}, {kSecond + 1, L(1)}, {2 * kSecond + 1, Variant()}},
+                  {"a", Variant::Null()},
+                  {"V='a'", "V=1", "V Is Null", "V Is Not Null"}},
+        WidenCase{"a repeated short text takes others, a number and its own value",
+                  [](int) { return Variant("BBWJJ"); },
+                  {{4, "other"}, {kSecond + 4, L(12)}, {kLast, "bbwjj"}, {2 * kSecond + 2, "BBWJJ"}},
+                  {"BBWJJ", Variant::Null(), "x"},
+                  {"V='bbwjj'", "V='other'", "V=12", "V Like 'BB%'", "V Like 'x%'"}},
+        WidenCase{"a few texts in turn take a long text, a number and a date",
+                  [](int i) { return Variant(i % 3 == 0 ? "报表" : (i % 3 == 1 ? "BBWJJ" : "")); },
+                  {{6, std::string(70000, 'p')}, {kSecond + 9, L(6)}, {kLast, D(2024, 1, 2)}},
+                  {"报表", ""},
+                  {"V='报表'", "V=''", "V=6", "V=#2024-01-02#", "V Like 'pp%'"}},
+        WidenCase{"paths take a number and a date",
+                  [](int i) { return Variant("根\\" + std::to_string(i % 13) + "\\" + std::to_string(i)); },
+                  {{6, L(6)}, {kSecond + 9, D(2024, 1, 2)}, {kLast, "根\\1\\x"}},
+                  {"根\\1\\y", 7.5},
+                  {"V='根\\1\\14'", "V=6", "V Like '根\\1\\%'", "V=#2024-01-02#", "V=7.5"}},
+        WidenCase{"dates take a blank, a number and a text",
+                  [](int i) { return D(2024, 1, 1 + i % 28); },
+                  {{8, Variant()}, {kSecond + 2, 2.5}, {kLast, "2024-01-05"}},
+                  {D(2024, 2, 29)},
+                  {"V=#2024-01-05#", "V Is Null", "V=2.5", "V>=#2024-01-27#"}},
+        WidenCase{"doubles take a whole number and a negative zero",
+                  [](int i) { return Variant(0.5 * i); },
+                  {{2 * kSecond + 2, L(1)}, {kSecond + 1, -0.0}, {9, S(2)}},
+                  {0.0},
+                  {"V=1", "V=0.5", "V=0", "V=2"}}));
 
 // ---- filter literals ----
 

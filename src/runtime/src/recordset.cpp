@@ -365,8 +365,17 @@ void Recordset::Delete() {
     }
 }
 
+namespace {
+// Short texts of a long list repeat (icon and type names): one equal to a recent one of its field
+// shares its bytes, and a block of one repeated text is then stored once.
+constexpr size_t kRecentTexts = 4;
+constexpr size_t kShortText = 64;
+}  // namespace
+
 Recordset::Writer::Writer(std::shared_ptr<RecordTable> table) : table_(std::move(table)) {
     cells_.reserve(table_->columns.size());
+    recent_.resize(table_->columns.size() * kRecentTexts);
+    nextRecent_.resize(table_->columns.size());
 }
 Recordset::Writer::Writer(Writer&&) noexcept = default;
 Recordset::Writer::~Writer() = default;
@@ -385,7 +394,18 @@ Recordset::Writer& Recordset::Writer::Null() { return Put(detail::NumberCell(Cel
 Recordset::Writer& Recordset::Writer::Boolean(bool value) { return Put(detail::NumberCell(Cell::Kind::Bool, value ? 1 : 0)); }
 Recordset::Writer& Recordset::Writer::Long(int32_t value) { return Put(detail::NumberCell(Cell::Kind::Int32, value)); }
 Recordset::Writer& Recordset::Writer::Double(double value) { return Put(detail::NumberCell(Cell::Kind::Double, value)); }
-Recordset::Writer& Recordset::Writer::Text(std::string_view value) { return Put(detail::TextCell(value, table_->texts)); }
+Recordset::Writer& Recordset::Writer::Text(std::string_view value) {
+    const size_t field = cells_.size();
+    if (value.empty() || value.size() > kShortText || field >= nextRecent_.size())
+        return Put(detail::TextCell(value, table_->texts));
+    Cell* recent = &recent_[field * kRecentTexts];
+    for (size_t k = 0; k < kRecentTexts; ++k)
+        if (recent[k].kind == Cell::Kind::Text && recent[k].text() == value) return Put(recent[k]);
+    const Cell cell = detail::TextCell(value, table_->texts);
+    recent[nextRecent_[field]] = cell;
+    nextRecent_[field] = static_cast<uint8_t>((nextRecent_[field] + 1) % kRecentTexts);
+    return Put(cell);
+}
 Recordset::Writer& Recordset::Writer::Date(const runtime::Date& value) {
     return Put(detail::NumberCell(Cell::Kind::Date, value.Serial()));
 }
@@ -421,40 +441,42 @@ const std::vector<uint32_t>& Recordset::ViewRows() const {
 
 bool Recordset::IsDeleted(uint32_t row) const { return table_->deleted[row] != 0; }
 
-const Cell* Recordset::RecordReader::CellAt(size_t i) const {
+bool Recordset::RecordReader::CellAt(size_t i, Cell& out) const {
     const int c = (*fields_)[i];
-    return c < 0 ? nullptr : &table_->cols[static_cast<size_t>(c)][row_];
+    if (c < 0) return false;
+    out = table_->cols[static_cast<size_t>(c)][row_];
+    return true;
 }
 
 bool Recordset::RecordReader::IsText(size_t i) const {
-    const Cell* c = CellAt(i);
-    return c && c->kind == Cell::Kind::Text;
+    Cell c;
+    return CellAt(i, c) && c.kind == Cell::Kind::Text;
 }
 
 std::string_view Recordset::RecordReader::Text(size_t i) const {
-    const Cell* c = CellAt(i);
-    return c ? c->text() : std::string_view();
+    Cell c;
+    return CellAt(i, c) ? c.text() : std::string_view();
 }
 
 std::string Recordset::RecordReader::String(size_t i) const {
-    const Cell* c = CellAt(i);
-    if (!c) return {};
-    if (c->kind == Cell::Kind::Text) return std::string(c->text());
-    return detail::ToVariant(*c, table_->others).ToString();
+    Cell c;
+    if (!CellAt(i, c)) return {};
+    if (c.kind == Cell::Kind::Text) return std::string(c.text());
+    return detail::ToVariant(c, table_->others).ToString();
 }
 
 int32_t Recordset::RecordReader::Long(size_t i) const {
-    const Cell* c = CellAt(i);
-    if (!c) return 0;
-    if (c->kind == Cell::Kind::Int32 || c->kind == Cell::Kind::Int16) return static_cast<int32_t>(c->num);
-    return detail::ToVariant(*c, table_->others).ToLong();
+    Cell c;
+    if (!CellAt(i, c)) return 0;
+    if (c.kind == Cell::Kind::Int32 || c.kind == Cell::Kind::Int16) return static_cast<int32_t>(c.num);
+    return detail::ToVariant(c, table_->others).ToLong();
 }
 
 bool Recordset::RecordReader::Boolean(size_t i) const {
-    const Cell* c = CellAt(i);
-    if (!c) return false;
-    if (c->kind == Cell::Kind::Bool) return c->num != 0;
-    return detail::ToVariant(*c, table_->others).ToBool();
+    Cell c;
+    if (!CellAt(i, c)) return false;
+    if (c.kind == Cell::Kind::Bool) return c.num != 0;
+    return detail::ToVariant(c, table_->others).ToBool();
 }
 
 std::shared_ptr<Recordset> Recordset::Copy() const {
@@ -462,14 +484,32 @@ std::shared_ptr<Recordset> Recordset::Copy() const {
     auto table = std::make_shared<RecordTable>(from.columns);
     Ready(*table_, *view_);
     SyncAdded(*table_, *view_);
-    const size_t n = LiveCount(from, *view_);
-    std::vector<Cell> row(from.cols.size());
-    for (auto& col : table->cols) col.reserve(n);
-    for (uint32_t r : *view_->rows) {
-        if (from.deleted[r]) continue;
-        for (size_t c = 0; c < row.size(); ++c) row[c] = table->Adopt(from.cols[c][r], from);
-        table->AppendRow(row.data());
+    RowIds rows;
+    rows.reserve(LiveCount(from, *view_));
+    for (uint32_t r : *view_->rows)
+        if (!from.deleted[r]) rows.push_back(r);
+    // Field by field: the new set has no index to keep, and each field's texts come out side by
+    // side in its store, where a scan of that field reads them in order. A text sharing its bytes
+    // with the one before (as the writer stores repeated ones) shares them in the copy too.
+    for (size_t c = 0; c < from.cols.size(); ++c) {
+        detail::CellColumn& col = table->cols[c];
+        col.reserve(rows.size());
+        Cell lastFrom, lastTo;
+        for (uint32_t r : rows) {
+            const Cell cell = from.cols[c][r];
+            if (cell.kind == Cell::Kind::Text) {
+                if (lastFrom.kind != Cell::Kind::Text || cell.chars != lastFrom.chars || cell.size != lastFrom.size) {
+                    lastFrom = cell;
+                    lastTo = detail::TextCell(cell.text(), table->texts);
+                }
+                col.push_back(lastTo);
+            } else {
+                col.push_back(table->Adopt(cell, from));
+            }
+        }
     }
+    table->rows = table->live = rows.size();
+    table->deleted.assign(rows.size(), 0);
     std::shared_ptr<Recordset> rs(new Recordset());
     rs->table_ = std::move(table);
     Reset(*rs->table_, *rs->view_, rs->table_->AllRows());

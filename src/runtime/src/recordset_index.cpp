@@ -75,7 +75,7 @@ void EqualityIndex::Build() {
         return;
     }
     bool texts = false;
-    for (size_t r = 0; r < column_.size() && !texts; ++r) texts = column_[r].kind == Cell::Kind::Text;
+    column_.Scan([&](size_t, const Cell& c) { return !(texts = c.kind == Cell::Kind::Text); });
     if (texts) {
         mode_ = Mode::Lazy;  // keys are filed when asked for
         return;
@@ -92,19 +92,20 @@ bool EqualityIndex::BuildDense() {
     std::vector<int32_t> values(n);
     int32_t lo = INT32_MAX, hi = INT32_MIN;
     bool anyBool = false;
-    for (size_t r = 0; r < n; ++r) {
-        const Cell& c = column_[r];
+    const bool whole = column_.Scan([&](size_t r, const Cell& c) {
         if (c.kind == Cell::Kind::Bool || c.IsBlank()) {
             anyBool |= c.kind == Cell::Kind::Bool;
             values[r] = kNone;
-            continue;
+            return true;
         }
         if (!c.IsNumber() || !(c.num > -2147483648.0 && c.num < 2147483648.0) || c.num != std::trunc(c.num)) return false;
         const auto v = static_cast<int32_t>(c.num);
         values[r] = v;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
-    }
+        return true;
+    });
+    if (!whole) return false;
     const size_t span = lo <= hi ? static_cast<size_t>(int64_t{hi} - lo + 1) : 0;
     if (span > 4 * n + 1024) return false;
     baseMin_ = lo;
@@ -117,8 +118,10 @@ bool EqualityIndex::BuildDense() {
     for (size_t r = 0; r < n; ++r)
         if (values[r] != kNone) baseRows_[next[static_cast<size_t>(int64_t{values[r]} - lo)]++] = static_cast<uint32_t>(r);
     if (anyBool) {
-        for (size_t r = 0; r < n; ++r)
-            if (const Cell& c = column_[r]; c.kind == Cell::Kind::Bool) bools_[c.num != 0 ? 1 : 0].Insert(static_cast<uint32_t>(r));
+        column_.Scan([&](size_t r, const Cell& c) {
+            if (c.kind == Cell::Kind::Bool) bools_[c.num != 0 ? 1 : 0].Insert(static_cast<uint32_t>(r));
+            return true;
+        });
     }
     baseCount_ = static_cast<uint32_t>(n);
     return true;
@@ -146,26 +149,26 @@ void EqualityIndex::BuildFull() {
     bools_[1] = {};
     std::vector<double> numbers;
     std::vector<RowMap<uint64_t>::Entry> texts;
-    for (size_t r = 0; r < column_.size(); ++r) {
-        const Cell& c = column_[r];
+    column_.Scan([&](size_t r, const Cell& c) {
         if (c.IsNumber() && c.num == c.num) numbers.push_back(NumberKey(c.num));
         else if (c.kind == Cell::Kind::Text)
             texts.push_back(RowMap<uint64_t>::MakeEntry(TextKeyOf(c.text()), static_cast<uint32_t>(r)));
-    }
+        return true;
+    });
     std::sort(numbers.begin(), numbers.end());
     nums_.Reserve(static_cast<size_t>(std::unique(numbers.begin(), numbers.end()) - numbers.begin()));
     numbers = {};
     texts_.Fill(texts);
     texts = {};
-    for (size_t r = 0; r < column_.size(); ++r) {
-        const Cell& c = column_[r];
+    column_.Scan([&](size_t r, const Cell& c) {
         if (c.kind != Cell::Kind::Text) {
             ForEachKey(c, true, [&](Rows& rows) { rows.Insert(static_cast<uint32_t>(r)); });
         } else {
             double v = 0;  // a text that reads as a number is found by that number too
             if (text::ParseNumber(c.text(), v) && v == v) nums_[NumberKey(v)].Insert(static_cast<uint32_t>(r));
         }
-    }
+        return true;
+    });
 }
 
 void EqualityIndex::EnsureKeys(const Literal& lit) {
@@ -185,8 +188,7 @@ void EqualityIndex::EnsureKeys(const Literal& lit) {
     // Collected apart first: creating a key may move the others' lists.
     std::vector<uint32_t> text, num, date, bools[2];
     const double numKey = NumberKey(lit.num);
-    for (size_t r = 0; r < column_.size(); ++r) {
-        const Cell& c = column_[r];
+    column_.Scan([&](size_t r, const Cell& c) {
         const auto row = static_cast<uint32_t>(r);
         switch (c.kind) {
             case Cell::Kind::Bool:
@@ -210,7 +212,8 @@ void EqualityIndex::EnsureKeys(const Literal& lit) {
             }
             default: break;
         }
-    }
+        return true;
+    });
     const auto file = [](Rows& list, const std::vector<uint32_t>& rows) {
         for (uint32_t r : rows) list.Insert(r);
     };
@@ -289,17 +292,19 @@ void PrefixIndex::ForEachPart(std::string_view text, F&& f) {
 }
 
 PrefixIndex::PrefixIndex(const CellColumn& column) : column_(column) {
-    for (size_t r = 0; r < column_.size(); ++r)
-        if (const Cell& c = column_[r]; c.kind != Cell::Kind::Text && !c.IsBlank()) ++nonText_;
+    column_.Scan([&](size_t, const Cell& c) {
+        if (c.kind != Cell::Kind::Text && !c.IsBlank()) ++nonText_;
+        return true;
+    });
 }
 
 void PrefixIndex::BuildFull() {
     parts_ = {};
-    for (size_t r = 0; r < column_.size(); ++r) {
-        const Cell& c = column_[r];
+    column_.Scan([&](size_t r, const Cell& c) {
         if (c.kind == Cell::Kind::Text)
             ForEachPart(c.text(), [&](uint64_t h, size_t) { parts_[h].Insert(static_cast<uint32_t>(r)); });
-    }
+        return true;
+    });
     full_ = true;
 }
 
@@ -356,19 +361,29 @@ PrefixIndex::Rows* PrefixIndex::Ensure(std::string_view p) {
     // which the caller's check would drop anyway.
     const std::string_view path = p.substr(0, cut + 1);
     std::vector<std::vector<uint32_t>> found(levels.size() - known);
-    const auto scan = [&](uint32_t row) {
-        const Cell& c = column_[row];
-        if (c.kind != Cell::Kind::Text) return;
+    const auto scan = [&](uint32_t row, const Cell& c) {
+        if (c.kind != Cell::Kind::Text) return true;
         const size_t limit = std::min<size_t>(c.size, path.size());
         size_t same = 0;
         while (same < limit && Fold(static_cast<unsigned char>(c.chars[same])) == static_cast<unsigned char>(path[same]))
             ++same;
         for (size_t k = known; k < levels.size() && levels[k].length <= same; ++k) found[k - known].push_back(row);
+        return true;
     };
     if (all) {
-        for (size_t r = 0; r < column_.size(); ++r) scan(static_cast<uint32_t>(r));
+        column_.Scan([&](size_t r, const Cell& c) { return scan(static_cast<uint32_t>(r), c); });
     } else {
-        for (uint32_t r : source) scan(r);
+        // The rows below a path lie scattered: fetch cells and their texts a few rows ahead,
+        // so that their cache misses overlap.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (i + 2 * kAhead < source.size()) column_.Prefetch(source[i + 2 * kAhead]);
+            if (i + kAhead < source.size()) {
+                const Cell ahead = column_[source[i + kAhead]];
+                if (ahead.kind == Cell::Kind::Text) __builtin_prefetch(ahead.chars);
+            }
+            scan(source[i], column_[source[i]]);
+        }
     }
     scanned_ += all ? column_.size() : source.size();
     for (size_t i = known; i < levels.size(); ++i) {

@@ -66,12 +66,12 @@ uint32_t RecordTable::AppendRow(const Cell* cells) {
 void RecordTable::Set(uint32_t row, int column, Cell value) {
     SettleDeferred();
     const size_t c = static_cast<size_t>(column);
-    Cell& slot = cols[c][row];
-    if (equality_[c]) equality_[c]->Remove(row, slot);
-    if (prefix_[c]) prefix_[c]->Remove(row, slot);
-    slot = std::move(value);
-    if (equality_[c]) equality_[c]->Add(row, slot);
-    if (prefix_[c]) prefix_[c]->Add(row, slot);
+    const Cell old = cols[c][row];
+    if (equality_[c]) equality_[c]->Remove(row, old);
+    if (prefix_[c]) prefix_[c]->Remove(row, old);
+    cols[c].Set(row, value);
+    if (equality_[c]) equality_[c]->Add(row, value);
+    if (prefix_[c]) prefix_[c]->Add(row, value);
 }
 
 void RecordTable::Remove(uint32_t row) {
@@ -400,7 +400,7 @@ RowIds RecordTable::Select(const FilterExpr* filter) {
         // cache misses overlap instead of following one another.
         constexpr size_t kAhead = 8;
         const auto prefetch = [&](uint32_t r) {
-            for (int c : fetch) __builtin_prefetch(&cols[static_cast<size_t>(c)][r]);
+            for (int c : fetch) cols[static_cast<size_t>(c)].Prefetch(r);
         };
         for (size_t i = 0; i < candidates.size() && i < kAhead; ++i) prefetch(candidates[i]);
         for (size_t i = 0; i < candidates.size(); ++i) {
@@ -462,8 +462,20 @@ void RecordTable::SortRows(const SortSpec& sort, RowIds& ids) const {
         }
         return 0;
     };
+    // Each row's first key is read once; only ties compare the other keys.
     size_t inOrder = 1;
-    while (inOrder < n && compare(ids[inOrder - 1], ids[inOrder]) <= 0) ++inOrder;
+    {
+        const auto& col = cols[static_cast<size_t>(sort.keys[0].column)];
+        const bool desc = sort.keys[0].desc;
+        KeyValue prev = KeyOf(col[ids[0]]);
+        for (; inOrder < n; ++inOrder) {
+            const KeyValue cur = KeyOf(col[ids[inOrder]]);
+            const int r = CompareKeys(prev, cur);
+            if (desc ? r < 0 : r > 0) break;
+            if (r == 0 && k > 1 && compare(ids[inOrder - 1], ids[inOrder]) > 0) break;
+            prev = cur;
+        }
+    }
     if (inOrder == n) return;
     if ((n - inOrder) * 16 < n) {
         // A few records added at the end of a list in order (a branch reloaded): they are sorted

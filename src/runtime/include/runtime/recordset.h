@@ -117,6 +117,8 @@ public:
         Writer& Put(const detail::Cell& cell);
         std::shared_ptr<detail::RecordTable> table_;
         std::vector<detail::Cell> cells_;
+        std::vector<detail::Cell> recent_;  // per field, the last few short texts stored
+        std::vector<uint8_t> nextRecent_;   // per field, the slot of recent_ to fill next
     };
     // `expectedRecords` only reserves room.
     Writer Append(size_t expectedRecords = 0);
@@ -134,7 +136,7 @@ public:
 
     private:
         friend class Recordset;
-        const detail::Cell* CellAt(size_t i) const;
+        bool CellAt(size_t i, detail::Cell& out) const;  // false for a field asked for as -1
         const detail::RecordTable* table_ = nullptr;
         const std::vector<int>* fields_ = nullptr;
         uint32_t row_ = 0;
