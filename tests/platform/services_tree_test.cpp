@@ -373,6 +373,9 @@ TEST_P(TreeServiceTest, SiblingNamesAreComparedWithoutTheBlanksAroundThem) {
 // schemes' and the scheme's own scopes in turn: every record arrives once, in id order, with its
 // own values, and the other scheme's records stay out.
 TEST_P(TreeServiceTest, ALongListOverSeveralScopesArrivesWholeAndInOrder) {
+    // The reading ahead is SQLite's; on the test server the write would hold the one write lock
+    // every test schema shares for seconds.
+    if (GetParam() == services_test::Backend::Postgres) GTEST_SKIP() << "SQLite's reader";
     const auto before = Ids(TreeList(kAdmin, "CLASS", 1));
     std::vector<ObjectSpec> specs;
     const int32_t scopes[] = {services::kScopeAll, services::kScopeSchemes, 1, 2};
