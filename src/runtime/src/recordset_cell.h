@@ -93,13 +93,8 @@ public:
                     break;
                 case Form::Texts: {
                     const char* at = static_cast<const char*>(b.data);
-                    Cell c;
-                    c.kind = Cell::Kind::Text;
-                    for (size_t j = 0; j < n; ++j, at += kTextWidth) {
-                        std::memcpy(&c.chars, at, sizeof c.chars);
-                        std::memcpy(&c.size, at + sizeof c.chars, sizeof c.size);
-                        if (!f(base + j, c)) return false;
-                    }
+                    for (size_t j = 0; j < n; ++j, at += kTextWidth)
+                        if (!f(base + j, TextAt(at))) return false;
                     break;
                 }
                 case Form::Cells:
@@ -151,20 +146,21 @@ private:
         c.num = num;
         return c;
     }
+    // A text cell of a Texts block: pointer and length side by side, unaligned, so that most
+    // cells sit in one cache line.
+    static Cell TextAt(const char* at) {
+        Cell c;
+        c.kind = Cell::Kind::Text;
+        std::memcpy(&c.chars, at, sizeof c.chars);
+        std::memcpy(&c.size, at + sizeof c.chars, sizeof c.size);
+        return c;
+    }
     static Cell Read(const Block& b, size_t j) {
         switch (b.form) {
             case Form::Same: return b.same;
             case Form::Bools: return With(b.kind, static_cast<const uint8_t*>(b.data)[j]);
             case Form::Ints: return With(b.kind, static_cast<const int32_t*>(b.data)[j]);
-            case Form::Texts: {
-                // pointer and length side by side, unaligned: one cache line for most cells
-                Cell c;
-                c.kind = Cell::Kind::Text;
-                const char* at = static_cast<const char*>(b.data) + j * kTextWidth;
-                std::memcpy(&c.chars, at, sizeof c.chars);
-                std::memcpy(&c.size, at + sizeof c.chars, sizeof c.size);
-                return c;
-            }
+            case Form::Texts: return TextAt(static_cast<const char*>(b.data) + j * kTextWidth);
             case Form::Numbers: return With(b.kind, static_cast<const double*>(b.data)[j]);
             case Form::Cells: return static_cast<const Cell*>(b.data)[j];
         }
