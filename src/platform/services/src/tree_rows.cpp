@@ -159,7 +159,6 @@ void StepRows(sqlite3* db, const std::string& text, std::vector<Statement>& part
 // Rows copied out of the statement, for the other side of the read-ahead.
 struct RowChunk {
     static constexpr int kColumns = 17;  // as WriteListRow reads them
-    static constexpr uint32_t kTextColumns = 1u << 2 | 1u << 3 | 1u << 5 | 1u << 9 | 1u << 10 | 1u << 11 | 1u << 13;
     static constexpr size_t kRows = 2048;
     struct Value {
         int32_t number;  // a text's start in `texts`
@@ -170,9 +169,10 @@ struct RowChunk {
 
     size_t Rows() const { return values.size() / kColumns; }
 
-    void Add(sqlite3_stmt* st) {
+    // textColumns: bit i set when column i is declared as text.
+    void Add(sqlite3_stmt* st, uint32_t textColumns) {
         for (int i = 0; i < kColumns; ++i) {
-            if (kTextColumns & (1u << i)) {
+            if (textColumns & (1u << i)) {
                 const std::string_view t = SqliteReader{st}.Text(i);
                 values.push_back({static_cast<int32_t>(texts.size()), static_cast<uint32_t>(t.size())});
                 texts.append(t);
@@ -204,6 +204,11 @@ struct ChunkReader {
 void ReadAhead(sqlite3* db, const std::string& text, std::vector<Statement>& parts,
                const std::map<int32_t, std::string>& types, runtime::Recordset::Writer& w) {
     constexpr size_t kAhead = 4;  // chunks read and not yet stored
+    uint32_t textColumns = 0;  // as the table declares them
+    for (int i = 0; i < RowChunk::kColumns; ++i) {
+        const char* type = sqlite3_column_decltype(parts.front().get(), i);
+        if (type && sqlite3_strnicmp(type, "TEXT", 4) == 0) textColumns |= 1u << i;
+    }
     std::mutex lock;
     std::condition_variable changed;
     std::deque<RowChunk> ready, spare;
@@ -228,7 +233,7 @@ void ReadAhead(sqlite3* db, const std::string& text, std::vector<Statement>& par
             };
             struct Stopped {};
             StepRows(db, text, parts, [&](sqlite3_stmt* st) {
-                chunk.Add(st);
+                chunk.Add(st, textColumns);
                 if (chunk.Rows() == RowChunk::kRows && !hand()) throw Stopped{};
             });
             if (chunk.Rows() > 0) hand();
